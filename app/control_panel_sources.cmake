@@ -1,0 +1,1 @@
+# Sources of the control panel frmCtl: list(APPEND DEZ4_APP_SOURCES ...)

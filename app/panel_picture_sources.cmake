@@ -1,0 +1,1 @@
+# Sources of the built-in panel picture: list(APPEND DEZ4_APP_SOURCES ...)

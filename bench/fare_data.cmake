@@ -1,0 +1,1 @@
+# Fare data benchmarks: add_executable(bench_fare_data ...)

@@ -1,0 +1,1 @@
+# Stop-name line benchmarks and the scroll measurement

@@ -1,0 +1,1 @@
+# Tests of panel_picture: dez4_add_test(app_panel_picture_tests ...)
