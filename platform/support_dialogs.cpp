@@ -1,20 +1,45 @@
-// The support library's real dialogs.
-#include <QColorDialog>
+// The support library's real dialogs, each run modally over its owner.
 #include <QFileDialog>
+#include <QFileInfo>
 
+#include "platform/color_dialog_bridge.h"
+#include "platform/date_dialog.h"
+#include "platform/digit_settings_dialog.h"
+#include "platform/information_dialog.h"
 #include "platform/support_library.h"
 
 namespace dez4::support_dialogs {
 
-int digitSettings(QWidget *, std::int16_t, std::int16_t &, std::int16_t &, std::int16_t &) { return 0; }
-void information(QWidget *, int, const QString &) {}
-int chooseDate(QWidget *, SystemTime &) { return 0; }
-int chooseColor(QWidget *, OleColor &, CustomColors &) { return 0; }
-QString chooseFile(QWidget *owner, const QStringList &filters, const QString &initial, const QString &title) {
-  return QFileDialog::getOpenFileName(owner, title, initial, filters.join(QStringLiteral(";;")));
+int digitSettings(QWidget *owner, std::int16_t keta, std::int16_t &zeroMode, std::int16_t &shift,
+                  std::int16_t &fillZero) {
+  DigitSettingsDialog dialog(keta, zeroMode, shift, fillZero, owner);
+  return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }
+
+// The kind number callers pass has no meaning here: every text shows the same way.
+void information(QWidget *owner, int, const QString &text) {
+  InformationDialog dialog(text, owner);
+  dialog.exec();
+}
+
+int chooseDate(QWidget *owner, SystemTime &date) {
+  DateDialog dialog(date, owner);
+  return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+int chooseColor(QWidget *owner, OleColor &color, CustomColors &customColors) {
+  return ColorDialogBridge::choose(owner, color, customColors);
+}
+
+QString chooseFile(QWidget *owner, const QStringList &filters, const QString &initial, const QString &title) {
+  const QString path =
+      QFileDialog::getOpenFileName(owner, title, initial, filters.join(QStringLiteral(";;")));
+  return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
 QString chooseFolder(QWidget *owner, const QString &title) {
-  return QFileDialog::getExistingDirectory(owner, title);
+  const QString folder = QFileDialog::getExistingDirectory(owner, title);
+  return folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
 }
 
 }  // namespace dez4::support_dialogs
