@@ -1,0 +1,200 @@
+#include "route/route_operation.h"
+
+#include <limits>
+
+#include "platform/cp932.h"
+#include "platform/failure.h"
+#include "platform/system_services.h"
+#include "route/data_io.h"
+#include "route/fare_file_path.h"
+#include "settings/settings.h"
+#include "sound/mdl_snd_api.h"
+
+namespace dez4 {
+
+namespace {
+
+constexpr int kSlots = 40;
+// The lamp test holds the whole board lit for three seconds on purpose.
+constexpr int kLampTestMs = 3000;
+
+const QString kFileMissingMessage = QStringLiteral("指定した系統のデータがありません...");
+
+// The value of the leading decimal digits, as a route or section text reads.
+qint64 leadingNumber(const QString &text) {
+  qint64 n = 0;
+  for (QChar c : text.trimmed()) {
+    if (!c.isDigit() || c.unicode() > u'9') break;
+    n = n * 10 + (c.unicode() - u'0');
+    if (n > 1000000) break;
+  }
+  return n;
+}
+
+qint16 checkedInt16(int value) {
+  if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+    raiseFailure(FailureCode::Overflow);
+  return qint16(value);
+}
+
+// The slot a slot setting names: position p is slot p + 1, so "nothing
+// selected" (-1) writes into the hidden spare digit 0.
+int slotOf(int listPosition) {
+  const int slot = listPosition + 1;
+  if (slot < 0 || slot > kSlots) raiseFailure(FailureCode::SubscriptOutOfRange);
+  return slot;
+}
+
+}  // namespace
+
+qint16 clampedSection(const QString &sectionText) {
+  const qint64 n = leadingNumber(sectionText);
+  if (n == 0) return 1;
+  if (n >= 301) return 300;
+  return qint16(n);
+}
+
+RouteOperation::RouteOperation(RouteState &state, const Settings &settings, RouteOperationHost &host)
+    : state_(state), settings_(settings), host_(host) {}
+
+QString RouteOperation::systemDateText() {
+  return currentDateTime().date().toString(QStringLiteral("MM-dd-yyyy"));
+}
+
+RouteSettingResult RouteOperation::RouteSetting(const QString &routeText, const QString &sectionText) {
+  const QString fareFolder = withFinalSeparator(settings_.text(QStringLiteral("FareDataFolder")));
+  const QString broadcastFolder = withFinalSeparator(settings_.text(QStringLiteral("BroadcastDataFolder")));
+
+  mdlSndAPI::Play(settings_.text(QStringLiteral("RouteSetSound")), QStringLiteral("S1"), 0, 0);
+
+  state_.RouteNo = routeText;
+  state_.SectionNo = clampedSection(sectionText);
+  const QString routeNumber = routeNumberText(state_.RouteNo);
+
+  try {
+    host_.loadBroadcastData(broadcastFolder, routeNumber);
+
+    const FareLoadResult load = LoadFareFile(state_.fareTable, fareFolder, routeNumber, state_.SectionNo);
+    if (!load.ok()) return {false, load.message};
+
+    state_.RowCount = qint16(load.rowCount);
+    state_.CurrentStop = qint16(state_.SectionNo - 1);
+
+    const int prefixStyle = host_.tsugiwaMode();
+    host_.setTsugiwaMode(0);
+    host_.setChimei(QStringLiteral("系統設定"));
+    host_.setTsugiwaMode(prefixStyle);
+
+    for (int slot = 1; slot <= kSlots; ++slot) host_.resetSlot(slot, true);
+    processEvents();
+    sleepMs(kLampTestMs);
+    for (int slot = 1; slot <= kSlots; ++slot) host_.setSlotValue(slot, DegitValue(0));
+
+    host_.enableStopControls();
+
+    if (settings_.isSelected(QStringLiteral("TicketDateAtPrint")) ||
+        settings_.isSelected(QStringLiteral("TicketDateAtRouteSet")))
+      state_.TicketDate = systemDateText();
+    else
+      state_.TicketDate = settings_.text(QStringLiteral("TicketFixedDate"));
+
+    host_.setTsugiwaMode(prefixStyle);
+    DispData(state_.SectionNo);
+    return {true, QString()};
+  } catch (const FailureError &e) {
+    if (e.number() == FailureCode::FileNotFound) return {false, kFileMissingMessage};
+    return {false, e.failure().description};
+  }
+}
+
+QString RouteOperation::ticketDateText() const {
+  if (settings_.isSelected(QStringLiteral("TicketDateAtPrint"))) return systemDateText();
+  if (settings_.isSelected(QStringLiteral("TicketDateAtRouteSet"))) return state_.TicketDate;
+  return settings_.text(QStringLiteral("TicketFixedDate"));
+}
+
+void RouteOperation::DispData(int row) {
+  const FareRow &stop = state_.fareTable.row(row);
+
+  // Fares: slots below the section keep what they show.
+  const bool lateNight = host_.lateNightFare();
+  for (int slot = state_.SectionNo; slot <= kSlots; ++slot) {
+    if (slot < 1) continue;
+    int fare = stop.Fare(slot);
+    if (lateNight && fare != -1) fare = checkedInt16(fare * 2);
+    host_.setSlotValue(slot, DegitValue(qint16(fare)));
+  }
+
+  // Information digits replace fares, and a later one an earlier one.
+  if (settings_.isChecked(QStringLiteral("InfoStopOrderOn"))) {
+    const int order = settings_.isChecked(QStringLiteral("InfoStopOrderFromZero")) ? row - 1 : row;
+    host_.setSlotValue(slotOf(settings_.listIndex(QStringLiteral("InfoStopOrderSlot"))), DegitValue(order));
+  }
+  if (settings_.isChecked(QStringLiteral("InfoTicketNumberOn")))
+    host_.setSlotValue(slotOf(settings_.listIndex(QStringLiteral("InfoTicketNumberSlot"))),
+                       DegitValue(stop.TicketNo));
+  if (settings_.isChecked(QStringLiteral("InfoRouteNumberOn")))
+    host_.setSlotValue(slotOf(settings_.listIndex(QStringLiteral("InfoRouteNumberSlot"))),
+                       DegitValue(state_.RouteNo));
+  if (settings_.isChecked(QStringLiteral("InfoColumnOn"))) {
+    const qint16 value = stop.Fare(settings_.listIndex(QStringLiteral("InfoColumnIndex")) + 1);
+    host_.setSlotValue(slotOf(settings_.listIndex(QStringLiteral("InfoColumnSlot"))), DegitValue(value));
+  }
+
+  const QString dateText = ticketDateText();
+
+  host_.clearTicketPreview();
+  if (settings_.isChecked(QStringLiteral("UseTicketPreview"))) {
+    TicketDrawRequest request;
+    request.pluginPath = settings_.text(QStringLiteral("TicketPluginFile"));
+    request.stopName = toCp932(stop.StopName);
+    request.dateText = toCp932(dateText);
+    request.timeText = toCp932(currentDateTime().time().toString(QStringLiteral("HH:mm:ss")));
+    request.routeNo = std::int32_t(routeNumberText(state_.RouteNo).toLongLong());
+    request.ticketNo = stop.TicketNo;
+    request.row = std::int16_t(row);
+    request.companyPosition = host_.ticketCompanyPosition();
+    host_.drawTicket(request);
+  }
+
+  processEvents();
+
+  // The first stop of a route is always shown without the prefix.
+  const int prefixStyle = settings_.listIndex(QStringLiteral("StopNameTsugiwaMode"));
+  if (row == 1) {
+    host_.setTsugiwaMode(0);
+    host_.setChimei(stop.StopName);
+    host_.setTsugiwaMode(prefixStyle);
+  } else {
+    host_.setTsugiwaMode(prefixStyle);
+    host_.setChimei(stop.StopName);
+  }
+}
+
+bool RouteOperation::StepStop(int index) {
+  if (index == 0) {
+    if (state_.CurrentStop <= 0) return false;
+    --state_.CurrentStop;
+  } else {
+    // Also covers a route that was never set (RowCount 0).
+    if (state_.CurrentStop >= state_.RowCount - 1) return false;
+    ++state_.CurrentStop;
+  }
+  playStepSound();
+  DispData(state_.CurrentStop + 1);
+  return true;
+}
+
+void RouteOperation::playStepSound() {
+  const qint16 sync = settings_.isSelected(QStringLiteral("StepSoundSync")) ? 1 : 0;
+  if (settings_.isSelected(QStringLiteral("StepSoundAlways"))) {
+    mdlSndAPI::Play(settings_.text(QStringLiteral("StepSound")), QStringLiteral("S2"), sync, 0);
+  } else if (settings_.isSelected(QStringLiteral("StepSoundByColumn"))) {
+    const FareRow &stop = state_.fareTable.row(state_.CurrentStop + 1);
+    const int v = stop.Fare(settings_.listIndex(QStringLiteral("StepSoundColumn")) + 1);
+    if (v >= 1 && v <= 3)
+      mdlSndAPI::Play(settings_.text(QStringLiteral("StepSound%1").arg(v)), QStringLiteral("S2"), sync, 0);
+  }
+}
+
+}  // namespace dez4
