@@ -1,0 +1,103 @@
+#include "app/control_panel_style.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "platform/font_mapping.h"
+#include "platform/twips.h"
+
+namespace dez4::control_panel_style {
+
+namespace {
+QString css(OleColor color) { return toQColor(color).name(); }
+}  // namespace
+
+void place(QWidget *widget, int left, int top, int width, int height) {
+  widget->setGeometry(twipsRect(left, top, width, height));
+}
+
+void setBackground(QWidget *widget, OleColor color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, toQColor(color));
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+void setTextColor(QWidget *widget, OleColor color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, toQColor(color));
+  palette.setColor(QPalette::ButtonText, toQColor(color));
+  widget->setPalette(palette);
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &text, int left, int top, int width, int height,
+                  OleColor textColor) {
+  auto *label = new QLabel(text, parent);
+  place(label, left, top, width, height);
+  setTextColor(label, textColor);
+  return label;
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &text, int left, int top, int width, int height) {
+  auto *button = new QPushButton(text, parent);
+  place(button, left, top, width, height);
+  return button;
+}
+
+QPushButton *makeFlatButton(QWidget *parent, const QString &text, int left, int top, int width, int height,
+                            OleColor fill) {
+  QPushButton *button = makeButton(parent, text, left, top, width, height);
+  const QColor base = toQColor(fill);
+  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: black; border: 1px solid %2;"
+                                       " border-radius: 2px; padding: 0px; }"
+                                       "QPushButton:pressed { background: %3; }"
+                                       "QPushButton:disabled { background: %4; color: #606060; }")
+                            .arg(base.name(), base.darker(160).name(), base.darker(130).name(),
+                                 base.darker(180).name()));
+  return button;
+}
+
+QGroupBox *makeGroup(QWidget *parent, const QString &title, int left, int top, int width, int height,
+                     OleColor background, OleColor titleColor) {
+  auto *group = new QGroupBox(title, parent);
+  place(group, left, top, width, height);
+  group->setStyleSheet(QStringLiteral("QGroupBox { background: %1; border: 1px solid #808080; margin-top: 0px; }"
+                                      "QGroupBox::title { color: %2; subcontrol-origin: padding;"
+                                      " subcontrol-position: top left; left: 4px; top: -1px; }")
+                           .arg(css(background), css(titleColor)));
+  return group;
+}
+
+QListWidget *makeDigitList(QWidget *parent, int left, int top, int width, int height) {
+  auto *list = new QListWidget(parent);
+  place(list, left, top, width, height);
+  list->setFont(systemFont(QStringLiteral("ＭＳ ゴシック"), 12.75));
+  for (int digit = 0; digit <= 9; ++digit) list->addItem(QString::number(digit));
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+  // The lists stand close together so that one digit column of each shows;
+  // the wheel or the arrow keys turn a list to the next digit.
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  list->setToolTip(QStringLiteral("ホイールで数字を回し、クリックで選択"));
+  return list;
+}
+
+QScrollBar *makeSlider(QWidget *parent, int minimum, int maximum, int value, int left, int top, int width,
+                       int height) {
+  auto *slider = new QScrollBar(Qt::Horizontal, parent);
+  place(slider, left, top, width, height);
+  slider->setRange(minimum, maximum);
+  slider->setInvertedAppearance(true);
+  slider->setInvertedControls(true);
+  slider->setSingleStep(1);
+  slider->setPageStep(std::max(1, (maximum - minimum) / 20));
+  slider->setValue(value);
+  return slider;
+}
+
+}  // namespace dez4::control_panel_style

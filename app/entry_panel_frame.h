@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QFrame>
+#include <QMouseEvent>
+
+namespace dez4 {
+
+// A route entry panel of the control panel: a black frame that reports a
+// double-click on its own background, which swaps the two panels.
+class EntryPanelFrame : public QFrame {
+  Q_OBJECT
+
+ public:
+  using QFrame::QFrame;
+
+ signals:
+  void doubleClicked();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent *event) override {
+    if (event->button() == Qt::LeftButton) emit doubleClicked();
+  }
+};
+
+}  // namespace dez4

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace dez4 {
+
+// The numbered-ticket preview of the control panel: a white picture box that
+// keeps what the ticket plug-in drew on it until it is cleared.
+class TicketPreview : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TicketPreview(QWidget *parent = nullptr);
+
+  // The drawing surface handed to the plug-in.
+  QImage &surface() { return image_; }
+  const QImage &surface() const { return image_; }
+
+  // Erases the drawing to white.
+  void clear();
+  // Resizes the picture box (and its surface, cleared) in pixels.
+  void setPreviewSize(int width, int height);
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+
+ private:
+  QImage image_;
+};
+
+}  // namespace dez4
