@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "platform/ole_color.h"
+#include "settings/setting_definitions.h"
+
+namespace dez4 {
+
+// The live settings: every setting of the options dialog by its name, holding
+// what the dialog shows. Other parts read a setting here at the moment they use
+// it; the dialog binds its controls to this model through changed().
+// A name that is not a setting is a programming error: it asserts, and in a
+// release build reads as empty or 0 and ignores writes.
+class Settings : public QObject {
+  Q_OBJECT
+
+ public:
+  using Kind = SettingKind;
+
+  // Every setting at its start-up value; TicketFixedDate is today's date.
+  explicit Settings(QObject *parent = nullptr);
+
+  QStringList names() const { return names_; }
+  bool contains(const QString &name) const { return entries_.contains(name); }
+  Kind kind(const QString &name) const;
+  // The dialog control that shows the setting, as "Option3(7)".
+  QString control(const QString &name) const;
+  // The option group a button belongs to (empty for other kinds), and its members.
+  QString group(const QString &name) const;
+  QStringList groupMembers(const QString &name) const;
+  // A list's entries in list order; empty for other kinds.
+  QStringList listEntries(const QString &name) const;
+
+  // Text boxes and the label.
+  QString text(const QString &name) const;
+  void setText(const QString &name, const QString &text);
+
+  // Check 0/1, option -1/0, list position (-1 none), colour as its 32-bit value.
+  int value(const QString &name) const;
+  // As the control takes the stored value: a check box takes 0 or 1, an option
+  // button is selected by any value but 0, a list as setListIndex. A value the
+  // control does not take is an invalid-property-value failure (380).
+  void setValue(const QString &name, int value);
+
+  bool isChecked(const QString &name) const;
+  void setChecked(const QString &name, bool checked);
+
+  bool isSelected(const QString &name) const;
+  // Selecting a button clears the others of its group; clearing one clears only
+  // itself, so a group can end with none selected.
+  void setSelected(const QString &name, bool selected);
+
+  int listIndex(const QString &name) const;
+  // -1 (nothing selected) or a position the list has; any other position is an
+  // invalid-property-value failure (380) and leaves the setting unchanged.
+  void setListIndex(const QString &name, int index);
+
+  OleColor color(const QString &name) const;
+  void setColor(const QString &name, OleColor color);
+
+ signals:
+  void changed(const QString &name);
+
+ private:
+  struct Entry {
+    Kind kind = Kind::Text;
+    QString control;
+    QString group;
+    SettingList list = SettingList::None;
+    QString text;
+    int value = 0;
+  };
+
+  const Entry *find(const QString &name, Kind expected) const;
+  const Entry *find(const QString &name) const;
+  void store(const QString &name, int value);
+
+  QStringList names_;
+  QHash<QString, Entry> entries_;
+  QHash<QString, QStringList> groups_;
+};
+
+}  // namespace dez4
