@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <QVariantMap>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+#include "display/dot_matrix_renderer.h"
+#include "display/scroll_state.h"
+#include "platform/ole_color.h"
+
+namespace dez4 {
+
+// The board's stop-name line: a dot-matrix line of eight 54-pixel character
+// cells, optionally behind the prefix "次は". Names too long for the line
+// scroll from right to left, pausing at their start, until another is set.
+//
+// The element (432 x 56) shows its box Picture2 (432 x 58, the lowest two rows
+// cut off by the element), in which the name strip Picture1 lies at top -1 and
+// moves when scrolling. Names are rasterised into the strip once; painting only
+// copies the strip at its whole-pixel left. The scroll runs from a frame timer
+// and returns to the event loop between frames.
+class ChimeiCtl_C2 : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 432;
+  static constexpr int kHeight = 56;
+  static constexpr int kBoxHeight = 58;
+  static constexpr int kStripHeight = 56;
+  static constexpr int kStripTop = -1;
+  // The frame timer's interval: about 60 frames a second.
+  static constexpr int kFrameIntervalMs = 16;
+
+  // A new element with the defaults of a new element.
+  explicit ChimeiCtl_C2(QWidget *parent = nullptr);
+  // An element read from a stored layout: the keys are the property names;
+  // absent keys take the stored-layout defaults. Draws nothing.
+  static ChimeiCtl_C2 *fromStoredLayout(const QVariantMap &stored, QWidget *parent = nullptr);
+  // The properties that differ from the stored-layout defaults, by name.
+  QVariantMap storedLayout() const;
+
+  OleColor BackColor() const { return backColor_; }
+  OleColor ForeColor() const { return foreColor_; }
+  std::int16_t Speed() const { return speed_; }
+  std::int32_t ScrollStartWait() const { return scrollStartWait_; }
+  std::int16_t FontMode() const { return fontMode_; }
+  bool FontBold() const { return fontBold_; }
+  std::int16_t TsugiwaMode() const { return tsugiwaMode_; }
+  OleColor TsugiwaColor() const { return tsugiwaColor_; }
+  std::int16_t TsugiwaFontMode() const { return tsugiwaFontMode_; }
+  bool TsugiwaBold() const { return tsugiwaBold_; }
+  std::int16_t Mode() const { return mode_; }
+  std::int16_t Appearance() const { return appearance_; }
+
+  // No setter redraws the name; a caller wanting the new look sets it again.
+  void setBackColor(OleColor color);  // erases the strip at once
+  void setForeColor(OleColor color);
+  void setSpeed(std::int16_t speed);
+  void setScrollStartWait(std::int32_t milliseconds);
+  void setFontMode(std::int16_t mode);
+  void setFontBold(bool bold);             // also the scratch cell's bold state, at once
+  void setTsugiwaMode(std::int16_t mode);  // values other than 0, 1, 2 become 0
+  void setTsugiwaColor(OleColor color);
+  void setTsugiwaFontMode(std::int16_t mode);
+  void setTsugiwaBold(bool bold);
+  void setMode(std::int16_t mode);
+  void setAppearance(std::int16_t appearance);
+
+  // Shows the name in place of what was there; a long name starts to scroll.
+  // An empty text blanks the line and leaves a running scroll running.
+  void SetChimei(const QString &strText);
+  // Draws one piece of a name with its top-left dot at (X, Y) of the strip.
+  void DrawDot54(int X, int Y, const QString &strText);
+  // Draws "次は" in the strip's first two cells.
+  void DrawTsugiwa();
+  void Refresh();
+
+  const QImage &strip() const { return strip_; }
+  int stripLeft() const { return stripLeft_; }
+  int stripWidth() const { return strip_.width(); }
+  bool isScrolling() const { return scroll_.running(); }
+  bool isScrollPausing() const { return scroll_.pausing(); }
+  bool stopFlag() const { return stopFlag_; }
+  const QImage &scratchCell() const { return renderer_.scratchCell(); }
+  const DotMatrixRenderer &renderer() const { return renderer_; }
+
+  // The scroll's clock in milliseconds; a steady clock unless replaced.
+  void setMonotonicClock(std::function<qint64()> clock);
+  // One frame of the scroll: the frame timer calls it, tests call it directly.
+  void advanceScroll();
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+
+ private:
+  void endScroll();
+  void moveStrip(int left);
+
+  OleColor backColor_ = 0x808080;
+  OleColor foreColor_ = 0x80C0FF;
+  std::int16_t speed_ = 5;
+  std::int32_t scrollStartWait_ = 1500;
+  std::int16_t fontMode_ = 0;
+  bool fontBold_ = false;
+  std::int16_t tsugiwaMode_ = 0;
+  OleColor tsugiwaColor_ = 0x79B9FF;
+  std::int16_t tsugiwaFontMode_ = 0;
+  bool tsugiwaBold_ = false;
+  std::int16_t mode_ = 0;
+  std::int16_t appearance_ = 1;
+
+  QImage strip_;
+  int stripLeft_ = 0;
+  bool stopFlag_ = false;
+  DotMatrixRenderer renderer_;
+  ScrollState scroll_;
+  QTimer frameTimer_;
+  QElapsedTimer steadyClock_;
+  std::function<qint64()> clock_;
+};
+
+}  // namespace dez4
