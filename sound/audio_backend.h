@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <memory>
+
+struct Mix_Chunk;
+
+namespace dez4 {
+
+class MidiRenderer;
+
+// The decoder a sound file is opened with.
+enum class SoundKind { Wave, Mpeg, Midi };
+
+// The multimedia layer below the sound player: sounds are opened, played,
+// stopped and closed under an alias, each alias on a mixer channel of its own,
+// so that sounds under different aliases mix and a new sound under an alias
+// replaces the old one only after it has been closed. The audio device opens at
+// the first sound; without a device every call does nothing and says nothing.
+// Whatever produces audio (sound files, synthesised speech) can use its own
+// alias beside the player's channels. Used from the user-interface thread only.
+class AudioBackend {
+ public:
+  static AudioBackend &instance();
+  ~AudioBackend();
+  AudioBackend(const AudioBackend &) = delete;
+  AudioBackend &operator=(const AudioBackend &) = delete;
+
+  // Loads a whole file under alias, replacing what the alias held. False, with
+  // the alias closed, when the device is missing or the decoder rejects the file.
+  bool openFile(const QString &alias, const QString &path, SoundKind kind);
+  // The same for WAV data in memory, or for interleaved native-endian 16-bit
+  // samples at any rate and channel count (for example speech from a synthesiser).
+  bool openWaveData(const QString &alias, const QByteArray &wavFile);
+  bool openPcm(const QString &alias, const QByteArray &samples, int sampleRate, int channels);
+
+  // Starts the alias's sound from its beginning and returns at once.
+  void play(const QString &alias);
+  // Starts it from its beginning and returns when it has played to its end.
+  void playAndWait(const QString &alias);
+  void stop(const QString &alias);
+  void close(const QString &alias);
+
+  // The file an alias holds ("" when closed, or when it holds samples only).
+  QString file(const QString &alias) const;
+  bool isOpen(const QString &alias) const;
+  bool isPlaying(const QString &alias) const;
+  // How many opens have succeeded since the program started.
+  int openCount() const { return openCount_; }
+
+  bool deviceOpen() const { return state_ == DeviceState::Open; }
+  int sampleRate() const { return sampleRate_; }
+  int bufferFrames() const;
+  // Closes every alias and the device; the next open opens the device again,
+  // with whatever audio driver is chosen then.
+  void closeDevice();
+
+ private:
+  AudioBackend();
+  bool ensureDevice();
+  int mixerChannelFor(const QString &alias);
+  bool attach(const QString &alias, Mix_Chunk *chunk, const QString &path);
+  Mix_Chunk *chunkFromDeviceSamples(const QByteArray &samples) const;
+  Mix_Chunk *decode(const QByteArray &data, SoundKind kind);
+
+  struct Sound {
+    Mix_Chunk *chunk = nullptr;
+    QString path;
+    int channel = -1;
+  };
+  enum class DeviceState { Closed, Open, Unavailable };
+
+  QHash<QString, Sound> sounds_;
+  QHash<QString, int> channels_;  // each alias keeps its mixer channel for the run
+  int allocatedChannels_ = 0;
+  DeviceState state_ = DeviceState::Closed;
+  int sampleRate_ = 0;
+  int openCount_ = 0;
+  std::unique_ptr<MidiRenderer> midi_;
+};
+
+}  // namespace dez4

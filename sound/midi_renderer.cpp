@@ -1,0 +1,136 @@
+#include "sound/midi_renderer.h"
+
+#include <fluidsynth.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace dez4 {
+
+namespace {
+
+constexpr int kBlockFrames = 512;
+// Longest piece rendered; a longer file is cut there rather than filling memory.
+constexpr int kMaxSeconds = 600;
+// After the last event, released notes and reverb ring out until they fall
+// below about -50 dB, for at most this long.
+constexpr int kMaxTailMs = 1000;
+constexpr int kSilentPeak = 100;
+
+bool looksLikeMidi(const QByteArray &data) {
+  return data.startsWith("MThd") || (data.startsWith("RIFF") && data.mid(8, 4) == "RMID");
+}
+
+void silenceFluidLog() {
+  for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+    fluid_set_log_function(level, nullptr, nullptr);
+}
+
+int peakOf(const int16_t *block, int count) {
+  int peak = 0;
+  for (int i = 0; i < count; ++i) peak = std::max(peak, std::abs(int(block[i])));
+  return peak;
+}
+
+}  // namespace
+
+struct MidiRenderer::Engine {
+  fluid_settings_t *settings = nullptr;
+  fluid_synth_t *synth = nullptr;
+  int sampleRate = 0;
+};
+
+MidiRenderer::MidiRenderer() = default;
+
+MidiRenderer::~MidiRenderer() { releaseSynth(); }
+
+QStringList MidiRenderer::soundFontCandidates() {
+  // The system's chosen default first, then the larger General MIDI set, then
+  // the small one that is always installed with the program.
+  return {QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"),
+          QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2"),
+          QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"),
+          QStringLiteral("/usr/share/soundfonts/default.sf2")};
+}
+
+void MidiRenderer::releaseSynth() {
+  if (!engine_) return;
+  if (engine_->synth) delete_fluid_synth(engine_->synth);
+  if (engine_->settings) delete_fluid_settings(engine_->settings);
+  delete engine_;
+  engine_ = nullptr;
+}
+
+bool MidiRenderer::ensureSynth(int sampleRate) {
+  if (engine_ && engine_->sampleRate == sampleRate) return true;
+  releaseSynth();
+  silenceFluidLog();
+
+  auto *engine = new Engine;
+  engine->sampleRate = sampleRate;
+  engine->settings = new_fluid_settings();
+  if (!engine->settings) {
+    delete engine;
+    return false;
+  }
+  fluid_settings_setnum(engine->settings, "synth.sample-rate", sampleRate);
+  fluid_settings_setnum(engine->settings, "synth.gain", 0.5);
+  // The player must follow the rendered samples, not the wall clock.
+  fluid_settings_setstr(engine->settings, "player.timing-source", "sample");
+  fluid_settings_setint(engine->settings, "synth.lock-memory", 0);
+  engine_ = engine;
+
+  engine->synth = new_fluid_synth(engine->settings);
+  if (!engine->synth) {
+    releaseSynth();
+    return false;
+  }
+  for (const QString &candidate : soundFontCandidates()) {
+    if (!QFileInfo(candidate).isFile()) continue;
+    if (fluid_synth_sfload(engine->synth, QFile::encodeName(candidate).constData(), 1) != FLUID_FAILED)
+      return true;
+  }
+  releaseSynth();
+  return false;
+}
+
+bool MidiRenderer::render(const QByteArray &midiFile, int sampleRate, QByteArray *samples) {
+  samples->clear();
+  if (!looksLikeMidi(midiFile) || sampleRate <= 0 || !ensureSynth(sampleRate)) return false;
+
+  fluid_synth_t *synth = engine_->synth;
+  fluid_synth_system_reset(synth);
+  fluid_player_t *player = new_fluid_player(synth);
+  if (!player) return false;
+  if (fluid_player_add_mem(player, midiFile.constData(), size_t(midiFile.size())) != FLUID_OK ||
+      fluid_player_play(player) != FLUID_OK) {
+    delete_fluid_player(player);
+    return false;
+  }
+
+  constexpr int kBlockBytes = kBlockFrames * 2 * int(sizeof(int16_t));
+  const qsizetype maxBytes = qsizetype(kMaxSeconds) * sampleRate * 2 * qsizetype(sizeof(int16_t));
+  const int maxTailBlocks = kMaxTailMs * sampleRate / 1000 / kBlockFrames + 1;
+  int tailBlocks = 0;
+  while (samples->size() < maxBytes) {
+    // The player only reports its end once every voice has died away, which
+    // for some instruments takes seconds; the music ends with its last tick.
+    const int total = fluid_player_get_total_ticks(player);
+    const bool playing = fluid_player_get_status(player) == FLUID_PLAYER_PLAYING &&
+                         (total <= 0 || fluid_player_get_current_tick(player) < total);
+    samples->resize(samples->size() + kBlockBytes);
+    auto *block = reinterpret_cast<int16_t *>(samples->data() + samples->size() - kBlockBytes);
+    fluid_synth_write_s16(synth, kBlockFrames, block, 0, 2, block, 1, 2);
+    if (playing) continue;
+    if (peakOf(block, kBlockFrames * 2) <= kSilentPeak || ++tailBlocks >= maxTailBlocks) break;
+  }
+  fluid_player_stop(player);
+  delete_fluid_player(player);
+  fluid_synth_system_reset(synth);
+  return true;
+}
+
+}  // namespace dez4

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace dez4 {
+
+// Turns a standard MIDI file into 16-bit stereo samples with a General MIDI
+// SoundFont, so that a MIDI sound plays on its channel like any other sound and
+// several MIDI sounds can mix. The SoundFont is loaded once and kept.
+class MidiRenderer {
+ public:
+  MidiRenderer();
+  ~MidiRenderer();
+  MidiRenderer(const MidiRenderer &) = delete;
+  MidiRenderer &operator=(const MidiRenderer &) = delete;
+
+  // Renders the whole piece, including the release of its last notes, at the
+  // given rate into interleaved native-endian 16-bit stereo. False when the data
+  // is no MIDI file or no SoundFont can be loaded.
+  bool render(const QByteArray &midiFile, int sampleRate, QByteArray *samples);
+
+  // The SoundFonts looked for, best first; the first that exists is used.
+  static QStringList soundFontCandidates();
+
+ private:
+  bool ensureSynth(int sampleRate);
+  void releaseSynth();
+
+  struct Engine;
+  Engine *engine_ = nullptr;
+};
+
+}  // namespace dez4

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "sound/audio_backend.h"
+#include "sound/mdl_snd_api.h"
+#include "tests/sound/sound_test_files.h"
+#include "tests/support/fake_system.h"
+
+namespace dez4 {
+namespace {
+
+// Runs the real audio layer on SDL's disk driver, which writes the mix that
+// would go to the sound card into a file at the card's pace.
+class SoundCaptureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    capturePath_ = dir_.filePath("capture.raw");
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(capturePath_));
+    mdlSndAPI::resetForTests();
+  }
+  void TearDown() override {
+    mdlSndAPI::CloseAll();
+    mdlSndAPI::resetForTests();
+    qputenv("SDL_AUDIODRIVER", "dummy");
+  }
+
+  QString file(const QString &name, const QByteArray &data) {
+    const QString path = dir_.filePath(name);
+    EXPECT_TRUE(test::writeFile(path, data));
+    return path;
+  }
+
+  // Closes the device, so that everything mixed so far is in the file.
+  QVector<int16_t> capture() {
+    rate_ = AudioBackend::instance().sampleRate();
+    mdlSndAPI::resetForTests();
+    QFile raw(capturePath_);
+    EXPECT_TRUE(raw.open(QIODevice::ReadOnly));
+    return test::leftChannel(raw.readAll());
+  }
+  qsizetype capturedFrames() const { return QFileInfo(capturePath_).size() / 4; }
+
+  QTemporaryDir dir_;
+  QString capturePath_;
+  int rate_ = 0;
+  test::FakeSystem system_;
+};
+
+struct AudibleCase {
+  const char *name;
+  enum { Tone, Mp3, Midi } content;
+};
+
+void PrintTo(const AudibleCase &c, std::ostream *os) { *os << c.name; }
+
+class SoundCaptureAudibleTest : public SoundCaptureTest, public ::testing::WithParamInterface<AudibleCase> {};
+
+TEST_P(SoundCaptureAudibleTest, soundReachesTheMix) {
+  const AudibleCase &c = GetParam();
+  QByteArray data = test::sineWav(440, 0.2, 8000);
+  if (c.content == AudibleCase::Mp3) data = test::fixture("tone880.mp3");
+  if (c.content == AudibleCase::Midi) data = test::oneNoteMidi(0.3);
+  ASSERT_FALSE(data.isEmpty());
+  mdlSndAPI::Play(file(c.name, data), "S1", 1, 0);
+  EXPECT_GT(test::peakOf(capture()), 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SoundCaptureAudibleTest,
+                         ::testing::Values(AudibleCase{"a.wav", AudibleCase::Tone},
+                                           AudibleCase{"b.Wav", AudibleCase::Tone},
+                                           AudibleCase{"c.WAV", AudibleCase::Tone},
+                                           AudibleCase{"tone.mp3", AudibleCase::Mp3},
+                                           AudibleCase{"note.mid", AudibleCase::Midi}),
+                         [](const ::testing::TestParamInfo<AudibleCase> &info) {
+                           return test::caseName(info.index, info.param.name);
+                         });
+
+TEST_F(SoundCaptureTest, waveEnding_silencesTheChannel) {
+  // Silent sounds on S4 let the mix run on for a while before and after the cut.
+  const QString quiet = file("quiet.wav", test::sineWav(440, 0.3, 0));
+  mdlSndAPI::Play(file("long.wav", test::sineWav(440, 5, 8000)), "S1", 0, 0);
+  mdlSndAPI::Play(quiet, "S4", 1, 0);
+  mdlSndAPI::Play(file("short.wave", test::sineWav(440, 0.2, 8000)), "S1", 0, 0);
+  const qsizetype cut = capturedFrames();
+  mdlSndAPI::Play(quiet, "S4", 1, 0);
+  const QVector<int16_t> mix = capture();
+  ASSERT_GT(mix.size(), cut + rate_ / 5);
+  EXPECT_GT(test::peakOf(mix, 0, cut), 1000);
+  EXPECT_EQ(test::peakOf(mix, cut + rate_ / 10), 0);
+}
+
+TEST_F(SoundCaptureTest, secondSoundOnS2_cutsTheFirst_whileS1PlaysOn) {
+  mdlSndAPI::Play(file("route.wav", test::sineWav(440, 3)), "S1", 0, 0);
+  mdlSndAPI::Play(file("step1.wav", test::sineWav(660, 3)), "S2", 0, 0);
+  mdlSndAPI::Play(file("step2.wav", test::sineWav(1000, 0.4)), "S2", 1, 0);
+  const qsizetype end = capturedFrames();
+  EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
+  const QVector<int16_t> mix = capture();
+
+  // A stretch well inside the second step sound.
+  const qsizetype count = rate_ / 4;
+  const qsizetype from = end - rate_ / 33 - count;
+  ASSERT_GE(from, 0);
+  EXPECT_GT(test::toneAmplitude(mix, rate_, 440, from, count), 3000);
+  EXPECT_GT(test::toneAmplitude(mix, rate_, 1000, from, count), 3000);
+  EXPECT_LT(test::toneAmplitude(mix, rate_, 660, from, count), 300);
+}
+
+TEST_F(SoundCaptureTest, samplesUnderTheirOwnAlias_mixWithTheChannels) {
+  mdlSndAPI::Play(file("route.wav", test::sineWav(440, 3)), "S1", 0, 0);
+  AudioBackend &audio = AudioBackend::instance();
+  const QString speech = mdlSndAPI::channelAlias("SPEECH");
+  ASSERT_TRUE(audio.openPcm(speech, test::sineSamples(1000, 0.4, 6000, 22050, 1), 22050, 1));
+  audio.playAndWait(speech);
+  const qsizetype end = capturedFrames();
+  EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
+  const QVector<int16_t> mix = capture();
+
+  const qsizetype count = rate_ / 4;
+  const qsizetype from = end - rate_ / 33 - count;
+  ASSERT_GE(from, 0);
+  EXPECT_GT(test::toneAmplitude(mix, rate_, 440, from, count), 3000);
+  EXPECT_GT(test::toneAmplitude(mix, rate_, 1000, from, count), 3000);
+}
+
+}  // namespace
+}  // namespace dez4

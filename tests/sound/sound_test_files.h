@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <cstdint>
+#include <string>
+
+namespace dez4::test {
+
+// Interleaved 16-bit samples of a sine tone, the same in every channel.
+QByteArray sineSamples(double frequency, double seconds, int amplitude, int sampleRate, int channels);
+
+// A RIFF wave file of a mono sine tone at 48 kHz.
+QByteArray sineWav(double frequency, double seconds, int amplitude = 6000);
+
+// A standard MIDI file with one organ note of the given length.
+QByteArray oneNoteMidi(double seconds);
+
+// A file of tests/sound/fixtures.
+QByteArray fixture(const QString &name);
+
+// A test name made of a case's number and the letters and digits of its file name.
+std::string caseName(size_t index, const char *fileName);
+
+bool writeFile(const QString &path, const QByteArray &data);
+
+// The left channel of interleaved 16-bit stereo samples.
+QVector<int16_t> leftChannel(const QByteArray &stereo);
+
+int peakOf(const QVector<int16_t> &samples, qsizetype from = 0, qsizetype count = -1);
+
+// The amplitude of one frequency in samples [from, from + count).
+double toneAmplitude(const QVector<int16_t> &samples, int sampleRate, double frequency, qsizetype from,
+                     qsizetype count);
+
+}  // namespace dez4::test
