@@ -28,8 +28,8 @@ FareFileData failed(FareLoadOutcome outcome, int failureNumber, int announcedRow
       data.result.message = QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
       break;
     case FareLoadOutcome::SectionBeyondRows:
-      data.result.message = QStringLiteral("指定した区間はデータの数よりも多いです...") + QStringLiteral("\r\n") +
-                            QStringLiteral("  解決法：正しい区間を入力して下さい.");
+      data.result.message = QStringLiteral("指定した区間はデータの数よりも多いです...") +
+                            QStringLiteral("\r\n") + QStringLiteral("  解決法：正しい区間を入力して下さい.");
       break;
     default:
       data.result.failure = Failure::fromNumber(failureNumber);
@@ -86,7 +86,7 @@ FareFileData readFareFile(const QString &path, int section) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     const int number = file.error() == QFileDevice::PermissionsError ? FailureCode::PermissionDenied
-                                                                      : FailureCode::PathFileAccessError;
+                                                                     : FailureCode::PathFileAccessError;
     return failed(FareLoadOutcome::ReadFailure, number);
   }
   const QByteArray bytes = file.readAll();

@@ -12,8 +12,7 @@ QString withFinalSeparator(const QString &folder) {
 
 QString routeNumberText(const QString &routeText) {
   qsizetype i = 0;
-  while (i < routeText.size() && (routeText[i] == QLatin1Char(' ') || routeText[i] == QLatin1Char('\t')))
-    ++i;
+  while (i < routeText.size() && (routeText[i] == QLatin1Char(' ') || routeText[i] == QLatin1Char('\t'))) ++i;
   // Leading zeros are dropped on the text itself, so that no length of digits
   // can overflow a number.
   while (i < routeText.size() && routeText[i] == QLatin1Char('0')) ++i;

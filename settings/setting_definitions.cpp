@@ -47,22 +47,31 @@ const QStringList &settingListEntries(SettingList list) {
   static const QStringList styles = ticketNumberStyleEntries();
   static const QStringList slotNumbers = numberEntries(40);
   static const QStringList columns = numberEntries(150);
-  static const QStringList stopNameFont = {
-      QStringLiteral("ゴシック体"), QStringLiteral("明朝体"), QStringLiteral("漢字はゴシック、それ以外は明朝"),
-      QStringLiteral("漢字は明朝、それ以外はゴシック"), QStringLiteral("英数字はゴシック、それ以外は明朝")};
+  static const QStringList stopNameFont = {QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
+                                           QStringLiteral("漢字はゴシック、それ以外は明朝"),
+                                           QStringLiteral("漢字は明朝、それ以外はゴシック"),
+                                           QStringLiteral("英数字はゴシック、それ以外は明朝")};
   static const QStringList tsugiwaDisplay = {QStringLiteral("「次は」表示なし"),
                                              QStringLiteral("「次は」を表示（「は」が小さい）"),
                                              QStringLiteral("「次は」を表示（同じ大きさ）")};
-  static const QStringList tsugiwaFont = {QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
-                                          QStringLiteral("すべて明朝体"), QStringLiteral("「は」だけゴシック体")};
+  static const QStringList tsugiwaFont = {QStringLiteral("すべてゴシック体"),
+                                          QStringLiteral("「は」だけ明朝体"), QStringLiteral("すべて明朝体"),
+                                          QStringLiteral("「は」だけゴシック体")};
   switch (list) {
-    case SettingList::None: return none;
-    case SettingList::TicketNumberStyle: return styles;
-    case SettingList::Slots: return slotNumbers;
-    case SettingList::DataColumns: return columns;
-    case SettingList::StopNameFont: return stopNameFont;
-    case SettingList::TsugiwaDisplay: return tsugiwaDisplay;
-    case SettingList::TsugiwaFont: return tsugiwaFont;
+    case SettingList::None:
+      return none;
+    case SettingList::TicketNumberStyle:
+      return styles;
+    case SettingList::Slots:
+      return slotNumbers;
+    case SettingList::DataColumns:
+      return columns;
+    case SettingList::StopNameFont:
+      return stopNameFont;
+    case SettingList::TsugiwaDisplay:
+      return tsugiwaDisplay;
+    case SettingList::TsugiwaFont:
+      return tsugiwaFont;
   }
   return none;
 }

@@ -89,11 +89,18 @@ void Settings::setValue(const QString &name, int value) {
       if (value != 0 && value != 1) raiseFailure(FailureCode::InvalidPropertyValue);
       store(name, value);
       break;
-    case Kind::Option: setSelected(name, value != 0); break;
-    case Kind::List: setListIndex(name, value); break;
-    case Kind::Colour: store(name, value); break;
+    case Kind::Option:
+      setSelected(name, value != 0);
+      break;
+    case Kind::List:
+      setListIndex(name, value);
+      break;
+    case Kind::Colour:
+      store(name, value);
+      break;
     case Kind::Text:
-    case Kind::Label: Q_ASSERT_X(false, "Settings", qPrintable(QStringLiteral("not a value setting ") + name));
+    case Kind::Label:
+      Q_ASSERT_X(false, "Settings", qPrintable(QStringLiteral("not a value setting ") + name));
   }
 }
 

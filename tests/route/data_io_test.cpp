@@ -1,3 +1,5 @@
+#include "route/data_io.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,7 +9,6 @@
 #include <memory>
 
 #include "platform/app_info.h"
-#include "route/data_io.h"
 #include "tests/support/message_recorder.h"
 
 namespace dez4 {
@@ -81,7 +82,8 @@ TEST_F(DataIoTest, loadEdgeCases) {
        QStringLiteral("Subscript out of range"), 9},
       {"N = -32767", withRowCount(two, 0x8001), 1, FareLoadOutcome::SectionBeyondRows, kSectionMessage, 0},
       {"N = -1", withRowCount(two, 0xFFFF), 1, FareLoadOutcome::SectionBeyondRows, kSectionMessage, 0},
-      {"empty file", QByteArray(), 1, FareLoadOutcome::Truncated, QStringLiteral("Input past end of file"), 62},
+      {"empty file", QByteArray(), 1, FareLoadOutcome::Truncated, QStringLiteral("Input past end of file"),
+       62},
       {"cut inside the last row's fares", two.left(two.size() - 1), 1, FareLoadOutcome::Truncated,
        QStringLiteral("Input past end of file"), 62},
       {"cut inside the last row's name", two.left(two.size() - 303), 1, FareLoadOutcome::Truncated,

@@ -1,9 +1,10 @@
+#include "route/fare_table.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "platform/failure.h"
-#include "route/fare_table.h"
 
 namespace dez4 {
 namespace {
@@ -24,9 +25,7 @@ TEST(FareTable, storeFareCell_followsStorageNumbering) {
 }
 
 TEST(FareTable, storeFareCell_outsideTheTableFailsWithSubscriptOutOfRange) {
-  const struct {
-    int row, column;
-  } cases[] = {{0, 1}, {302, 1}, {-1, 2}, {1, 0}, {1, 153}, {301, 153}};
+  const struct { int row, column; } cases[] = {{0, 1}, {302, 1}, {-1, 2}, {1, 0}, {1, 153}, {301, 153}};
   auto table = std::make_unique<FareTable>();
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column);

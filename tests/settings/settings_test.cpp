@@ -1,9 +1,10 @@
+#include "settings/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 
 #include "platform/failure.h"
-#include "settings/settings.h"
 #include "tests/support/fake_system.h"
 
 namespace dez4 {
@@ -83,7 +84,8 @@ TEST(Settings, listEntriesAreTheSystemTexts) {
   EXPECT_EQ(s.listEntries(QStringLiteral("StepSoundColumn")).size(), 150);
   EXPECT_EQ(s.listEntries(QStringLiteral("InfoColumnIndex")).last(), QStringLiteral("150"));
   EXPECT_EQ(s.listEntries(QStringLiteral("StopNameFontMode")).size(), 5);
-  EXPECT_EQ(s.listEntries(QStringLiteral("StopNameFontMode"))[4], QStringLiteral("英数字はゴシック、それ以外は明朝"));
+  EXPECT_EQ(s.listEntries(QStringLiteral("StopNameFontMode"))[4],
+            QStringLiteral("英数字はゴシック、それ以外は明朝"));
   EXPECT_EQ(s.listEntries(QStringLiteral("StopNameTsugiwaMode"))[1],
             QStringLiteral("「次は」を表示（「は」が小さい）"));
   EXPECT_EQ(s.listEntries(QStringLiteral("StopNameTsugiwaFontMode")),
@@ -119,7 +121,7 @@ TEST(Settings, listPositionTheListLacksFailsWithInvalidPropertyValue) {
   const struct {
     const char *name;
     int index;
-  } bad[] = {{"TicketNumberStyle", 12}, {"InfoStopOrderSlot", 40}, {"InfoColumnIndex", 150},
+  } bad[] = {{"TicketNumberStyle", 12}, {"InfoStopOrderSlot", 40},  {"InfoColumnIndex", 150},
              {"StopNameFontMode", 5},   {"StopNameTsugiwaMode", 3}, {"StopNameTsugiwaFontMode", -2}};
   for (const auto &c : bad) {
     const QString name = QString::fromLatin1(c.name);

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "route/data_io.h"
+
+namespace dez4 {
+namespace {
+
+struct ToolRun {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+class Dez4DataTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+  ToolRun run(const QStringList &arguments, const QString &lang = QStringLiteral("C")) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), lang);
+    env.insert(QStringLiteral("LC_ALL"), lang);
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir_.path());
+    process.start(QStringLiteral(DEZ4_DATA_PROGRAM), arguments);
+    EXPECT_TRUE(process.waitForFinished(20000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+  }
+
+  QString path(const char *name) const { return dir_.filePath(QString::fromUtf8(name)); }
+
+  void write(const char *name, const QByteArray &bytes) {
+    QFile f(path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+
+  QByteArray read(const char *name) {
+    QFile f(path(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  QTemporaryDir dir_;
+};
+
+QByteArray fullLine(int row, const QByteArray &name, int ticket, int firstFare) {
+  QByteArray line = QByteArray::number(row) + ',' + name + ',' + QByteArray::number(ticket);
+  for (int k = 1; k <= 150; ++k)
+    line += ',' + QByteArray::number(k == 1 ? firstFare : (k <= 40 ? k * 10 : 0));
+  return line + '\n';
+}
+
+TEST_F(Dez4DataTest, buildThenDump_roundTripsTheTable) {
+  const QByteArray csv = fullLine(1, "駅前", 1, 150) + fullLine(2, "\"市役所前,北口\"", 2, -1) +
+                         fullLine(3, "", 3, 32767) + fullLine(4, "桜ヶ丘「団地」", -32768, 420);
+  write("in.csv", csv);
+  const ToolRun built = run(
+      {QStringLiteral("build"), QStringLiteral("in.csv"), QStringLiteral("-o"), QStringLiteral("40.hy3")});
+  ASSERT_EQ(built.exitCode, 0) << built.err.toStdString();
+
+  const FareFileData data = readFareFile(path("40.hy3"), 1);
+  ASSERT_TRUE(data.result.ok());
+  ASSERT_EQ(data.rows.size(), 4u);
+  EXPECT_EQ(data.rows[1].StopName, QStringLiteral("市役所前,北口"));
+  EXPECT_EQ(data.rows[1].Fare(1), -1);
+  EXPECT_EQ(data.rows[3].StopName, QStringLiteral("桜ヶ丘「団地」"));
+  EXPECT_EQ(data.rows[3].TicketNo, -32768);
+  EXPECT_TRUE(read("40.hy3").contains(QByteArray("\x89\x77\x91\x4F", 4))) << "name not in Shift-JIS";
+
+  const ToolRun dumped = run({QStringLiteral("dump"), QStringLiteral("40.hy3")});
+  EXPECT_EQ(dumped.exitCode, 0);
+  EXPECT_EQ(dumped.out.toUtf8(), csv);
+}
+
+TEST_F(Dez4DataTest, refusedBuild_namesLineAndColumnAndWritesNothing) {
+  write("bad.csv", "駅前,1,150\n市役所前,2,150,99999\n");
+  write("old.hy3", "previous contents");
+  for (const char *output : {"new.hy3", "old.hy3"}) {
+    const ToolRun r = run({QStringLiteral("build"), QStringLiteral("bad.csv"), QStringLiteral("-o"),
+                           QString::fromUtf8(output)});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("bad.csv:2:4: 99999 is outside -32768 to 32767")))
+        << r.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(path("new.hy3")));
+  EXPECT_EQ(read("old.hy3"), QByteArray("previous contents"));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2) << "a temporary file was left behind";
+
+  write("kanji.csv", "駅前,1\n𠮷野家前,2\n");
+  const ToolRun r =
+      run({QStringLiteral("build"), QStringLiteral("kanji.csv")}, QStringLiteral("ja_JP.UTF-8"));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.startsWith(QStringLiteral("kanji.csv:2:1: 停留所名「𠮷野家前」の「𠮷」は")))
+      << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(path("kanji.hy3")));
+}
+
+TEST_F(Dez4DataTest, damagedFile_dumpPrintsTheLoaderMessage) {
+  const QByteArray good = encodeFareFile(std::vector<FareRow>(2));
+  const struct {
+    const char *name;
+    QByteArray bytes;
+    QString message;
+  } cases[] = {
+      {"cut.hy3", good.left(good.size() - 10), QStringLiteral("Input past end of file")},
+      {"zero.hy3", QByteArray(2, 0),
+       QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...")},
+      {"many.hy3", QByteArray("\x2E\x01", 2), QStringLiteral("Subscript out of range")},
+  };
+  for (const auto &c : cases) {
+    write(c.name, c.bytes);
+    const ToolRun r = run({QStringLiteral("dump"), QString::fromUtf8(c.name)});
+    EXPECT_EQ(r.exitCode, 1) << c.name;
+    EXPECT_TRUE(r.out.isEmpty()) << c.name;
+    EXPECT_EQ(r.err, QString::fromUtf8(c.name) + QStringLiteral(": ") + c.message + QLatin1Char('\n'));
+  }
+}
+
+TEST_F(Dez4DataTest, checkSaysWhatTheSimulatorWouldSay) {
+  write("12.hy3", encodeFareFile(std::vector<FareRow>(3)));
+  const ToolRun ok = run(
+      {QStringLiteral("check"), QStringLiteral("12.hy3"), QStringLiteral("--section"), QStringLiteral("2")});
+  EXPECT_EQ(ok.exitCode, 0);
+  EXPECT_TRUE(ok.out.contains(QStringLiteral("rows: 3\n"))) << ok.out.toStdString();
+  EXPECT_TRUE(ok.out.contains(QStringLiteral("1 to 2"))) << ok.out.toStdString();
+
+  const ToolRun refused = run(
+      {QStringLiteral("check"), QStringLiteral("12.hy3"), QStringLiteral("--section"), QStringLiteral("3")});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_TRUE(refused.out.contains(QStringLiteral("指定した区間はデータの数よりも多いです...")));
+  EXPECT_TRUE(refused.out.contains(QStringLiteral("解決法：正しい区間を入力して下さい.")));
+  EXPECT_TRUE(refused.out.contains(QStringLiteral("rows: 3\n")));
+
+  const ToolRun missing = run({QStringLiteral("check"), QStringLiteral("13.hy3")});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(missing.out.contains(QStringLiteral("指定した系統のデータがありません...")));
+
+  EXPECT_EQ(run({QStringLiteral("check"), QStringLiteral("12.hy3"), QStringLiteral("--section"),
+                 QStringLiteral("x")})
+                .exitCode,
+            2);
+}
+
+TEST_F(Dez4DataTest, helpIsInJapaneseAndEnglish) {
+  const ToolRun r = run({QStringLiteral("--help")});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(r.out.contains(QStringLiteral("使い方")));
+  EXPECT_TRUE(r.out.contains(QStringLiteral("Usage")));
+  EXPECT_EQ(run({}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace dez4

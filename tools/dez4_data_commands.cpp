@@ -1,0 +1,207 @@
+#include "tools/dez4_data_commands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "route/data_io.h"
+#include "route/fare_file_path.h"
+#include "tools/fare_csv.h"
+#include "tools/tool_language.h"
+
+namespace dez4 {
+
+namespace {
+
+const char *const kHelp =
+    "使い方:\n"
+    "  dez4-data dump ファイル.hy3\n"
+    "      運賃データを CSV（UTF-8）で標準出力に書きます。1行が1停留所で、\n"
+    "      行番号,停留所名,整理券番号,運賃1,…,運賃150 の順です。\n"
+    "  dez4-data build ファイル.csv -o ファイル.hy3\n"
+    "      CSV から運賃データを作ります（行番号の列は省略できます）。\n"
+    "      停留所名は Shift-JIS で書かれます。誤りがあれば行と列を示し、\n"
+    "      ファイルは作りません。-o を省くと CSV と同じ名前の .hy3 を作ります。\n"
+    "  dez4-data check ファイル.hy3 [--section 区間]\n"
+    "      その区間（既定は1）で系統設定したときシミュレーターが何と言うかと、\n"
+    "      行数を示します。\n"
+    "  dez4-data --help\n"
+    "      この説明を表示します。\n"
+    "\n"
+    "  シミュレーターは系統番号の先頭の0を除いた名前（系統00012 なら 12.hy3）の\n"
+    "  ファイルを運賃データのフォルダーから読みます。\n"
+    "  CSV の1行目に見出し行（\"行\" か \"停留所名\" で始まる行）を置けます。\n"
+    "  見出しがなければ、1列目が 1, 2, 3, … と数えているとき行番号の列とみなします。\n"
+    "  終了コード: 0 成功, 1 データの誤り, 2 使い方の誤り\n"
+    "\n"
+    "Usage:\n"
+    "  dez4-data dump FILE.hy3\n"
+    "      Writes the fare data as CSV (UTF-8) to standard output, one line per\n"
+    "      stop: row,stop name,ticket number,fare 1,...,fare 150.\n"
+    "  dez4-data build FILE.csv -o FILE.hy3\n"
+    "      Makes a fare data file from such a CSV (the row column may be left\n"
+    "      out). Stop names are written in Shift-JIS. A mistake is reported with\n"
+    "      its line and column and no file is written. Without -o the output is\n"
+    "      the CSV's name with .hy3.\n"
+    "  dez4-data check FILE.hy3 [--section N]\n"
+    "      Says what the simulator would say when the route is set at section N\n"
+    "      (default 1), and prints the row count.\n"
+    "  dez4-data --help\n"
+    "      Shows this text.\n"
+    "\n"
+    "  The simulator reads the file named after the route number without its\n"
+    "  leading zeros (route 00012 reads 12.hy3) from the fare data folder.\n"
+    "  A CSV may start with a header line beginning with \"row\" or \"stop name\".\n"
+    "  Without one, the first column is taken as the row column when it counts\n"
+    "  1, 2, 3, ...\n"
+    "  Exit codes: 0 success, 1 a problem with the data, 2 a usage mistake.\n";
+
+int usageError(QTextStream &err, const QString &text) {
+  err << "dez4-data: " << text << '\n'
+      << toolText("Try \"dez4-data --help\".", "「dez4-data --help」で使い方を表示します。") << '\n';
+  return kToolUsageError;
+}
+
+int dump(const QStringList &args, QTextStream &out, QTextStream &err) {
+  if (args.size() != 1)
+    return usageError(err, toolText("dump needs one FILE.hy3", "dump には .hy3 ファイルを1つ指定します"));
+  const FareFileData data = readFareFile(args[0], 0);
+  if (!data.result.ok()) {
+    err << args[0] << ": " << data.result.message << '\n';
+    return kToolDataProblem;
+  }
+  out << QString::fromUtf8(fareRowsToCsv(data.rows));
+  return kToolOk;
+}
+
+int build(const QStringList &args, QTextStream &out, QTextStream &err) {
+  QString input;
+  QString output;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("-o")) {
+      if (i + 1 >= args.size())
+        return usageError(err, toolText("-o needs a file name", "-o の後にファイル名が必要です"));
+      output = args[++i];
+    } else if (input.isEmpty()) {
+      input = args[i];
+    } else {
+      return usageError(err,
+                        toolText("unexpected argument \"%1\"", "余分な引数「%1」があります").arg(args[i]));
+    }
+  }
+  if (input.isEmpty())
+    return usageError(err, toolText("build needs a FILE.csv", "build には CSV ファイルを指定します"));
+  if (output.isEmpty()) {
+    const QFileInfo info(input);
+    output = info.dir().filePath(info.completeBaseName() + QStringLiteral(".hy3"));
+  }
+
+  QFile csv(input);
+  if (!csv.open(QIODevice::ReadOnly)) {
+    err << input << ": " << toolText("cannot be read: ", "読めません: ") << csv.errorString() << '\n';
+    return kToolDataProblem;
+  }
+  const FareCsvResult parsed = fareRowsFromCsv(csv.readAll());
+  csv.close();
+  if (!parsed.ok()) {
+    err << input;
+    if (parsed.line > 0) err << ':' << parsed.line << ':' << parsed.column;
+    err << ": " << parsed.problem << '\n'
+        << toolText("No file was written.", "ファイルは作っていません。") << '\n';
+    return kToolDataProblem;
+  }
+
+  // Written under a temporary name and renamed into place, so a failure never
+  // leaves a partial file, nor spoils an existing one.
+  QSaveFile file(output);
+  const QByteArray bytes = encodeFareFile(parsed.rows);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    err << output << ": " << toolText("cannot be written: ", "書けません: ") << file.errorString() << '\n';
+    return kToolDataProblem;
+  }
+  const int n = int(parsed.rows.size());
+  out << toolText("%1: %2 rows written", "%1: %2 行を書きました").arg(output).arg(n) << '\n';
+  if (n == 1) {
+    err << toolText("Note: a route of one row can never be set; the section must be below the row count.",
+                    "注意: 1行の系統は設定できません（区間は行数より小さくなければなりません）。")
+        << '\n';
+  }
+  return kToolOk;
+}
+
+int check(const QStringList &args, QTextStream &out, QTextStream &err) {
+  QString path;
+  int section = 1;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--section")) {
+      bool ok = false;
+      section = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
+      if (!ok || section < 1 || section > 300)
+        return usageError(err, toolText("--section needs a number from 1 to 300",
+                                        "--section には 1～300 の数を指定します"));
+    } else if (path.isEmpty()) {
+      path = args[i];
+    } else {
+      return usageError(err,
+                        toolText("unexpected argument \"%1\"", "余分な引数「%1」があります").arg(args[i]));
+    }
+  }
+  if (path.isEmpty())
+    return usageError(err, toolText("check needs a FILE.hy3", "check には .hy3 ファイルを指定します"));
+
+  const FareFileData data = readFareFile(path, section);
+  const int announced = data.result.announcedRows;
+  if (!data.result.ok()) {
+    out << toolText("At section %1 the simulator shows:",
+                    "区間 %1 では、シミュレーターは次のメッセージを表示します:")
+               .arg(section)
+        << '\n'
+        << "  " << QString(data.result.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n  "))
+        << '\n';
+    if (data.result.outcome != FareLoadOutcome::FileMissing)
+      out << toolText("rows: %1", "行数: %1").arg(announced) << '\n';
+    return kToolDataProblem;
+  }
+  out << toolText("At section %1 the simulator loads the route.", "区間 %1 で系統設定できます。").arg(section)
+      << '\n'
+      << toolText("rows: %1", "行数: %1").arg(announced) << '\n'
+      << toolText("sections that can be set: 1 to %1", "設定できる区間: 1～%1").arg(qMin(announced - 1, 300))
+      << '\n';
+  const QFileInfo info(path);
+  const qsizetype unused = QFileInfo(path).size() - data.bytesUsed;
+  if (unused > 0) {
+    out << toolText("Note: %1 bytes after the last row are never read.",
+                    "注意: 最後の行の後の %1 バイトは読まれません。")
+               .arg(unused)
+        << '\n';
+  }
+  if (info.fileName() != routeNumberText(info.completeBaseName()) + QStringLiteral(".hy3")) {
+    out << toolText(
+               "Note: the simulator never opens a file of this name; it reads the route number "
+               "without leading zeros, route 00012 from 12.hy3.",
+               "注意: この名前のファイルはシミュレーターに読まれません。系統番号から先頭の0を除いた名前"
+               "（系統00012 なら 12.hy3）を読みます。")
+        << '\n';
+  }
+  return kToolOk;
+}
+
+}  // namespace
+
+int runDez4Data(const QStringList &arguments, QTextStream &out, QTextStream &err) {
+  if (arguments.isEmpty()) return usageError(err, toolText("no command given", "コマンドがありません"));
+  const QString command = arguments[0];
+  const QStringList rest = arguments.mid(1);
+  if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
+      command == QLatin1String("help") || rest.contains(QStringLiteral("--help"))) {
+    out << QString::fromUtf8(kHelp);
+    return kToolOk;
+  }
+  if (command == QLatin1String("dump")) return dump(rest, out, err);
+  if (command == QLatin1String("build")) return build(rest, out, err);
+  if (command == QLatin1String("check")) return check(rest, out, err);
+  return usageError(err, toolText("unknown command \"%1\"", "不明なコマンド「%1」です").arg(command));
+}
+
+}  // namespace dez4

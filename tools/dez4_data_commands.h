@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace dez4 {
+
+// Exit codes of dez4-data.
+constexpr int kToolOk = 0;
+constexpr int kToolDataProblem = 1;
+constexpr int kToolUsageError = 2;
+
+// Runs dez4-data with its arguments (without the program name): dump, build,
+// check or --help. Results go to out, messages to err; returns the exit code.
+int runDez4Data(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+}  // namespace dez4
