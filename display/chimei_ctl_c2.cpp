@@ -109,7 +109,6 @@ void ChimeiCtl_C2::SetChimei(const QString &strText) {
 
   if (tsugiwaMode_ != 0) DrawTsugiwa();
   for (int i = 0; i < layout.pieces.size(); ++i) DrawDot54(layout.pieceX(i), 0, layout.pieces.at(i));
-  update();
   processEvents();
 
   stopFlag_ = true;
@@ -122,10 +121,12 @@ void ChimeiCtl_C2::SetChimei(const QString &strText) {
 
 void ChimeiCtl_C2::DrawDot54(int X, int Y, const QString &strText) {
   renderer_.drawPiece(strip_, X, Y, strText, fontMode_, fontBold_, toQRgb(foreColor_));
+  update();
 }
 
 void ChimeiCtl_C2::DrawTsugiwa() {
   renderer_.drawPrefix(strip_, tsugiwaMode_, tsugiwaFontMode_, tsugiwaBold_, toQRgb(tsugiwaColor_));
+  update();
 }
 
 void ChimeiCtl_C2::Refresh() { update(); }

@@ -41,6 +41,13 @@ class ChimeiScroll : public ::testing::Test {
   ChimeiCtl_C2 ctl_;
 };
 
+TEST_F(ChimeiScroll, settingANameLetsPendingInputBeHandledBeforeAndAfterDrawing) {
+  ctl_.SetChimei(kLongName);
+  EXPECT_EQ(fake_.eventPasses(), 2);
+  ctl_.SetChimei(QString());
+  EXPECT_EQ(fake_.eventPasses(), 3);
+}
+
 TEST_F(ChimeiScroll, longNamePausesAtItsStartThenMovesLeft) {
   ctl_.SetChimei(kLongName);
   EXPECT_TRUE(ctl_.isScrolling());
