@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 
 #include "sound/midi_renderer.h"

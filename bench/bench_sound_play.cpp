@@ -1,0 +1,128 @@
+// An asynchronous Play of each kind of sound file: the time the caller is held
+// (loading and decoding) and the time until its first sample leaves the mixer.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <thread>
+
+#include "sound/mdl_snd_api.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::atomic<bool> heard{false};
+std::atomic<Clock::rep> heardAt{0};
+
+void watchMix(void *, Uint8 *stream, int len) {
+  if (heard) return;
+  const auto *s = reinterpret_cast<const Sint16 *>(stream);
+  for (int i = 0; i < len / 2; ++i)
+    if (s[i] != 0) {
+      heardAt = Clock::now().time_since_epoch().count();
+      heard = true;
+      return;
+    }
+}
+
+QByteArray le(quint32 v, int bytes) {
+  QByteArray out;
+  for (int i = 0; i < bytes; ++i) out.append(char((v >> (8 * i)) & 0xFF));
+  return out;
+}
+
+QByteArray sineWav(double seconds) {
+  const int rate = 44100, frames = int(seconds * rate);
+  QByteArray pcm;
+  for (int i = 0; i < frames; ++i) {
+    const auto v = qint16(6000 * std::sin(2 * std::numbers::pi * 440 * i / rate));
+    pcm += le(quint16(v), 2) + le(quint16(v), 2);
+  }
+  return "RIFF" + le(36 + pcm.size(), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(rate, 4) +
+         le(rate * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(pcm.size(), 4) + pcm;
+}
+
+// Forty seconds of quarter notes at 120 beats a minute.
+QByteArray scaleMidi() {
+  QByteArray track("\x00\xC0\x00", 3);
+  for (int i = 0; i < 80; ++i) {
+    const char note = char(60 + i % 12);
+    track += QByteArray("\x00\x90", 2) + note + char(100);
+    track += QByteArray("\x83\x60\x80", 3) + note + char(0);
+  }
+  track += QByteArray("\x00\xFF\x2F\x00", 4);
+  auto be = [](quint32 v, int bytes) {
+    QByteArray out;
+    for (int i = bytes - 1; i >= 0; --i) out.append(char((v >> (8 * i)) & 0xFF));
+    return out;
+  };
+  return "MThd" + be(6, 4) + be(0, 2) + be(1, 2) + be(480, 2) + "MTrk" + be(track.size(), 4) + track;
+}
+
+QTemporaryDir &dir() {
+  static QTemporaryDir d;
+  return d;
+}
+
+QString writeFixture(const QString &name, const QByteArray &data) {
+  QFile f(dir().filePath(name));
+  f.open(QIODevice::WriteOnly);
+  f.write(data);
+  return f.fileName();
+}
+
+void playAndMeasure(benchmark::State &state, const QString &path) {
+  dez4::mdlSndAPI::Play(path, "S1", 0, 0);  // opens the device and, for MIDI, the SoundFont
+  double afterReturnSum = 0, afterCallSum = 0;
+  for (auto _ : state) {
+    dez4::mdlSndAPI::CloseAll();
+    Mix_SetPostMix(watchMix, nullptr);
+    heard = false;
+    const auto start = Clock::now();
+    dez4::mdlSndAPI::Play(path, "S1", 0, 0);
+    const auto returned = Clock::now();
+    while (!heard && Clock::now() - returned < std::chrono::seconds(2))
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    state.SetIterationTime(std::chrono::duration<double>(returned - start).count());
+    const Clock::duration mixedAt(heardAt.load());
+    afterReturnSum +=
+        std::chrono::duration<double, std::milli>(mixedAt - returned.time_since_epoch()).count();
+    afterCallSum += std::chrono::duration<double, std::milli>(mixedAt - start.time_since_epoch()).count();
+  }
+  Mix_SetPostMix(nullptr, nullptr);
+  dez4::mdlSndAPI::CloseAll();
+  state.counters["mixed_ms_after_call"] = afterCallSum / double(state.iterations());
+  state.counters["mixed_ms_after_return"] = afterReturnSum / double(state.iterations());
+}
+
+void BM_PlayWav10s(benchmark::State &state) { playAndMeasure(state, writeFixture("t.wav", sineWav(10))); }
+BENCHMARK(BM_PlayWav10s)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlayMp3(benchmark::State &state) {
+  QFile f(QStringLiteral(DEZ4_SOUND_FIXTURES "/tone880.mp3"));
+  f.open(QIODevice::ReadOnly);
+  playAndMeasure(state, writeFixture("t.mp3", f.readAll()));
+}
+BENCHMARK(BM_PlayMp3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlayMidi40s(benchmark::State &state) { playAndMeasure(state, writeFixture("t.mid", scaleMidi())); }
+BENCHMARK(BM_PlayMidi40s)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
