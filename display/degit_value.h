@@ -14,8 +14,7 @@ class DegitValue {
  public:
   DegitValue() : value_(qint64(0)) {}
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  DegitValue(T number) : value_(qint64(number)) {}
+  requires(!std::same_as<T, bool>) DegitValue(T number) : value_(qint64(number)) {}
   template <std::floating_point T>
   DegitValue(T number) : value_(double(number)) {}
   DegitValue(const QString &text) : value_(text) {}

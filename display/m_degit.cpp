@@ -147,7 +147,8 @@ int M_Degit::ShowSetDlg() {
 }
 
 QString M_Degit::shownText() const {
-  return degitShownText(p_.value, {.keta = p_.keta, .fillZero = p_.fillZero, .shift = p_.shift, .zeroMode = p_.zeroMode});
+  return degitShownText(
+      p_.value, {.keta = p_.keta, .fillZero = p_.fillZero, .shift = p_.shift, .zeroMode = p_.zeroMode});
 }
 
 void M_Degit::DrawDegit() {

@@ -39,10 +39,12 @@ class CellMask {
 CellMask::CellMask(QSize cell, DegitFace face, bool bold) : w_(cell.width()), h_(cell.height()) {
   const bool slanted = face == DegitFace::M_DegitB;
   squareEnds_ = face == DegitFace::M_DegitC;
+  // The box sits one pixel left of the cell's middle, leaving the right
+  // margin room for the dot.
   const int side = int(std::lround(w_ * 0.14)) + (slanted ? 1 : 0);
   const int margin = std::max(1, int(std::lround(h_ * 0.09)));
-  left_ = side;
-  right_ = w_ - side;
+  left_ = std::max(0, side - 1);
+  right_ = w_ - side - 1;
   // Characters are drawn one pixel above the cell, so the box starts one
   // pixel lower to come out centred.
   top_ = margin + 1;
@@ -59,11 +61,16 @@ CellMask::CellMask(QSize cell, DegitFace face, bool bold) : w_(cell.width()), h_
     for (int x = 0; x < w_; ++x) owner_[std::size_t(y * w_ + x)] = unslanted(x - offset, y);
   }
   // The dot sits in the right margin at the foot of the digit.
-  const int dot = std::max(1, std::min(thickness_, w_ - right_));
-  const int dotLeft = std::min(right_, w_ - dot);
+  const int dot = std::max(1, std::min(thickness_, w_ - right_ - 1));
   for (int y = bottom_ - dot; y < bottom_; ++y)
-    for (int x = dotLeft; x < dotLeft + dot; ++x)
+    for (int x = w_ - dot; x < w_; ++x)
       if (y >= 0 && y < h_ && owner_[std::size_t(y * w_ + x)] == 0) owner_[std::size_t(y * w_ + x)] = S::Dot;
+  // Where slanting brought two segments side by side, part them.
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x) {
+      const std::uint8_t s = at(x, y), right = at(x + 1, y), below = at(x, y + 1);
+      if (s && ((right && right != s) || (below && below != s))) owner_[std::size_t(y * w_ + x)] = 0;
+    }
 }
 
 std::uint8_t CellMask::unslanted(int x, int y) const {
@@ -88,7 +95,6 @@ std::uint8_t CellMask::unslanted(int x, int y) const {
   // u: pixels in from the outer side; v: pixels in from the outer top or
   // bottom edge, or off the middle bar's centre line.
   const int u = leftBand ? x - left_ : right_ - 1 - x;
-  const std::uint8_t vertical = leftBand ? (upper ? S::F : S::E) : (upper ? S::B : S::C);
   if (topBand || bottomBand) {
     const int v = topBand ? y - top_ : bottom_ - 1 - y;
     const std::uint8_t across = topBand ? S::A : S::D;
@@ -96,9 +102,11 @@ std::uint8_t CellMask::unslanted(int x, int y) const {
     if (v > u) return leftBand ? (topBand ? S::F : S::E) : (topBand ? S::B : S::C);
     return 0;
   }
-  const double dv = std::fabs(y - middle_ - (t - 1) / 2.0);
-  if (u > dv + 0.5) return S::G;
-  if (dv > u + 0.5) return vertical;
+  // The middle bar's pointed end between the upper and the lower bar.
+  const double offCentre = y - middle_ - (t - 1) / 2.0;
+  const double dv = std::fabs(offCentre);
+  if (u > dv + 1) return S::G;
+  if (dv > u + 0.5) return leftBand ? (offCentre < 0 ? S::F : S::E) : (offCentre < 0 ? S::B : S::C);
   return 0;
 }
 
@@ -120,11 +128,10 @@ DegitFace SevenSegmentRenderer::faceFor(int degitStyle) {
 }
 
 std::uint8_t SevenSegmentRenderer::segmentsOf(QChar c) {
-  static constexpr std::uint8_t digits[10] = {A | B | C | D | E | F,     B | C,
-                                              A | B | D | E | G,         A | B | C | D | G,
-                                              B | C | F | G,             A | C | D | F | G,
-                                              A | C | D | E | F | G,     A | B | C,
-                                              A | B | C | D | E | F | G, A | B | C | D | F | G};
+  static constexpr std::uint8_t digits[10] = {A | B | C | D | E | F, B | C,         A | B | D | E | G,
+                                              A | B | C | D | G,     B | C | F | G, A | C | D | F | G,
+                                              A | C | D | E | F | G, A | B | C,     A | B | C | D | E | F | G,
+                                              A | B | C | D | F | G};
   if (c >= u'0' && c <= u'9') return digits[c.unicode() - u'0'];
   if (c == u'-') return G;
   if (c == u'.') return Dot;
