@@ -71,7 +71,8 @@ FareFileData readFareData(QByteArrayView bytes, int section) {
     pos += nameBytes;
     row.TicketNo = readI16(data + pos);
     pos += 2;
-    for (int k = 1; k <= kFareColumns; ++k, pos += 2) row.setFare(k, readI16(data + pos));
+    qFromLittleEndian<qint16>(data + pos, kFareColumns, row.fares().data());
+    pos += 2 * kFareColumns;
   }
   result.result.rowCount = n;
   result.result.announcedRows = n;

@@ -26,6 +26,8 @@ class FareRow {
     checkColumn(k);
     fares_[std::size_t(k - 1)] = value;
   }
+  // Fare(1) to Fare(150) at positions 0 to 149, for filling a whole row at once.
+  std::array<qint16, kFareColumns> &fares() { return fares_; }
   bool isEmpty() const;
 
   bool operator==(const FareRow &) const = default;
