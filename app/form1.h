@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+#include "app/board_label.h"
+
+class QTimer;
+
+namespace dez4 {
+
+class M_Degit;
+
+// The board's position for the settings file, in twips.
+struct BoardFormInfo {
+  std::int32_t BoardLeft = 0;
+  std::int32_t BoardTop = 0;
+};
+
+// The fare board window: forty fare slots (a painted ticket-number label over
+// a three-digit element), the stop-name line, two hidden clock digits and the
+// panel picture behind them. Borderless; dragged by its background.
+class Form1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kSlotCount = 40;
+
+  explicit Form1(QWidget *parent = nullptr);
+
+  // The elements by index; an index outside the array raises failure 9.
+  M_Degit *Degit(int index);           // 0 (hidden spare) and the slots 1..40
+  M_Degit *TimeDegit(int index);       // 0 hours, 1 minutes; hidden
+  BoardLabel &lblSeiriNum(int index);  // 0 (hidden spare) and 1..40
+  QImage &imgRes(int index);           // 0..2: panel pictures kept for the backlight
+  QTimer *Timer1() { return timer1_; }
+  // Where the stop-name line goes (1965, 435 twips; 6480 x 840).
+  QWidget *chimeiHost() { return chimeiHost_; }
+
+  // The background picture, drawn from the top-left at its own size over the
+  // board's grey.
+  void setPicture(const QImage &picture);
+  const QImage &picture() const { return picture_; }
+
+  // The window disabled while a slot's digit settings dialog is open.
+  void setControlPanel(QWidget *controlPanel) { controlPanel_ = controlPanel; }
+
+  // Blanks the forty fare slots (each shows its unlit pattern); the clock
+  // digits are left alone.
+  void BlankAllSlots();
+
+  // Cuts the window's corners with 12 x 12 pixel ellipses.
+  void applyRoundedRegion();
+
+  // The board position record of the settings file; GetFormInfo fills it from
+  // the window, SetFormInfo moves the window to it.
+  BoardFormInfo &FormInfo() { return formInfo_; }
+  void GetFormInfo();
+  void SetFormInfo();
+
+  // A slot's double-click: its digit settings dialog, and on confirmation the
+  // same ZeroMode, Shift and FillZero for all forty slots.
+  void Degit_DblClick(int index);
+
+  // A clock tick: hours and minutes into the two clock digits.
+  void Timer1_Timer();
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+
+  // Lets the window follow the left button from a press on its background.
+  virtual void startMove();
+
+ private:
+  bool onLabel(const QPoint &point) const;
+
+  std::array<M_Degit *, kSlotCount + 1> degit_{};
+  std::array<M_Degit *, 2> timeDegit_{};
+  std::array<BoardLabel, kSlotCount + 1> labels_{};
+  std::array<QImage, 3> imgRes_{};
+  QTimer *timer1_ = nullptr;
+  QWidget *chimeiHost_ = nullptr;
+  QImage picture_;
+  QPointer<QWidget> controlPanel_;
+  BoardFormInfo formInfo_;
+  // Without a system move the window follows the mouse itself.
+  bool followingMouse_ = false;
+  QPoint grabOffset_;
+};
+
+}  // namespace dez4
