@@ -1,1 +1,5 @@
-# Sources of the control panel frmCtl: list(APPEND DEZ4_APP_SOURCES ...)
+list(APPEND DEZ4_APP_SOURCES
+  control_panel_style.cpp
+  entry_panel_frame.h
+  frm_ctl.cpp
+)

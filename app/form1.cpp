@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "app/board_round_region.h"
+#include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
 #include "platform/failure.h"
 #include "platform/font_mapping.h"
@@ -55,9 +56,10 @@ Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     label.geometry = twipsRect((row == 0 ? 1057 : 1050) + 795 * column, kLabelTops[row], 780, 240);
   }
 
-  chimeiHost_ = new QWidget(this);
-  chimeiHost_->setObjectName(QStringLiteral("ChimeiCtl"));
-  chimeiHost_->setGeometry(twipsRect(1965, 435, 6480, 840));
+  // The board's layout stores only the stop-name line's dot colour.
+  chimeiCtl_ = ChimeiCtl_C2::fromStoredLayout({{QStringLiteral("ForeColor"), 0x80C0FF}}, this);
+  chimeiCtl_->setObjectName(QStringLiteral("ChimeiCtl"));
+  chimeiCtl_->setGeometry(twipsRect(1965, 435, 6480, 840));
 
   degit_[0] = new M_Degit(QVariantMap(), this);
   degit_[0]->setGeometry(twipsRect(975, 60, 780, 300));

@@ -12,6 +12,7 @@ class QTimer;
 
 namespace dez4 {
 
+class ChimeiCtl_C2;
 class M_Degit;
 
 // The board's position for the settings file, in twips.
@@ -37,8 +38,8 @@ class Form1 : public QWidget {
   BoardLabel &lblSeiriNum(int index);  // 0 (hidden spare) and 1..40
   QImage &imgRes(int index);           // 0..2: panel pictures kept for the backlight
   QTimer *Timer1() { return timer1_; }
-  // Where the stop-name line goes (1965, 435 twips; 6480 x 840).
-  QWidget *chimeiHost() { return chimeiHost_; }
+  // The stop-name line (1965, 435 twips; 6480 x 840).
+  ChimeiCtl_C2 *ChimeiCtl() { return chimeiCtl_; }
 
   // The background picture, drawn from the top-left at its own size over the
   // board's grey.
@@ -85,7 +86,7 @@ class Form1 : public QWidget {
   std::array<BoardLabel, kSlotCount + 1> labels_{};
   std::array<QImage, 3> imgRes_{};
   QTimer *timer1_ = nullptr;
-  QWidget *chimeiHost_ = nullptr;
+  ChimeiCtl_C2 *chimeiCtl_ = nullptr;
   QImage picture_;
   QPointer<QWidget> controlPanel_;
   BoardFormInfo formInfo_;

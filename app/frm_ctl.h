@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/failure.h"
 #include "route/route_operation.h"
 #include "route/route_operation_host.h"
 #include "route/route_state.h"

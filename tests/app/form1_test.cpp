@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "display/chimei_ctl_c2.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,8 @@ TEST_F(Form1Test, borderlessWindowOfTheBoardsSize) {
   EXPECT_TRUE(board.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(board.Timer1()->interval(), 1000);
   EXPECT_FALSE(board.Timer1()->isActive());
-  EXPECT_EQ(board.chimeiHost()->objectName(), QStringLiteral("ChimeiCtl"));
-  EXPECT_EQ(board.chimeiHost()->geometry(), QRect(131, 29, 432, 56));
+  EXPECT_EQ(board.ChimeiCtl()->objectName(), QStringLiteral("ChimeiCtl"));
+  EXPECT_EQ(board.ChimeiCtl()->geometry(), QRect(131, 29, 432, 56));
 }
 
 TEST_F(Form1Test, slotsAndLabelsFollowTheGrid) {
@@ -182,8 +183,8 @@ TEST_F(Form1Test, onlyALeftPressOnTheBareBackgroundMovesTheWindow) {
   EXPECT_EQ(board.moves, 0);
   QTest::mousePress(board.Degit(1), Qt::LeftButton, {}, QPoint(5, 5));
   QTest::mouseRelease(board.Degit(1), Qt::LeftButton, {}, QPoint(5, 5));
-  QTest::mousePress(board.chimeiHost(), Qt::LeftButton, {}, QPoint(5, 5));
-  QTest::mouseRelease(board.chimeiHost(), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mousePress(board.ChimeiCtl(), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(board.ChimeiCtl(), Qt::LeftButton, {}, QPoint(5, 5));
   const QPoint onLabel = board.lblSeiriNum(1).geometry.center();
   QTest::mousePress(&board, Qt::LeftButton, {}, onLabel);
   QTest::mouseRelease(&board, Qt::LeftButton, {}, onLabel);
