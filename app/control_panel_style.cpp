@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "app/wrapping_push_button.h"
 #include "platform/font_mapping.h"
 #include "platform/twips.h"
 
@@ -49,7 +50,13 @@ QPushButton *makeButton(QWidget *parent, const QString &text, int left, int top,
 
 QPushButton *makeFlatButton(QWidget *parent, const QString &text, int left, int top, int width, int height,
                             OleColor fill) {
-  QPushButton *button = makeButton(parent, text, left, top, width, height);
+  QPushButton *button = new WrappingPushButton(text, parent);
+  place(button, left, top, width, height);
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+  palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x60, 0x60, 0x60));
+  button->setPalette(palette);
   const QColor base = toQColor(fill);
   button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: black; border: 1px solid %2;"
                                        " border-radius: 2px; padding: 0px; }"
