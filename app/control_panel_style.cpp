@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
 
+#include "app/reversed_scroll_bar.h"
 #include "app/wrapping_push_button.h"
 #include "platform/font_mapping.h"
 #include "platform/twips.h"
@@ -94,15 +94,10 @@ QListWidget *makeDigitList(QWidget *parent, int left, int top, int width, int he
   return list;
 }
 
-QScrollBar *makeSlider(QWidget *parent, int minimum, int maximum, int value, int left, int top, int width,
-                       int height) {
-  auto *slider = new QScrollBar(Qt::Horizontal, parent);
+ReversedScrollBar *makeSlider(QWidget *parent, int minimum, int maximum, int value, int left, int top, int width,
+                              int height) {
+  auto *slider = new ReversedScrollBar(minimum, maximum, parent);
   place(slider, left, top, width, height);
-  slider->setRange(minimum, maximum);
-  slider->setInvertedAppearance(true);
-  slider->setInvertedControls(true);
-  slider->setSingleStep(1);
-  slider->setPageStep(std::max(1, (maximum - minimum) / 20));
   slider->setValue(value);
   return slider;
 }

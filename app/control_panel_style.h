@@ -11,8 +11,11 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QScrollBar;
 class QWidget;
+
+namespace dez4 {
+class ReversedScrollBar;
+}
 
 namespace dez4::control_panel_style {
 
@@ -32,7 +35,7 @@ QGroupBox *makeGroup(QWidget *parent, const QString &title, int left, int top, i
 // A list of the ten digits "0" to "9", one visible at a time, none selected.
 QListWidget *makeDigitList(QWidget *parent, int left, int top, int width, int height);
 // A horizontal slider whose largest value sits at the left end.
-QScrollBar *makeSlider(QWidget *parent, int minimum, int maximum, int value, int left, int top, int width,
-                       int height);
+ReversedScrollBar *makeSlider(QWidget *parent, int minimum, int maximum, int value, int left, int top,
+                              int width, int height);
 
 }  // namespace dez4::control_panel_style

@@ -10,11 +10,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTimer>
 
 #include "app/control_panel_style.h"
 #include "app/entry_panel_frame.h"
+#include "app/reversed_scroll_bar.h"
 #include "app/form1.h"
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
@@ -263,7 +263,7 @@ void frmCtl::connectHandlers() {
     connect(command1_[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     connect(command2_[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
     connect(frame1_[size_t(i)], &EntryPanelFrame::doubleClicked, this, [this, i] { Frame1_DblClick(i); });
-    connect(hScroll1_[size_t(i)], &QScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
+    connect(hScroll1_[size_t(i)], &ReversedScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
   }
   for (int i = 0; i < 12; ++i)
     connect(commandButton1_[size_t(i)], &QPushButton::clicked, this, [this, i] { CommandButton1_Click(i); });
@@ -430,7 +430,7 @@ void frmCtl::SetCtrlDataInfo(const ControlPanelInfo &info) {
   move(twipsToPixels(info.CtlLeft), twipsToPixels(info.CtlTop));
   const qint32 values[2] = {info.ScrollSpeed, info.ScrollInterval};
   for (int i = 0; i < 2; ++i) {
-    QScrollBar *slider = hScroll1_[size_t(i)];
+    ReversedScrollBar *slider = hScroll1_[size_t(i)];
     if (values[i] < slider->minimum() || values[i] > slider->maximum())
       raiseFailure(FailureCode::InvalidPropertyValue);
     slider->setValue(int(values[i]));

@@ -27,13 +27,13 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
-class QScrollBar;
 
 namespace dez4 {
 
 class Form1;
 class Settings;
 class EntryPanelFrame;
+class ReversedScrollBar;
 class TicketPreview;
 
 // The control-panel record of the settings file.
@@ -87,7 +87,7 @@ class frmCtl : public QWidget, private RouteOperationHost {
   QPushButton *Option4(int i) const { return option4_[size_t(i)]; }
   QFrame *Frame6() const { return frame6_; }
   QLabel *Label1(int i) const { return label1_[size_t(i)]; }
-  QScrollBar *HScroll1(int i) const { return hScroll1_[size_t(i)]; }
+  ReversedScrollBar *HScroll1(int i) const { return hScroll1_[size_t(i)]; }
   QCheckBox *Check2() const { return check2_; }
   QPushButton *Command4() const { return command4_; }
   QPushButton *Command8() const { return command8_; }
@@ -174,7 +174,7 @@ class frmCtl : public QWidget, private RouteOperationHost {
   QButtonGroup *option4Group_ = nullptr;
   QFrame *frame6_ = nullptr;
   std::array<QLabel *, 2> label1_{};
-  std::array<QScrollBar *, 2> hScroll1_{};
+  std::array<ReversedScrollBar *, 2> hScroll1_{};
   QCheckBox *check2_ = nullptr;
   QPushButton *command4_ = nullptr;
   QPushButton *command8_ = nullptr;

@@ -92,6 +92,7 @@ void ChimeiCtl_C2::setMode(std::int16_t mode) { mode_ = mode; }
 void ChimeiCtl_C2::setAppearance(std::int16_t appearance) { appearance_ = appearance; }
 
 void ChimeiCtl_C2::SetChimei(const QString &strText) {
+  shownText_ = strText;
   processEvents();
   strip_.fill(toQRgb(backColor_));
   update();

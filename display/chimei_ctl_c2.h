@@ -79,6 +79,8 @@ class ChimeiCtl_C2 : public QWidget {
   void DrawTsugiwa();
   void Refresh();
 
+  // The text of the last SetChimei (a blanked line reads as "").
+  const QString &shownText() const { return shownText_; }
   const QImage &strip() const { return strip_; }
   int stripLeft() const { return stripLeft_; }
   int stripWidth() const { return strip_.width(); }
@@ -116,6 +118,7 @@ class ChimeiCtl_C2 : public QWidget {
   QImage strip_;
   int stripLeft_ = 0;
   bool stopFlag_ = false;
+  QString shownText_;
   DotMatrixRenderer renderer_;
   ScrollState scroll_;
   QTimer frameTimer_;

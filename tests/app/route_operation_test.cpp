@@ -1,0 +1,353 @@
+// Route setting, the board update and stop advance, driven through the
+// control panel's own controls.
+#include "tests/app/control_panel_fixture.h"
+
+#include "platform/app_info.h"
+#include "platform/system_services.h"
+#include "tests/sound/sound_test_files.h"
+
+namespace dez4::test {
+namespace {
+
+using RouteSettingTest = ControlPanelTest;
+
+TEST_F(RouteSettingTest, listPanelWithoutSelection_loadsRouteZeroAtSectionOne) {
+  writeNumberedRoute(QStringLiteral("0.hy3"), 3);
+  click(panel.Command1(0));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(route().RouteNo, QString());
+  EXPECT_EQ(route().SectionNo, 1);
+  EXPECT_EQ(route().RowCount, 3);
+  EXPECT_EQ(route().CurrentStop, 0);
+  EXPECT_EQ(slot(1), DegitValue(qint16(101)));
+}
+
+TEST_F(RouteSettingTest, listPanelJoinsTheSelectedDigits) {
+  writeNumberedRoute(QStringLiteral("305.hy3"), 20);
+  panel.List2(2)->item(3)->setSelected(true);
+  panel.List2(3)->item(0)->setSelected(true);
+  panel.List2(4)->item(5)->setSelected(true);
+  panel.List3(2)->item(7)->setSelected(true);
+  click(panel.Command1(0));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(route().RouteNo, QStringLiteral("305"));
+  EXPECT_EQ(route().SectionNo, 7);
+  EXPECT_EQ(route().CurrentStop, 6);
+}
+
+TEST_F(RouteSettingTest, sectionTextIsClamped) {
+  writeNumberedRoute(QStringLiteral("7.hy3"), 301);
+  setRoute(QStringLiteral("7"), QStringLiteral("000"));
+  EXPECT_EQ(route().SectionNo, 1);
+  setRoute(QStringLiteral("7"), QStringLiteral("999"));
+  EXPECT_EQ(route().SectionNo, 300);
+  EXPECT_EQ(route().CurrentStop, 299);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(RouteSettingTest, section300OnAFortyRowRoute_showsTheSectionMessage) {
+  writeNumberedRoute(QStringLiteral("8.hy3"), 40);
+  setRoute(QStringLiteral("8"), QStringLiteral("999"));
+  ASSERT_EQ(messages.count(), 1);
+  EXPECT_EQ(messages.last().text, QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい."));
+  EXPECT_EQ(messages.last().caption, appTitle());
+  EXPECT_EQ(messages.last().icon, MessageIcon::None);
+  EXPECT_EQ(messages.last().buttons, MessageButtons::Ok);
+  EXPECT_EQ(route().RowCount, 0);
+}
+
+TEST_F(RouteSettingTest, leadingZerosOpenTheSameFileAndTheRouteDigitShowsTheEntry) {
+  writeNumberedRoute(QStringLiteral("12.hy3"), 5);
+  settings.setChecked(QStringLiteral("InfoRouteNumberOn"), true);
+  settings.setListIndex(QStringLiteral("InfoRouteNumberSlot"), 39);
+  struct Case {
+    QString entered;
+    QString shown;  // the three-cell slot shows the rightmost digits
+  };
+  for (const Case &c : {Case{QStringLiteral("00012"), QStringLiteral("012")}, Case{QStringLiteral("12"), QStringLiteral("12")}}) {
+    setRoute(c.entered, QStringLiteral("1"));
+    EXPECT_TRUE(messages.empty()) << c.entered.toStdString();
+    EXPECT_EQ(route().RowCount, 5);
+    EXPECT_EQ(slot(40), DegitValue(c.entered));
+    EXPECT_EQ(board.Degit(40)->shownText(), c.shown);
+  }
+}
+
+TEST_F(RouteSettingTest, missingFareFile_showsItsMessageAndKeepsThePreviousRoute) {
+  writeNumberedRoute(QStringLiteral("3.hy3"), 6);
+  setRoute(QStringLiteral("3"), QStringLiteral("2"));
+  click(panel.Command2(1));
+  const DegitValue fareBefore = slot(10);
+
+  setRoute(QStringLiteral("4"), QStringLiteral("1"));
+  ASSERT_EQ(messages.count(), 1);
+  EXPECT_EQ(messages.last().text, QStringLiteral("指定した系統のデータがありません..."));
+  EXPECT_EQ(messages.last().caption, appTitle());
+  // The new entry is kept, the old route, its stop and its fares stay.
+  EXPECT_EQ(route().RouteNo, QStringLiteral("4"));
+  EXPECT_EQ(route().SectionNo, 1);
+  EXPECT_EQ(route().RowCount, 6);
+  EXPECT_EQ(route().CurrentStop, 2);
+  EXPECT_EQ(slot(10), fareBefore);
+  EXPECT_EQ(route().fareTable.row(3).StopName, QStringLiteral("停留所3"));
+}
+
+TEST_F(RouteSettingTest, lampTestLightsEverySlotDuringItsPause) {
+  writeNumberedRoute(QStringLiteral("5.hy3"), 10);
+  QStringList shownDuringPause;
+  QList<int> pauses;
+  SystemHooks hooks = systemHooks();
+  hooks.sleep = [&](int ms) {
+    pauses << ms;
+    for (int i = 1; i <= 40; ++i) shownDuringPause << board.Degit(i)->shownText();
+  };
+  setSystemHooks(hooks);
+  setRoute(QStringLiteral("5"), QStringLiteral("5"));
+  EXPECT_EQ(pauses, QList<int>{3000});
+  EXPECT_EQ(shownDuringPause, QStringList(40, QStringLiteral("888")));
+  EXPECT_EQ(line().shownText(), QStringLiteral("停留所5"));
+  // Slots below the section keep the 0 of the lamp test's second half.
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(slot(i), DegitValue(0)) << i;
+  EXPECT_EQ(slot(5), DegitValue(qint16(505)));
+  EXPECT_TRUE(panel.Command2(0)->isEnabled());
+  EXPECT_TRUE(panel.Command2(1)->isEnabled());
+  EXPECT_TRUE(panel.Check1()->isEnabled());
+}
+
+TEST_F(RouteSettingTest, routeSettingSoundPlaysOnS1) {
+  const QString sound = dir.filePath(QStringLiteral("route set.wav"));
+  ASSERT_TRUE(writeFile(sound, sineWav(660, 0.2)));
+  settings.setText(QStringLiteral("RouteSetSound"), sound);
+  writeNumberedRoute(QStringLiteral("1.hy3"), 3);
+  panel.List3(2)->item(1)->setSelected(true);
+  click(panel.Command1(0));
+  EXPECT_EQ(mdlSndAPI::channelFile(QStringLiteral("S1")), sound);
+}
+
+using BoardUpdateTest = ControlPanelTest;
+
+TEST_F(BoardUpdateTest, fareSlotsStartAtTheSection) {
+  writeNumberedRoute(QStringLiteral("9.hy3"), 45);
+  struct Case {
+    QString section;
+    int firstWritten;
+  };
+  for (const Case &c : {Case{QStringLiteral("1"), 1}, Case{QStringLiteral("5"), 5}, Case{QStringLiteral("41"), 41}}) {
+    setRoute(QStringLiteral("9"), c.section);
+    const int row = route().SectionNo;
+    for (int i = 1; i <= 40; ++i) {
+      const DegitValue expected = i >= c.firstWritten ? DegitValue(qint16(100 * row + i)) : DegitValue(0);
+      EXPECT_EQ(slot(i), expected) << "section " << c.section.toStdString() << " slot " << i;
+    }
+  }
+}
+
+TEST_F(BoardUpdateTest, lateNightDoublesEveryFareButTheMarker) {
+  writeRoute(QStringLiteral("2.hy3"), makeRoute(3, [](int, int k) {
+               return qint16(k == 1 ? 230 : k == 2 ? -1 : k == 3 ? 0 : 16383);
+             }));
+  panel.Check2()->setChecked(true);
+  setRoute(QStringLiteral("2"), QStringLiteral("1"));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(slot(1), DegitValue(qint16(460)));
+  EXPECT_EQ(slot(2), DegitValue(qint16(-1)));
+  EXPECT_EQ(slot(3), DegitValue(qint16(0)));
+  EXPECT_EQ(slot(4), DegitValue(qint16(32766)));
+}
+
+TEST_F(BoardUpdateTest, lateNightOverflow_showsTheOverflowFailureAfterTheSlotsBeforeIt) {
+  writeRoute(QStringLiteral("2.hy3"), makeRoute(3, [](int, int k) { return qint16(k == 3 ? 20000 : 150); }));
+  panel.Check2()->setChecked(true);
+  setRoute(QStringLiteral("2"), QStringLiteral("1"));
+  ASSERT_EQ(messages.count(), 1);
+  EXPECT_EQ(messages.last().text, QStringLiteral("Overflow"));
+  EXPECT_EQ(slot(2), DegitValue(qint16(300)));
+  EXPECT_EQ(slot(3), DegitValue(0));
+  // The route is set all the same: the failure came in the board update.
+  EXPECT_EQ(route().RowCount, 3);
+}
+
+TEST_F(BoardUpdateTest, informationDigitsReplaceFaresAndEachOtherInTheirOrder) {
+  writeNumberedRoute(QStringLiteral("44.hy3"), 10);
+  settings.setChecked(QStringLiteral("InfoStopOrderOn"), true);
+  settings.setListIndex(QStringLiteral("InfoStopOrderSlot"), 0);
+  settings.setChecked(QStringLiteral("InfoTicketNumberOn"), true);
+  settings.setListIndex(QStringLiteral("InfoTicketNumberSlot"), 1);
+  settings.setChecked(QStringLiteral("InfoColumnOn"), true);
+  settings.setListIndex(QStringLiteral("InfoColumnIndex"), 149);
+  settings.setListIndex(QStringLiteral("InfoColumnSlot"), 1);
+  settings.setChecked(QStringLiteral("InfoRouteNumberOn"), true);
+  settings.setListIndex(QStringLiteral("InfoRouteNumberSlot"), 2);
+  setRoute(QStringLiteral("044"), QStringLiteral("3"));
+  EXPECT_EQ(slot(1), DegitValue(3));
+  // The data column comes after the ticket number in the same slot.
+  EXPECT_EQ(slot(2), DegitValue(qint16(450)));
+  EXPECT_EQ(slot(3), DegitValue(QStringLiteral("044")));
+  EXPECT_EQ(slot(4), DegitValue(qint16(304)));
+
+  settings.setChecked(QStringLiteral("InfoStopOrderFromZero"), true);
+  click(panel.Command2(1));
+  EXPECT_EQ(slot(1), DegitValue(3));
+}
+
+TEST_F(BoardUpdateTest, slotSettingWithNothingSelectedWritesTheHiddenSpare) {
+  writeNumberedRoute(QStringLiteral("6.hy3"), 4);
+  settings.setChecked(QStringLiteral("InfoTicketNumberOn"), true);
+  settings.setListIndex(QStringLiteral("InfoTicketNumberSlot"), -1);
+  setRoute(QStringLiteral("6"), QStringLiteral("2"));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(board.Degit(0)->Value(), DegitValue(qint16(2)));
+  EXPECT_EQ(slot(1), DegitValue(0));
+}
+
+TEST_F(BoardUpdateTest, columnSettingWithNothingSelected_isASubscriptFailure) {
+  writeNumberedRoute(QStringLiteral("6.hy3"), 4);
+  settings.setChecked(QStringLiteral("InfoColumnOn"), true);
+  settings.setListIndex(QStringLiteral("InfoColumnIndex"), -1);
+  setRoute(QStringLiteral("6"), QStringLiteral("1"));
+  ASSERT_EQ(messages.count(), 1);
+  EXPECT_EQ(messages.last().text, QStringLiteral("Subscript out of range"));
+}
+
+// Dots in the prefix colour show that "次は" was drawn.
+bool showsPrefix(const ChimeiCtl_C2 &line) {
+  const QImage &strip = line.strip();
+  const QRgb prefix = toQRgb(line.TsugiwaColor());
+  for (int y = 0; y < strip.height(); ++y)
+    for (int x = 0; x < std::min(108, strip.width()); ++x)
+      if (strip.pixel(x, y) == prefix) return true;
+  return false;
+}
+
+TEST_F(BoardUpdateTest, firstRowWithoutPrefixLaterRowsWithIt) {
+  writeNumberedRoute(QStringLiteral("11.hy3"), 4);
+  settings.setListIndex(QStringLiteral("StopNameTsugiwaMode"), 1);
+  setRoute(QStringLiteral("11"), QStringLiteral("1"));
+  EXPECT_EQ(line().shownText(), QStringLiteral("停留所1"));
+  EXPECT_FALSE(showsPrefix(line()));
+  EXPECT_EQ(line().TsugiwaMode(), 1);
+
+  click(panel.Command2(1));
+  EXPECT_EQ(line().shownText(), QStringLiteral("停留所2"));
+  EXPECT_TRUE(showsPrefix(line()));
+}
+
+TEST_F(BoardUpdateTest, routeSettingShowsItsCaptionWithoutPrefix) {
+  writeNumberedRoute(QStringLiteral("11.hy3"), 4);
+  settings.setListIndex(QStringLiteral("StopNameTsugiwaMode"), 2);
+  line().setTsugiwaMode(2);
+  QStringList shownDuringPause;
+  QList<bool> prefixDuringPause;
+  SystemHooks hooks = systemHooks();
+  hooks.sleep = [&](int) {
+    shownDuringPause << line().shownText();
+    prefixDuringPause << showsPrefix(line());
+  };
+  setSystemHooks(hooks);
+  setRoute(QStringLiteral("11"), QStringLiteral("2"));
+  EXPECT_EQ(shownDuringPause, QStringList{QStringLiteral("系統設定")});
+  EXPECT_EQ(prefixDuringPause, QList<bool>{false});
+  EXPECT_TRUE(showsPrefix(line()));
+}
+
+using StopAdvanceTest = ControlPanelTest;
+
+TEST_F(StopAdvanceTest, tenRowRouteAtSectionFour_reachesBothEndsAndStopsThere) {
+  writeNumberedRoute(QStringLiteral("10.hy3"), 10);
+  const QString sound = dir.filePath(QStringLiteral("step.wav"));
+  ASSERT_TRUE(writeFile(sound, sineWav(880, 0.05)));
+  settings.setText(QStringLiteral("StepSound"), sound);
+  setRoute(QStringLiteral("10"), QStringLiteral("4"));
+
+  for (int i = 0; i < 6; ++i) click(panel.Command2(1));
+  EXPECT_EQ(route().CurrentStop, 9);
+  EXPECT_EQ(line().shownText(), QStringLiteral("停留所10"));
+  const int played = mdlSndAPI::openedCount();
+  click(panel.Command2(1));
+  EXPECT_EQ(route().CurrentStop, 9);
+  EXPECT_EQ(mdlSndAPI::openedCount(), played) << "no sound at the last row";
+
+  setRoute(QStringLiteral("10"), QStringLiteral("4"));
+  for (int i = 0; i < 3; ++i) click(panel.Command2(0));
+  EXPECT_EQ(route().CurrentStop, 0);
+  // Row 1's fares fill the slots from the section on.
+  EXPECT_EQ(slot(4), DegitValue(qint16(104)));
+  EXPECT_EQ(slot(1), DegitValue(0));
+  const int playedAtFirst = mdlSndAPI::openedCount();
+  click(panel.Command2(0));
+  EXPECT_EQ(route().CurrentStop, 0);
+  EXPECT_EQ(mdlSndAPI::openedCount(), playedAtFirst) << "no sound at the first row";
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(StopAdvanceTest, soundByColumnPlaysTheValuesSoundOnS2) {
+  // Column 41 holds the step sound selector of the row arrived at.
+  const int selector[] = {0, 2, 0, 4, 3};
+  writeRoute(QStringLiteral("20.hy3"), makeRoute(5, [&](int r, int k) {
+               return qint16(k == 41 ? selector[r - 1] : 100 + k);
+             }));
+  QStringList sounds;
+  for (int v = 1; v <= 3; ++v) {
+    sounds << dir.filePath(QStringLiteral("step%1.wav").arg(v));
+    ASSERT_TRUE(writeFile(sounds.last(), sineWav(400 + 100 * v, 0.05)));
+    settings.setText(QStringLiteral("StepSound%1").arg(v), sounds.last());
+  }
+  settings.setSelected(QStringLiteral("StepSoundByColumn"), true);
+  settings.setListIndex(QStringLiteral("StepSoundColumn"), 40);
+  setRoute(QStringLiteral("20"), QStringLiteral("1"));
+
+  click(panel.Command2(1));  // row 2: value 2
+  EXPECT_EQ(mdlSndAPI::channelFile(QStringLiteral("S2")), sounds[1]);
+  const int played = mdlSndAPI::openedCount();
+  click(panel.Command2(1));  // row 3: value 0
+  click(panel.Command2(1));  // row 4: value 4
+  EXPECT_EQ(mdlSndAPI::openedCount(), played);
+  EXPECT_EQ(slot(1), DegitValue(qint16(101)));
+  EXPECT_EQ(route().CurrentStop, 3);
+  click(panel.Command2(1));  // row 5: value 3
+  EXPECT_EQ(mdlSndAPI::channelFile(QStringLiteral("S2")), sounds[2]);
+}
+
+TEST_F(StopAdvanceTest, soundColumnOutsideTheData_isShownAfterTheStopMoved) {
+  writeNumberedRoute(QStringLiteral("21.hy3"), 5);
+  settings.setSelected(QStringLiteral("StepSoundByColumn"), true);
+  settings.setListIndex(QStringLiteral("StepSoundColumn"), -1);
+  setRoute(QStringLiteral("21"), QStringLiteral("1"));
+  click(panel.Command2(1));
+  EXPECT_EQ(route().CurrentStop, 1);
+  ASSERT_EQ(messages.count(), 1);
+  EXPECT_EQ(messages.last().text, QStringLiteral("Subscript out of range"));
+}
+
+TEST_F(StopAdvanceTest, displayClearBlanksTheBoardAndLocksTheRouteControls) {
+  writeNumberedRoute(QStringLiteral("30.hy3"), 6);
+  setRoute(QStringLiteral("30"), QStringLiteral("2"));
+  click(panel.Command2(1));
+
+  click(panel.Check1());
+  ASSERT_TRUE(panel.Check1()->isChecked());
+  for (int i = 1; i <= 40; ++i) EXPECT_EQ(slot(i), DegitValue(QString())) << i;
+  EXPECT_EQ(line().shownText(), QString());
+  for (QWidget *w : std::initializer_list<QWidget *>{panel.Frame1(0), panel.Frame1(1), panel.Command2(0),
+                                                     panel.Command2(1), panel.grpM_Tape(), panel.Frame6()})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_TRUE(panel.Frame2()->isEnabled());
+  EXPECT_TRUE(panel.Command4()->isEnabled());
+  EXPECT_FALSE(board.Timer1()->isActive());
+
+  panel.Check2()->setChecked(true);
+  click(panel.Check1());
+  for (QWidget *w : std::initializer_list<QWidget *>{panel.Frame1(0), panel.Frame1(1), panel.Command2(0),
+                                                     panel.Command2(1), panel.Frame6()})
+    EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  // Without a speech engine the announcement group stays locked.
+  EXPECT_FALSE(panel.grpM_Tape()->isEnabled());
+  // The clock digits are hidden, so the clock stays stopped.
+  EXPECT_FALSE(board.Timer1()->isActive());
+  EXPECT_EQ(route().CurrentStop, 2);
+  EXPECT_EQ(slot(3), DegitValue(qint16(2 * 303)));
+  EXPECT_EQ(line().shownText(), QStringLiteral("停留所3"));
+}
+
+}  // namespace
+}  // namespace dez4::test
