@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -95,6 +96,8 @@ void Form1::setPicture(const QImage &picture) {
   picture_ = picture;
   update();
 }
+
+void Form1::closeEvent(QCloseEvent *event) { event->ignore(); }
 
 void Form1::BlankAllSlots() {
   for (int n = 1; n <= kSlotCount; ++n) Degit(n)->ResetDegit(false);

@@ -70,6 +70,9 @@ class Form1 : public QWidget {
   void Timer1_Timer();
 
  protected:
+  // Only the control panel ends the program: a close request on the board
+  // itself (the window manager's close shortcut) is refused.
+  void closeEvent(QCloseEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;

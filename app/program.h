@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "app/form1.h"
+#include "app/frm_ctl.h"
+#include "settings/frm_option.h"
+#include "settings/settings.h"
+
+namespace dez4 {
+
+// The program's windows and settings for the whole run. start() is the board
+// window's start-up: it blanks the board, applies the factory defaults,
+// shows the control panel and places both windows.
+class Program {
+ public:
+  Program();
+
+  void start();
+
+  Settings &settings() { return settings_; }
+  Form1 &board() { return board_; }
+  frmCtl &controlPanel() { return panel_; }
+  frmOption &options() { return options_; }
+
+ private:
+  void ApplyFactoryDefaults();
+  void placeControlPanel();
+
+  Settings settings_;
+  Form1 board_;
+  frmCtl panel_;
+  frmOption options_;
+};
+
+}  // namespace dez4
