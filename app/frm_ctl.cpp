@@ -272,6 +272,7 @@ void frmCtl::connectHandlers() {
   connect(check1_, &QPushButton::clicked, this, [this] { Check1_Click(); });
   connect(command4_, &QPushButton::clicked, this, [this] { Command4_Click(); });
   connect(command8_, &QPushButton::clicked, this, [this] { Command8_Click(); });
+  connect(check4_, &QPushButton::toggled, this, [this] { Check4_Click(); });
 }
 
 void frmCtl::startUp() {
@@ -412,6 +413,15 @@ void frmCtl::Command8_Click() {
   board_.setEnabled(false);
   Call_dlg110(this, 1, text);
   board_.setEnabled(true);
+}
+
+// The preview switch widens the window to show the ticket preview at its
+// right. The widths are the window's outer ones; its frame takes 90 twips.
+void frmCtl::Check4_Click() {
+  const bool open = check4_->isChecked();
+  setFixedSize(twipsSize((open ? 9000 : 5385) - 90, 2595));
+  check4_->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
+  check4_->setToolTip(open ? QStringLiteral("整理券プレビューを隠します") : QStringLiteral("整理券プレビューを開きます"));
 }
 
 // --- settings file record ---------------------------------------------------

@@ -145,6 +145,7 @@ class frmCtl : public QWidget, private RouteOperationHost {
   void HScroll1_Change(int index);
   void Command4_Click();
   void Command8_Click();
+  void Check4_Click();
   void releaseKeypadRegions();
   void showFailure(const FailureError &failure);
 

@@ -20,17 +20,6 @@ constexpr int kLampTestMs = 3000;
 
 const QString kFileMissingMessage = QStringLiteral("指定した系統のデータがありません...");
 
-// The value of the leading decimal digits, as a route or section text reads.
-qint64 leadingNumber(const QString &text) {
-  qint64 n = 0;
-  for (QChar c : text.trimmed()) {
-    if (!c.isDigit() || c.unicode() > u'9') break;
-    n = n * 10 + (c.unicode() - u'0');
-    if (n > 1000000) break;
-  }
-  return n;
-}
-
 qint16 checkedInt16(int value) {
   if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
     raiseFailure(FailureCode::Overflow);
@@ -48,7 +37,8 @@ int slotOf(int listPosition) {
 }  // namespace
 
 qint16 clampedSection(const QString &sectionText) {
-  const qint64 n = leadingNumber(sectionText);
+  // The section is read as the route number is: its leading digits count.
+  const qint64 n = routeNumberText(sectionText.left(6)).toLongLong();
   if (n == 0) return 1;
   if (n >= 301) return 300;
   return qint16(n);

@@ -215,6 +215,17 @@ TEST_F(ControlPanelTest, settingsRecordRoundTripsAndRejectsSlidersOutOfRange) {
   }
 }
 
+TEST_F(ControlPanelTest, previewSwitchWidensTheWindowAndNarrowsItAgain) {
+  click(panel.Check4());
+  EXPECT_EQ(panel.width(), 594);
+  EXPECT_EQ(panel.Check4()->text(), QStringLiteral("<<"));
+  EXPECT_EQ(panel.Check4()->toolTip(), QStringLiteral("整理券プレビューを隠します"));
+  click(panel.Check4());
+  EXPECT_EQ(panel.width(), 353);
+  EXPECT_EQ(panel.Check4()->text(), QStringLiteral(">>"));
+  EXPECT_EQ(panel.Check4()->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+}
+
 TEST_F(ControlPanelTest, closeAnsweredNo_keepsEverythingRunning) {
   bool saved = false, ended = false;
   panel.setSettingsSaver([&] { saved = true; });
