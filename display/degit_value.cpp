@@ -62,4 +62,13 @@ DegitValue DegitValue::fromVariant(const QVariant &stored) {
   }
 }
 
+bool DegitValue::operator==(const DegitValue &other) const {
+  // Compared kind by kind: the defaulted comparison of the variant makes GCC
+  // warn of an uninitialised string in optimised sanitizer builds.
+  if (value_.index() != other.value_.index()) return false;
+  if (const auto *n = std::get_if<qint64>(&value_)) return *n == std::get<qint64>(other.value_);
+  if (const auto *r = std::get_if<double>(&value_)) return *r == std::get<double>(other.value_);
+  return std::get<QString>(value_) == std::get<QString>(other.value_);
+}
+
 }  // namespace dez4

@@ -44,7 +44,8 @@ class DegitValue {
   QVariant toVariant() const;
   static DegitValue fromVariant(const QVariant &stored);
 
-  bool operator==(const DegitValue &) const = default;
+  // Same kind and same value: the number 5 is not the real 5.0 or the text "5".
+  bool operator==(const DegitValue &other) const;
 
  private:
   std::variant<qint64, double, QString> value_;
