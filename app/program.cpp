@@ -8,7 +8,7 @@
 
 namespace dez4 {
 
-Program::Program() : panel_(board_, settings_), options_(settings_, &panel_) {
+Program::Program() : panel_(board_, settings_), options_(settings_) {
   board_.setControlPanel(&panel_);
   options_.setModal(true);
   panel_.setOptionsDialogRunner([this] { options_.exec(); });

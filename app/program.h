@@ -30,6 +30,8 @@ class Program {
   Settings settings_;
   Form1 board_;
   frmCtl panel_;
+  // A window of its own, so that locking the control panel while it is
+  // open does not lock the dialog with it.
   frmOption options_;
 };
 

@@ -37,6 +37,12 @@ frmOption::frmOption(Settings &settings, QWidget *parent)
   setPalette(palette);
   setAutoFillBackground(true);
 
+  // The page button of the data folders; the further pages join it later.
+  auto *pageButton = placed(new QPushButton(QStringLiteral("運賃データと\n放送用データ"), this), 90, 45, 1250, 833);
+  pageButton->setObjectName(QStringLiteral("Option1_0"));
+  pageButton->setCheckable(true);
+  pageButton->setChecked(true);
+
   auto *page = placed(new QGroupBox(QStringLiteral("運賃データと放送用データ"), this), 1455, 75, 8000, 5000);
   page->setObjectName(QStringLiteral("Frame1_0"));
 
