@@ -285,6 +285,11 @@ void frmCtl::startUp() {
     key->update();
   }
 
+  // The stop-name line scrolls as the sliders say from the start, not only
+  // after a slider has first been moved.
+  HScroll1_Change(0);
+  HScroll1_Change(1);
+
   // The speech engine comes with the announcements; until then speech is
   // unavailable and the announcement group stays disabled.
   TapeAvailable_ = 0;

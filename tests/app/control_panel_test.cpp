@@ -36,6 +36,9 @@ TEST_F(ControlPanelTest, windowAndControlsStandWhereTheyAreDesigned) {
   EXPECT_TRUE(panel.Option4(0)->isChecked());
   EXPECT_EQ(panel.Label1(0)->text(), QStringLiteral("1"));
   EXPECT_EQ(panel.Label1(1)->text(), QStringLiteral("0"));
+  // The line scrolls at what the sliders show from the start.
+  EXPECT_EQ(line().Speed(), 1);
+  EXPECT_EQ(line().ScrollStartWait(), 0);
   EXPECT_FALSE(panel.Check2()->isChecked());
 
   for (QWidget *w : std::initializer_list<QWidget *>{panel.Command2(0), panel.Command2(1), panel.Check1(),
