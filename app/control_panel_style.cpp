@@ -55,15 +55,14 @@ QPushButton *makeFlatButton(QWidget *parent, const QString &text, int left, int 
   QPalette palette = button->palette();
   palette.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
   palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
-  palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x60, 0x60, 0x60));
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
   button->setPalette(palette);
   const QColor base = toQColor(fill);
   button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: black; border: 1px solid %2;"
                                        " border-radius: 2px; padding: 0px; }"
                                        "QPushButton:pressed { background: %3; }"
-                                       "QPushButton:disabled { background: %4; color: #606060; }")
-                            .arg(base.name(), base.darker(160).name(), base.darker(130).name(),
-                                 base.darker(180).name()));
+                                       "QPushButton:disabled { color: #808080; }")
+                            .arg(base.name(), base.darker(160).name(), base.darker(130).name()));
   return button;
 }
 

@@ -17,8 +17,10 @@ class EntryPanelFrame : public QFrame {
   void doubleClicked();
 
  protected:
+  // Only the frame's own background counts: a double-click on one of its
+  // labels belongs to that label.
   void mouseDoubleClickEvent(QMouseEvent *event) override {
-    if (event->button() == Qt::LeftButton) emit doubleClicked();
+    if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint())) emit doubleClicked();
   }
 };
 

@@ -454,7 +454,9 @@ void frmCtl::SetCtrlDataInfo(const ControlPanelInfo &info) {
   entryPanel_ = info.EntryPanel;
   check4_->setChecked(info.PreviewOpen != 0);
   check2_->setChecked(info.LateNightFare != 0);
-  if (entryPanel_ == 0 || entryPanel_ == 1) Frame1_DblClick(entryPanel_);
+  // The stored panel names one of the two entry panels, or the record is damaged.
+  if (entryPanel_ != 0 && entryPanel_ != 1) raiseFailure(FailureCode::ControlArrayElementMissing);
+  Frame1_DblClick(entryPanel_);
 }
 
 // --- closing -----------------------------------------------------------------

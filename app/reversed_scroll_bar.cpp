@@ -10,6 +10,8 @@ ReversedScrollBar::ReversedScrollBar(int minimum, int maximum, QWidget *parent)
   bar_->setSingleStep(1);
   bar_->setPageStep(std::max(1, (maximum - minimum) / 20));
   bar_->setValue(-minimum);
+  // Dragging the thumb reports its value once, when it is let go.
+  bar_->setTracking(false);
   connect(bar_, &QScrollBar::valueChanged, this, [this](int negated) { emit valueChanged(-negated); });
 }
 

@@ -110,7 +110,11 @@ void ChimeiCtl_C2::SetChimei(const QString &strText) {
 
   if (tsugiwaMode_ != 0) DrawTsugiwa();
   for (int i = 0; i < layout.pieces.size(); ++i) DrawDot54(layout.pieceX(i), 0, layout.pieces.at(i));
+  const quint64 call = ++setChimeiCalls_;
   processEvents();
+  // A handler run just now may have shown a name of its own; that name, and
+  // its scroll, are what the line shows now.
+  if (call != setChimeiCalls_) return;
 
   stopFlag_ = true;
   if (layout.scrolls) {

@@ -119,6 +119,9 @@ class ChimeiCtl_C2 : public QWidget {
   int stripLeft_ = 0;
   bool stopFlag_ = false;
   QString shownText_;
+  // Counts the names drawn, so that a name shown from inside the event pass
+  // of another keeps its own scroll state.
+  quint64 setChimeiCalls_ = 0;
   DotMatrixRenderer renderer_;
   ScrollState scroll_;
   QTimer frameTimer_;

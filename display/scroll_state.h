@@ -44,7 +44,8 @@ class ScrollState {
   bool firstPause_ = false;
   qint64 lastMs_ = 0;
   qint64 pauseLeftMs_ = 0;
-  // Elapsed moving time in step units: kStepsPerSecond per millisecond.
+  // Moving time not yet spent on steps, in milliseconds times kStepsPerSecond:
+  // one step costs 1000 of these units, so no fraction of a step is lost.
   qint64 stepBudget_ = 0;
   double position_ = 0;
 };

@@ -37,6 +37,7 @@ const QHash<int, QString> &descriptionTable() {
       {75, QStringLiteral("Path/File access error")},
       {76, QStringLiteral("Path not found")},
       {91, QStringLiteral("Object variable or With block variable not set")},
+      {340, QStringLiteral("Control array element doesn't exist")},
       {380, QStringLiteral("Invalid property value")},
       {481, QStringLiteral("Invalid picture")},
   };

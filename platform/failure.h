@@ -24,6 +24,7 @@ constexpr int DeviceUnavailable = 68;
 constexpr int PermissionDenied = 70;
 constexpr int PathFileAccessError = 75;
 constexpr int PathNotFound = 76;
+constexpr int ControlArrayElementMissing = 340;
 constexpr int InvalidPropertyValue = 380;
 constexpr int InvalidPicture = 481;
 }  // namespace FailureCode

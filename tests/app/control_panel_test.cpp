@@ -108,6 +108,13 @@ TEST_F(ControlPanelTest, doubleClickOnTheFrontPanelSwapsThePanels) {
   QTest::mouseDClick(keypadPanel, Qt::LeftButton, {}, QPoint(123, 24));
   EXPECT_EQ(panel.EntryPanel(), 1);
   EXPECT_TRUE(inFront() == listPanel || listPanel->isAncestorOf(inFront()));
+
+  // A double-click on a label of the panel is the label's, not the panel's.
+  QWidget *title = listPanel->childAt(QPoint(60, 28));
+  ASSERT_NE(title, nullptr);
+  QTest::mouseDClick(title, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(panel.EntryPanel(), 1);
+  EXPECT_TRUE(inFront() == listPanel || listPanel->isAncestorOf(inFront()));
 }
 
 TEST_F(ControlPanelTest, slidersRunFromLargestAtTheLeftAndDriveTheScroll) {
@@ -207,14 +214,28 @@ TEST_F(ControlPanelTest, settingsRecordRoundTripsAndRejectsSlidersOutOfRange) {
   EXPECT_EQ(read.ScrollInterval, 1500);
   EXPECT_EQ(read.LateNightFare, 1);
   EXPECT_EQ(read.PreviewOpen, 0);
+  EXPECT_EQ(read.CtlLeft, 1500);
+  EXPECT_EQ(read.CtlTop, 3000);
 
-  ControlPanelInfo damaged = stored;
-  damaged.ScrollSpeed = 0;
-  try {
-    panel.SetCtrlDataInfo(damaged);
-    ADD_FAILURE() << "a speed of 0 was taken";
-  } catch (const FailureError &e) {
-    EXPECT_EQ(e.number(), FailureCode::InvalidPropertyValue);
+  struct Damage {
+    const char *what;
+    void (*apply)(ControlPanelInfo &);
+    int failure;
+  };
+  const Damage damages[] = {
+      {"speed 0", [](ControlPanelInfo &i) { i.ScrollSpeed = 0; }, FailureCode::InvalidPropertyValue},
+      {"interval 3001", [](ControlPanelInfo &i) { i.ScrollInterval = 3001; }, FailureCode::InvalidPropertyValue},
+      {"entry panel 2", [](ControlPanelInfo &i) { i.EntryPanel = 2; }, FailureCode::ControlArrayElementMissing},
+  };
+  for (const Damage &d : damages) {
+    ControlPanelInfo damaged = stored;
+    d.apply(damaged);
+    try {
+      panel.SetCtrlDataInfo(damaged);
+      ADD_FAILURE() << d.what << " was taken";
+    } catch (const FailureError &e) {
+      EXPECT_EQ(e.number(), d.failure) << d.what;
+    }
   }
 }
 

@@ -135,7 +135,7 @@ TEST_F(Form1Test, confirmedSettingsGoToAllFortySlots) {
   board.setControlPanel(&panel);
   for (int n = 1; n <= Form1::kSlotCount; ++n)
     board.Degit(n)->setValue(n == 3 ? DegitValue(0) : DegitValue(5));
-  answerDialog(1, 1, 0, 3);
+  answerDialog(1, 1, 1, 3);
   QTest::mouseDClick(board.Degit(17), Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_EQ(dialogs, 1);
   EXPECT_FALSE(panelEnabledDuringDialog);
@@ -144,7 +144,9 @@ TEST_F(Form1Test, confirmedSettingsGoToAllFortySlots) {
     SCOPED_TRACE(n);
     EXPECT_EQ(board.Degit(n)->FillZero(), 3);
     EXPECT_EQ(board.Degit(n)->ZeroMode(), 1);
-    EXPECT_EQ(board.Degit(n)->shownText(), n == 3 ? QStringLiteral("000") : QStringLiteral("005"));
+    EXPECT_EQ(board.Degit(n)->Shift(), 1);
+    // Filled to three digits, then shifted one cell left: the last cell stays unlit.
+    EXPECT_EQ(board.Degit(n)->shownText(), n == 3 ? QStringLiteral("00 ") : QStringLiteral("05 "));
   }
 }
 

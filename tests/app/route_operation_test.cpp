@@ -5,6 +5,7 @@
 #include "platform/app_info.h"
 #include "platform/system_services.h"
 #include "tests/sound/sound_test_files.h"
+#include "ticket/ticket_preview.h"
 
 namespace dez4::test {
 namespace {
@@ -124,7 +125,30 @@ TEST_F(RouteSettingTest, routeSettingSoundPlaysOnS1) {
   EXPECT_EQ(mdlSndAPI::channelFile(QStringLiteral("S1")), sound);
 }
 
+TEST_F(RouteSettingTest, ticketDateIsTakenAtRouteSettingOrFixed) {
+  writeNumberedRoute(QStringLiteral("1.hy3"), 3);
+  system.setNow(QDateTime(QDate(2009, 3, 5), QTime(23, 59, 0)));
+  settings.setSelected(QStringLiteral("TicketDateAtRouteSet"), true);
+  setRoute(QStringLiteral("1"), QStringLiteral("1"));
+  EXPECT_EQ(route().TicketDate, QStringLiteral("03-05-2009"));
+
+  settings.setSelected(QStringLiteral("TicketDateFixed"), true);
+  settings.setText(QStringLiteral("TicketFixedDate"), QStringLiteral("2010/01/02"));
+  setRoute(QStringLiteral("1"), QStringLiteral("1"));
+  EXPECT_EQ(route().TicketDate, QStringLiteral("2010/01/02"));
+}
+
 using BoardUpdateTest = ControlPanelTest;
+
+TEST_F(BoardUpdateTest, everyUpdateClearsTheTicketPreview) {
+  writeNumberedRoute(QStringLiteral("1.hy3"), 3);
+  setRoute(QStringLiteral("1"), QStringLiteral("1"));
+  QImage &preview = panel.picSeirikenPrev()->surface();
+  ASSERT_FALSE(preview.isNull());
+  preview.setPixel(5, 5, qRgb(0, 0, 0));
+  click(panel.Command2(1));
+  EXPECT_EQ(preview.pixel(5, 5), qRgb(255, 255, 255));
+}
 
 TEST_F(BoardUpdateTest, fareSlotsStartAtTheSection) {
   writeNumberedRoute(QStringLiteral("9.hy3"), 45);
@@ -335,6 +359,8 @@ TEST_F(StopAdvanceTest, displayClearBlanksTheBoardAndLocksTheRouteControls) {
   EXPECT_TRUE(panel.Command4()->isEnabled());
   EXPECT_FALSE(board.Timer1()->isActive());
 
+  // The late-night switch sits in the locked frame; set it in code for the
+  // return below.
   panel.Check2()->setChecked(true);
   click(panel.Check1());
   for (QWidget *w : std::initializer_list<QWidget *>{panel.Frame1(0), panel.Frame1(1), panel.Command2(0),
@@ -347,6 +373,24 @@ TEST_F(StopAdvanceTest, displayClearBlanksTheBoardAndLocksTheRouteControls) {
   EXPECT_EQ(route().CurrentStop, 2);
   EXPECT_EQ(slot(3), DegitValue(qint16(2 * 303)));
   EXPECT_EQ(line().shownText(), QStringLiteral("停留所3"));
+}
+
+TEST_F(StopAdvanceTest, displayClearStopsTheClockAndRestartsItOnlyWhenItIsShown) {
+  writeNumberedRoute(QStringLiteral("30.hy3"), 6);
+  setRoute(QStringLiteral("30"), QStringLiteral("1"));
+  board.TimeDegit(0)->show();
+  board.Timer1()->start();
+  click(panel.Check1());
+  EXPECT_FALSE(board.Timer1()->isActive());
+  EXPECT_EQ(board.TimeDegit(0)->Value(), DegitValue(QString()));
+  EXPECT_EQ(board.TimeDegit(1)->Value(), DegitValue(QString()));
+  click(panel.Check1());
+  EXPECT_TRUE(board.Timer1()->isActive());
+
+  board.TimeDegit(0)->hide();
+  click(panel.Check1());
+  click(panel.Check1());
+  EXPECT_FALSE(board.Timer1()->isActive());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "display/chimei_ctl_c2.h"
+#include "platform/system_services.h"
 #include "tests/support/fake_system.h"
 
 namespace dez4 {
@@ -46,6 +47,23 @@ TEST_F(ChimeiScroll, settingANameLetsPendingInputBeHandledBeforeAndAfterDrawing)
   EXPECT_EQ(fake_.eventPasses(), 2);
   ctl_.SetChimei(QString());
   EXPECT_EQ(fake_.eventPasses(), 3);
+}
+
+TEST_F(ChimeiScroll, longNameShownFromInsideAShortNamesEventPassKeepsScrolling) {
+  int passes = 0;
+  SystemHooks hooks = systemHooks();
+  hooks.processEvents = [&] {
+    // The second pass of the short name's call: a handler shows a long name.
+    if (++passes == 2) ctl_.SetChimei(kLongName);
+  };
+  setSystemHooks(hooks);
+  ctl_.SetChimei(kShortName);
+  EXPECT_EQ(ctl_.shownText(), kLongName);
+  EXPECT_EQ(ctl_.stripWidth(), 486);
+  EXPECT_TRUE(ctl_.isScrolling());
+  EXPECT_FALSE(ctl_.stopFlag());
+  runTo(2500);
+  EXPECT_EQ(ctl_.stripLeft(), -120);
 }
 
 TEST_F(ChimeiScroll, longNamePausesAtItsStartThenMovesLeft) {

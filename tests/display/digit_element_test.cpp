@@ -199,6 +199,11 @@ TEST(M_Degit, settingsDialogValuesAreStoredUncheckedWhateverTheAnswer) {
     EXPECT_NE(d.image(), before);
     for (int cell = 0; cell < 3; ++cell) EXPECT_FALSE(hasLit(d, cell));
   }
+  // The dialog's values do not count as changes of the stored layout.
+  M_Degit untouched(kSlotLayout, nullptr);
+  DialogAnswer dialog(1, 2, 1, 2);
+  untouched.ShowSetDlg();
+  EXPECT_FALSE(untouched.layoutChanged());
 }
 
 TEST(M_Degit, doubleClickRaisesDblClickAndPressesStayWithTheElement) {
