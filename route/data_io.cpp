@@ -90,7 +90,10 @@ FareFileData readFareFile(const QString &path, int section) {
                                                                      : FailureCode::PathFileAccessError;
     return failed(FareLoadOutcome::ReadFailure, number);
   }
-  const QByteArray bytes = file.readAll();
+  // Bytes after the last row are never read, so no more than the largest
+  // possible file is taken into memory, whatever lies at the path.
+  constexpr qint64 kLargestFareFile = 2 + qint64(kFareTableRows) * (2 + 65535 + 2 + 2 * kFareColumns);
+  const QByteArray bytes = file.read(kLargestFareFile);
   const bool readFailed = file.error() != QFileDevice::NoError;
   file.close();
   if (readFailed) return failed(FareLoadOutcome::ReadFailure, FailureCode::DeviceIoError);
