@@ -50,10 +50,10 @@ QByteArray sineWav(double seconds) {
          le(rate * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(pcm.size(), 4) + pcm;
 }
 
-// Forty seconds of quarter notes at 120 beats a minute.
-QByteArray scaleMidi() {
+// Quarter notes at 120 beats a minute, two a second.
+QByteArray scaleMidi(int seconds) {
   QByteArray track("\x00\xC0\x00", 3);
-  for (int i = 0; i < 80; ++i) {
+  for (int i = 0; i < 2 * seconds; ++i) {
     const char note = char(60 + i % 12);
     track += QByteArray("\x00\x90", 2) + note + char(100);
     track += QByteArray("\x83\x60\x80", 3) + note + char(0);
@@ -113,8 +113,13 @@ void BM_PlayMp3(benchmark::State &state) {
 }
 BENCHMARK(BM_PlayMp3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_PlayMidi40s(benchmark::State &state) { playAndMeasure(state, writeFixture("t.mid", scaleMidi())); }
+void BM_PlayMidi40s(benchmark::State &state) { playAndMeasure(state, writeFixture("t.mid", scaleMidi(40))); }
 BENCHMARK(BM_PlayMidi40s)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlayMidi3min(benchmark::State &state) {
+  playAndMeasure(state, writeFixture("t3.mid", scaleMidi(180)));
+}
+BENCHMARK(BM_PlayMidi3min)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

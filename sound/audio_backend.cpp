@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sound/midi_length.h"
+#include "sound/midi_render_job.h"
 #include "sound/midi_renderer.h"
 
 namespace dez4 {
@@ -23,6 +25,12 @@ constexpr int kWaitPollMs = 5;
 // A synchronous sound is waited for at most its own length and this much more,
 // so that a stalled device cannot hold the program.
 constexpr int kWaitSlackMs = 2000;
+// A MIDI piece decoded ahead starts with this much rendered, a head start the
+// worker (which renders far faster than the music plays) never loses.
+constexpr int kRenderedBeforePlayMs = 1000;
+// Room beyond the piece's events and the ring of its last notes for the
+// renderer's own rounding of time.
+constexpr int kRenderSlackMs = 500;
 
 void discardLog(void *, int, SDL_LogPriority, const char *) {}
 
@@ -60,6 +68,7 @@ bool AudioBackend::ensureDevice() {
   int channels = 0;
   Mix_QuerySpec(&rate, &format, &channels);
   sampleRate_ = rate;
+  std::lock_guard<std::mutex> lock(mixerLock_);
   allocatedChannels_ = Mix_AllocateChannels(std::max<int>(kChannelsAtOnce, int(channels_.size())));
   state_ = DeviceState::Open;
   return true;
@@ -79,7 +88,10 @@ void AudioBackend::closeDevice() {
 int AudioBackend::mixerChannelFor(const QString &alias) {
   auto it = channels_.find(alias);
   if (it == channels_.end()) it = channels_.insert(alias, int(channels_.size()));
-  if (*it >= allocatedChannels_) allocatedChannels_ = Mix_AllocateChannels(*it + kChannelsAtOnce);
+  if (*it >= allocatedChannels_) {
+    std::lock_guard<std::mutex> lock(mixerLock_);
+    allocatedChannels_ = Mix_AllocateChannels(*it + kChannelsAtOnce);
+  }
   return *it;
 }
 
@@ -110,32 +122,100 @@ Mix_Chunk *AudioBackend::decode(const QByteArray &data, SoundKind kind) {
     case SoundKind::Mpeg:
       return Mix_LoadWAV_RW(SDL_RWFromConstMem(data.constData(), int(data.size())), 1);
     case SoundKind::Midi: {
-      if (!midi_) midi_ = std::make_unique<MidiRenderer>();
+      std::unique_ptr<MidiRenderer> renderer = takeRenderer();
       QByteArray samples;
-      if (!midi_->render(data, sampleRate_, &samples)) return nullptr;
-      return chunkFromDeviceSamples(samples);
+      const bool rendered = renderer->render(data, sampleRate_, &samples);
+      giveBack(std::move(renderer));
+      return rendered ? chunkFromDeviceSamples(samples) : nullptr;
     }
   }
   return nullptr;
 }
 
-bool AudioBackend::attach(const QString &alias, Mix_Chunk *chunk, const QString &path) {
+std::unique_ptr<MidiRenderer> AudioBackend::takeRenderer() {
+  std::lock_guard<std::mutex> lock(mixerLock_);
+  if (idleRenderers_.empty()) return std::make_unique<MidiRenderer>();
+  std::unique_ptr<MidiRenderer> renderer = std::move(idleRenderers_.back());
+  idleRenderers_.pop_back();
+  return renderer;
+}
+
+void AudioBackend::giveBack(std::unique_ptr<MidiRenderer> renderer) {
+  std::lock_guard<std::mutex> lock(mixerLock_);
+  idleRenderers_.push_back(std::move(renderer));
+}
+
+bool AudioBackend::openMidiAhead(const QString &alias, const QString &path, const QByteArray &data) {
+  const double seconds = midiLengthSeconds(data);
+  if (seconds < 0) return attach(alias, decode(data, SoundKind::Midi), path);
+  std::unique_ptr<MidiRenderer> renderer = takeRenderer();
+  if (!renderer->begin(data, sampleRate_)) {
+    giveBack(std::move(renderer));
+    return false;
+  }
+  const qsizetype blockBytes = qsizetype(MidiRenderer::blockFrames()) * kFrameBytes;
+  const double longest = std::min<double>(seconds + (MidiRenderer::maxTailMs() + kRenderSlackMs) / 1000.0,
+                                          MidiRenderer::maxSeconds());
+  const qsizetype capacity =
+      (qsizetype(longest * sampleRate_) / MidiRenderer::blockFrames() + 1) * blockBytes;
+  const qsizetype head = qsizetype(kRenderedBeforePlayMs) * sampleRate_ / 1000 * kFrameBytes;
+  // Zeroed, so that whatever the worker has not reached is silence.
+  auto *buffer = static_cast<Uint8 *>(SDL_calloc(size_t(capacity), 1));
+  auto *chunk = static_cast<Mix_Chunk *>(SDL_malloc(sizeof(Mix_Chunk)));
+  if (!buffer || !chunk) {
+    SDL_free(buffer);
+    SDL_free(chunk);
+    giveBack(std::move(renderer));
+    return false;
+  }
+  chunk->allocated = 1;
+  chunk->abuf = buffer;
+  chunk->volume = MIX_MAX_VOLUME;
+
+  qsizetype rendered = 0;
+  bool more = true;
+  while (more && rendered < head && rendered + blockBytes <= capacity) {
+    more = renderer->renderBlock(reinterpret_cast<int16_t *>(buffer + rendered));
+    rendered += blockBytes;
+  }
+  if (!more || rendered + blockBytes > capacity) {
+    renderer->end();
+    giveBack(std::move(renderer));
+    chunk->alen = Uint32(rendered);
+    return attach(alias, chunk, path);
+  }
+  chunk->alen = Uint32(capacity);
+  MidiRenderJob::Target target;
+  target.chunk = chunk;
+  target.channel = mixerChannelFor(alias);
+  target.sampleRate = sampleRate_;
+  target.rendered = rendered;
+  target.capacity = capacity;
+  auto job = std::make_shared<MidiRenderJob>(std::move(renderer), target, &mixerLock_, &idleRenderers_);
+  job->start();
+  return attach(alias, chunk, path, job);
+}
+
+bool AudioBackend::attach(const QString &alias, Mix_Chunk *chunk, const QString &path,
+                          std::shared_ptr<MidiRenderJob> job) {
   if (!chunk) return false;
   Sound sound;
   sound.chunk = chunk;
   sound.path = path;
   sound.channel = mixerChannelFor(alias);
+  sound.job = std::move(job);
   sounds_.insert(alias, sound);
   ++openCount_;
   return true;
 }
 
-bool AudioBackend::openFile(const QString &alias, const QString &path, SoundKind kind) {
+bool AudioBackend::openFile(const QString &alias, const QString &path, SoundKind kind, Decoding decoding) {
   close(alias);
   if (!ensureDevice()) return false;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray data = file.readAll();
+  if (kind == SoundKind::Midi && decoding == Decoding::Ahead) return openMidiAhead(alias, path, data);
   return attach(alias, decode(data, kind), path);
 }
 
@@ -162,18 +242,26 @@ bool AudioBackend::openPcm(const QString &alias, const QByteArray &samples, int 
   return attach(alias, chunkFromDeviceSamples(work), QString());
 }
 
+bool AudioBackend::start(const Sound &sound, unsigned long long *lengthMs) {
+  std::lock_guard<std::mutex> lock(mixerLock_);
+  if (Mix_PlayChannel(sound.channel, sound.chunk, 0) < 0) return false;
+  if (sound.job) sound.job->startedPlaying(qint64(SDL_GetTicks64()));
+  *lengthMs = Uint64(sound.chunk->alen) * 1000 / Uint64(sampleRate_ * kFrameBytes);
+  return true;
+}
+
 void AudioBackend::play(const QString &alias) {
   auto it = sounds_.find(alias);
-  if (it == sounds_.end()) return;
-  Mix_PlayChannel(it->channel, it->chunk, 0);
+  unsigned long long lengthMs = 0;
+  if (it != sounds_.end()) start(*it, &lengthMs);
 }
 
 void AudioBackend::playAndWait(const QString &alias) {
   auto it = sounds_.find(alias);
   if (it == sounds_.end()) return;
   const int channel = it->channel;
-  if (Mix_PlayChannel(channel, it->chunk, 0) < 0) return;
-  const Uint64 lengthMs = Uint64(it->chunk->alen) * 1000 / Uint64(sampleRate_ * kFrameBytes);
+  unsigned long long lengthMs = 0;
+  if (!start(*it, &lengthMs)) return;
   const Uint64 deadline = SDL_GetTicks64() + lengthMs + kWaitSlackMs;
   while (Mix_Playing(channel) && SDL_GetTicks64() < deadline) SDL_Delay(kWaitPollMs);
 }
@@ -186,6 +274,8 @@ void AudioBackend::stop(const QString &alias) {
 void AudioBackend::close(const QString &alias) {
   auto it = sounds_.find(alias);
   if (it == sounds_.end()) return;
+  // A render still running for the sound ends before its buffer goes.
+  if (it->job) it->job->cancel();
   // Halting waits for the mixer to let go of the chunk before it is freed.
   Mix_HaltChannel(it->channel);
   Mix_FreeChunk(it->chunk);

@@ -4,15 +4,22 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 struct Mix_Chunk;
 
 namespace dez4 {
 
 class MidiRenderer;
+class MidiRenderJob;
 
 // The decoder a sound file is opened with.
 enum class SoundKind { Wave, Mpeg, Midi };
+
+// Whether a sound is decoded in full before it can play, or may start while a
+// worker thread decodes the rest ahead of the playback (MIDI only).
+enum class Decoding { Whole, Ahead };
 
 // The multimedia layer below the sound player: sounds are opened, played,
 // stopped and closed under an alias, each alias on a mixer channel of its own,
@@ -20,7 +27,8 @@ enum class SoundKind { Wave, Mpeg, Midi };
 // replaces the old one only after it has been closed. The audio device opens at
 // the first sound; without a device every call does nothing and says nothing.
 // Whatever produces audio (sound files, synthesised speech) can use its own
-// alias beside the player's channels. Used from the user-interface thread only.
+// alias beside the player's channels. Called from the user-interface thread
+// only; the workers that decode ahead belong to the backend.
 class AudioBackend {
  public:
   static AudioBackend &instance();
@@ -28,9 +36,11 @@ class AudioBackend {
   AudioBackend(const AudioBackend &) = delete;
   AudioBackend &operator=(const AudioBackend &) = delete;
 
-  // Loads a whole file under alias, replacing what the alias held. False, with
-  // the alias closed, when the device is missing or the decoder rejects the file.
-  bool openFile(const QString &alias, const QString &path, SoundKind kind);
+  // Loads a file under alias, replacing what the alias held. False, with the
+  // alias closed, when the device is missing or the decoder rejects the file.
+  // Decoding ahead returns after the first second of a MIDI piece.
+  bool openFile(const QString &alias, const QString &path, SoundKind kind,
+                Decoding decoding = Decoding::Whole);
   // The same for WAV data in memory, or for interleaved native-endian 16-bit
   // samples at any rate and channel count (for example speech from a synthesiser).
   bool openWaveData(const QString &alias, const QByteArray &wavFile);
@@ -59,16 +69,24 @@ class AudioBackend {
 
  private:
   AudioBackend();
+  struct Sound;
   bool ensureDevice();
+  // Starts a sound from its beginning; its length as the mixer plays it.
+  bool start(const Sound &sound, unsigned long long *lengthMs);
   int mixerChannelFor(const QString &alias);
-  bool attach(const QString &alias, Mix_Chunk *chunk, const QString &path);
+  bool attach(const QString &alias, Mix_Chunk *chunk, const QString &path,
+              std::shared_ptr<MidiRenderJob> job = nullptr);
   Mix_Chunk *chunkFromDeviceSamples(const QByteArray &samples) const;
   Mix_Chunk *decode(const QByteArray &data, SoundKind kind);
+  bool openMidiAhead(const QString &alias, const QString &path, const QByteArray &data);
+  std::unique_ptr<MidiRenderer> takeRenderer();
+  void giveBack(std::unique_ptr<MidiRenderer> renderer);
 
   struct Sound {
     Mix_Chunk *chunk = nullptr;
     QString path;
     int channel = -1;
+    std::shared_ptr<MidiRenderJob> job;  // while the rest of the sound may still be rendered
   };
   enum class DeviceState { Closed, Open, Unavailable };
 
@@ -78,7 +96,13 @@ class AudioBackend {
   DeviceState state_ = DeviceState::Closed;
   int sampleRate_ = 0;
   int openCount_ = 0;
-  std::unique_ptr<MidiRenderer> midi_;
+  // Held by the render workers when they finish, and here around whatever
+  // changes what they finish into: starting sounds, reallocating channels,
+  // cancelling a job, the idle renderers.
+  std::mutex mixerLock_;
+  // Renderers keep their SoundFont between pieces; each one is used by one
+  // thread at a time.
+  std::vector<std::unique_ptr<MidiRenderer>> idleRenderers_;
 };
 
 }  // namespace dez4

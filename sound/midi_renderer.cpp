@@ -12,12 +12,11 @@ namespace dez4 {
 
 namespace {
 
-constexpr int kBlockFrames = 512;
-// Longest piece rendered; a longer file is cut there rather than filling memory.
-constexpr int kMaxSeconds = 600;
+constexpr int kBlockFrames = MidiRenderer::blockFrames();
+constexpr int kMaxSeconds = MidiRenderer::maxSeconds();
 // After the last event, released notes and reverb ring out until they fall
 // below about -50 dB, for at most this long.
-constexpr int kMaxTailMs = 1000;
+constexpr int kMaxTailMs = MidiRenderer::maxTailMs();
 constexpr int kSilentPeak = 100;
 
 bool looksLikeMidi(const QByteArray &data) {
@@ -41,6 +40,8 @@ struct MidiRenderer::Engine {
   fluid_settings_t *settings = nullptr;
   fluid_synth_t *synth = nullptr;
   int sampleRate = 0;
+  fluid_player_t *player = nullptr;  // the piece being rendered
+  int tailBlocks = 0;
 };
 
 MidiRenderer::MidiRenderer() = default;
@@ -58,6 +59,7 @@ QStringList MidiRenderer::soundFontCandidates() {
 
 void MidiRenderer::releaseSynth() {
   if (!engine_) return;
+  end();
   if (engine_->synth) delete_fluid_synth(engine_->synth);
   if (engine_->settings) delete_fluid_settings(engine_->settings);
   delete engine_;
@@ -97,39 +99,55 @@ bool MidiRenderer::ensureSynth(int sampleRate) {
   return false;
 }
 
-bool MidiRenderer::render(const QByteArray &midiFile, int sampleRate, QByteArray *samples) {
-  samples->clear();
+bool MidiRenderer::begin(const QByteArray &midiFile, int sampleRate) {
+  end();
   if (!looksLikeMidi(midiFile) || sampleRate <= 0 || !ensureSynth(sampleRate)) return false;
-
-  fluid_synth_t *synth = engine_->synth;
-  fluid_synth_system_reset(synth);
-  fluid_player_t *player = new_fluid_player(synth);
+  fluid_synth_system_reset(engine_->synth);
+  fluid_player_t *player = new_fluid_player(engine_->synth);
   if (!player) return false;
   if (fluid_player_add_mem(player, midiFile.constData(), size_t(midiFile.size())) != FLUID_OK ||
       fluid_player_play(player) != FLUID_OK) {
     delete_fluid_player(player);
     return false;
   }
+  engine_->player = player;
+  engine_->tailBlocks = 0;
+  return true;
+}
 
+bool MidiRenderer::renderBlock(int16_t *block) {
+  if (!engine_ || !engine_->player) return false;
+  fluid_player_t *player = engine_->player;
+  // The player only reports its end once every voice has died away, which
+  // for some instruments takes seconds; the music ends with its last tick.
+  const int total = fluid_player_get_total_ticks(player);
+  const bool playing = fluid_player_get_status(player) == FLUID_PLAYER_PLAYING &&
+                       (total <= 0 || fluid_player_get_current_tick(player) < total);
+  fluid_synth_write_s16(engine_->synth, kBlockFrames, block, 0, 2, block, 1, 2);
+  if (playing) return true;
+  const int maxTailBlocks = kMaxTailMs * engine_->sampleRate / 1000 / kBlockFrames + 1;
+  return peakOf(block, kBlockFrames * 2) > kSilentPeak && ++engine_->tailBlocks < maxTailBlocks;
+}
+
+void MidiRenderer::end() {
+  if (!engine_ || !engine_->player) return;
+  fluid_player_stop(engine_->player);
+  delete_fluid_player(engine_->player);
+  engine_->player = nullptr;
+  fluid_synth_system_reset(engine_->synth);
+}
+
+bool MidiRenderer::render(const QByteArray &midiFile, int sampleRate, QByteArray *samples) {
+  samples->clear();
+  if (!begin(midiFile, sampleRate)) return false;
   constexpr int kBlockBytes = kBlockFrames * 2 * int(sizeof(int16_t));
   const qsizetype maxBytes = qsizetype(kMaxSeconds) * sampleRate * 2 * qsizetype(sizeof(int16_t));
-  const int maxTailBlocks = kMaxTailMs * sampleRate / 1000 / kBlockFrames + 1;
-  int tailBlocks = 0;
-  while (samples->size() < maxBytes) {
-    // The player only reports its end once every voice has died away, which
-    // for some instruments takes seconds; the music ends with its last tick.
-    const int total = fluid_player_get_total_ticks(player);
-    const bool playing = fluid_player_get_status(player) == FLUID_PLAYER_PLAYING &&
-                         (total <= 0 || fluid_player_get_current_tick(player) < total);
+  bool more = true;
+  while (more && samples->size() < maxBytes) {
     samples->resize(samples->size() + kBlockBytes);
-    auto *block = reinterpret_cast<int16_t *>(samples->data() + samples->size() - kBlockBytes);
-    fluid_synth_write_s16(synth, kBlockFrames, block, 0, 2, block, 1, 2);
-    if (playing) continue;
-    if (peakOf(block, kBlockFrames * 2) <= kSilentPeak || ++tailBlocks >= maxTailBlocks) break;
+    more = renderBlock(reinterpret_cast<int16_t *>(samples->data() + samples->size() - kBlockBytes));
   }
-  fluid_player_stop(player);
-  delete_fluid_player(player);
-  fluid_synth_system_reset(synth);
+  end();
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 namespace dez4 {
 
@@ -20,6 +21,19 @@ class MidiRenderer {
   // given rate into interleaved native-endian 16-bit stereo. False when the data
   // is no MIDI file or no SoundFont can be loaded.
   bool render(const QByteArray &midiFile, int sampleRate, QByteArray *samples);
+
+  // The same piece by piece, so that a piece can be rendered while it plays:
+  // begin() starts the piece, each renderBlock() writes blockFrames() frames and
+  // says whether the piece goes on after them, end() lets the piece go. One
+  // thread at a time may use a renderer.
+  bool begin(const QByteArray &midiFile, int sampleRate);
+  bool renderBlock(int16_t *block);
+  void end();
+  static constexpr int blockFrames() { return 512; }
+  // Longest piece rendered; a longer file is cut there rather than filling memory.
+  static constexpr int maxSeconds() { return 600; }
+  // The longest the last notes ring on after the piece's last event.
+  static constexpr int maxTailMs() { return 1000; }
 
   // The SoundFonts looked for, best first; the first that exists is used.
   static QStringList soundFontCandidates();

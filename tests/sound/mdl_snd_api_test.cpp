@@ -150,6 +150,17 @@ TEST_F(SoundPlayerTest, sameFileAgain_restartsFromBeginning) {
   EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
 }
 
+TEST_F(SoundPlayerTest, asynchronousMidi_playsUntilThePieceEnds) {
+  mdlSndAPI::Play(file("three.mid", test::oneNoteMidi(3)), "S4", 0, 0);
+  QElapsedTimer timer;
+  timer.start();
+  while (mdlSndAPI::isPlaying("S4") && timer.elapsed() < 8000) std::this_thread::sleep_for(10ms);
+  // Three seconds of the note and a short ring; not the room kept for a longer one.
+  EXPECT_GE(timer.elapsed(), 2900);
+  EXPECT_LT(timer.elapsed(), 4300);
+  EXPECT_EQ(mdlSndAPI::channelFile("S4"), file("three.mid", test::oneNoteMidi(3)));
+}
+
 TEST_F(SoundPlayerTest, closeAll_stopsAndClosesAllFourChannels) {
   const QStringList channels{"S1", "S2", "S3", "S4"};
   for (const QString &channel : channels) mdlSndAPI::Play(tone(channel + ".wav", 5), channel, 0, 0);

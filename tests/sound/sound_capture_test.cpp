@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
+#include <thread>
 
 #include "sound/audio_backend.h"
 #include "sound/mdl_snd_api.h"
+#include "sound/midi_renderer.h"
 #include "tests/sound/sound_test_files.h"
 #include "tests/support/fake_system.h"
 
@@ -44,6 +48,14 @@ class SoundCaptureTest : public ::testing::Test {
     return test::leftChannel(raw.readAll());
   }
   qsizetype capturedFrames() const { return QFileInfo(capturePath_).size() / 4; }
+  // Waits, for a few seconds at most, until the mix has run this long.
+  void waitForMix(double seconds) const {
+    QElapsedTimer timer;
+    timer.start();
+    const auto frames = qsizetype(seconds * AudioBackend::instance().sampleRate());
+    while (capturedFrames() < frames && timer.elapsed() < 10000)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 
   QTemporaryDir dir_;
   QString capturePath_;
@@ -126,6 +138,61 @@ TEST_F(SoundCaptureTest, samplesUnderTheirOwnAlias_mixWithTheChannels) {
   ASSERT_GE(from, 0);
   EXPECT_GT(test::toneAmplitude(mix, rate_, 440, from, count), 3000);
   EXPECT_GT(test::toneAmplitude(mix, rate_, 1000, from, count), 3000);
+}
+
+TEST_F(SoundCaptureTest, asynchronousLongMidi_returnsBeforeItIsRendered_andPlaysOnPastTheFirstPart) {
+  const QByteArray midi = test::oneNoteMidi(60);
+  QElapsedTimer timer;
+  timer.start();
+  QByteArray whole;
+  ASSERT_TRUE(MidiRenderer().render(midi, 48000, &whole));
+  const qint64 wholeRenderMs = timer.elapsed();
+  // The first MIDI loads the SoundFont, which is not what is measured.
+  mdlSndAPI::Play(file("short.mid", test::oneNoteMidi(0.1)), "S2", 0, 0);
+
+  const QString path = file("long.mid", midi);
+  timer.restart();
+  mdlSndAPI::Play(path, "S1", 0, 0);
+  EXPECT_LT(timer.elapsed(), wholeRenderMs / 2);
+  EXPECT_EQ(mdlSndAPI::channelFile("S1"), path);
+  EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
+
+  waitForMix(2.2);
+  EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
+  const QVector<int16_t> mix = capture();
+  // Well past the part rendered before Play returned.
+  ASSERT_GT(mix.size(), rate_ * 2);
+  EXPECT_GT(test::peakOf(mix, mix.size() - rate_ / 2), 1000);
+}
+
+TEST_F(SoundCaptureTest, replacingChannelWhileMidiRenders_neverAttachesTheOldRender) {
+  const QByteArray midi = test::oneNoteMidi(60);
+  const QString step = file("step.wav", test::sineWav(1000, 5));
+  mdlSndAPI::Play(file("long1.mid", midi), "S1", 0, 0);
+  mdlSndAPI::Play(step, "S1", 0, 0);
+  mdlSndAPI::Play(file("long2.mid", midi), "S2", 0, 0);
+  mdlSndAPI::Play(file("end.wave", midi), "S2", 0, 0);
+  mdlSndAPI::Play(file("long3.mid", midi), "S3", 0, 0);
+  mdlSndAPI::Play(file("long3.mid", midi), "S3", 0, 0);
+
+  // Long after the replaced renders would have finished.
+  waitForMix(1.5);
+  EXPECT_EQ(mdlSndAPI::channelFile("S1"), step);
+  EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
+  EXPECT_EQ(mdlSndAPI::channelFile("S2"), QString());
+  EXPECT_FALSE(mdlSndAPI::isPlaying("S2"));
+  EXPECT_TRUE(mdlSndAPI::isPlaying("S3"));
+  mdlSndAPI::Play(file("end.wave", midi), "S3", 0, 0);
+  const qsizetype end = capturedFrames();
+  waitForMix(1.8);
+  const QVector<int16_t> mix = capture();
+
+  // Only the step sound is left once S3 has been closed: no organ note at 440 Hz.
+  const qsizetype from = end + rate_ / 20;
+  const qsizetype count = rate_ / 5;
+  ASSERT_GE(mix.size(), from + count);
+  EXPECT_GT(test::toneAmplitude(mix, rate_, 1000, from, count), 3000);
+  EXPECT_LT(test::toneAmplitude(mix, rate_, 440, from, count), 100);
 }
 
 }  // namespace

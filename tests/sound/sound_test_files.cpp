@@ -64,7 +64,8 @@ QByteArray oneNoteMidi(double seconds) {
   QByteArray track;
   track.append("\x00\xC0\x13", 3);  // church organ: it holds its level while the key is down
   track.append("\x00\x90\x45\x64", 4);
-  appendBe(&track, 0x80 | ((ticks >> 7) & 0x7F), 1);
+  for (int shift = 21; shift > 0; shift -= 7)
+    if (ticks >> shift) appendBe(&track, 0x80 | ((ticks >> shift) & 0x7F), 1);
   appendBe(&track, ticks & 0x7F, 1);
   track.append("\x80\x45\x00", 3);
   track.append("\x00\xFF\x2F\x00", 4);
