@@ -11,7 +11,6 @@
 #include <QWidget>
 #include <array>
 #include <functional>
-#include <memory>
 
 #include "platform/failure.h"
 #include "route/route_operation.h"

@@ -25,9 +25,6 @@ struct RouteState {
   qint16 CurrentStop = 0;
   // The date taken at the last successful route setting, for the ticket.
   QString TicketDate;
-
-  bool routeIsSet() const { return RowCount > 0; }
-  int currentRow() const { return CurrentStop + 1; }
 };
 
 }  // namespace dez4
