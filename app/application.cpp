@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/program.h"
+#include "platform/dialogs/message_box_window.h"
 
 namespace dez4 {
 
@@ -16,6 +17,7 @@ void choosePlatformBeforeStart() {
 int runApplication(QApplication &app) {
   // Only the control panel's confirmed close ends the program.
   app.setQuitOnLastWindowClosed(false);
+  installMessageBoxWindow();
   auto program = std::make_unique<Program>();
   program->start();
   return app.exec();

@@ -22,7 +22,7 @@
 #include "platform/failure.h"
 #include "platform/font_mapping.h"
 #include "platform/message_box.h"
-#include "platform/support_library.h"
+#include "platform/dialogs/support_dialogs.h"
 #include "platform/twips.h"
 #include "settings/settings.h"
 #include "sound/mdl_snd_api.h"

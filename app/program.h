@@ -4,7 +4,7 @@
 
 #include "app/form1.h"
 #include "app/frm_ctl.h"
-#include "settings/frm_option.h"
+#include "app/frm_option.h"
 #include "settings/settings.h"
 
 namespace dez4 {

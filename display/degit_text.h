@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "display/degit_value.h"
+#include "display/values/degit_value.h"
 
 namespace dez4 {
 

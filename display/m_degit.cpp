@@ -6,7 +6,7 @@
 
 #include "display/degit_text.h"
 #include "display/seven_segment_renderer.h"
-#include "platform/support_library.h"
+#include "platform/dialogs/support_dialogs.h"
 
 namespace dez4 {
 

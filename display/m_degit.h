@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "display/degit_value.h"
+#include "display/values/degit_value.h"
 #include "platform/ole_color.h"
 
 namespace dez4 {

@@ -1,7 +1,6 @@
 #include "platform/message_box.h"
 
-#include <QAbstractButton>
-#include <QMessageBox>
+#include <cstdio>
 
 #include "platform/app_info.h"
 
@@ -14,26 +13,15 @@ MessageHandler &installedHandler() {
   return handler;
 }
 
-MessageAnswer showReal(const MessageRequest &request, QWidget *owner) {
-  QMessageBox box(owner);
-  box.setWindowTitle(request.caption);
-  box.setText(request.text);
-  switch (request.icon) {
-    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
-  }
-  if (request.buttons == MessageButtons::YesNo) {
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
-  } else {
-    box.setStandardButtons(QMessageBox::Ok);
-  }
-  const int result = box.exec();
-  if (request.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
-  return result == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+MessageWindow &installedWindow() {
+  static MessageWindow window;
+  return window;
+}
+
+MessageAnswer answerWithoutWindow(const MessageRequest &request) {
+  std::fprintf(stderr, "%s: %s\n", request.caption.toLocal8Bit().constData(),
+               request.text.toLocal8Bit().constData());
+  return request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
 }
 
 }  // namespace
@@ -42,9 +30,12 @@ MessageAnswer showMessage(const QString &text, const QString &caption, MessageBu
                           MessageIcon icon, QWidget *owner) {
   MessageRequest request{text, caption.isEmpty() ? appTitle() : caption, buttons, icon};
   if (installedHandler()) return installedHandler()(request);
-  return showReal(request, owner);
+  if (installedWindow()) return installedWindow()(request, owner);
+  return answerWithoutWindow(request);
 }
 
 void setMessageHandler(MessageHandler handler) { installedHandler() = std::move(handler); }
+
+void setMessageWindow(MessageWindow window) { installedWindow() = std::move(window); }
 
 }  // namespace dez4

@@ -29,4 +29,11 @@ MessageAnswer showMessage(const QString &text, const QString &caption = QString(
 using MessageHandler = std::function<MessageAnswer(const MessageRequest &)>;
 void setMessageHandler(MessageHandler handler);
 
+// The real message box: a program with windows installs it at start-up
+// (installMessageBoxWindow() in platform/dialogs/message_box_window.h). A
+// program without one writes the text to standard error and takes Ok, or No
+// for a question.
+using MessageWindow = std::function<MessageAnswer(const MessageRequest &, QWidget *owner)>;
+void setMessageWindow(MessageWindow window);
+
 }  // namespace dez4

@@ -9,7 +9,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "display/degit_value.h"
+#include "display/values/degit_value.h"
 
 namespace dez4 {
 

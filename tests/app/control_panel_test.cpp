@@ -11,7 +11,7 @@
 
 #include "platform/app_info.h"
 #include "platform/failure.h"
-#include "platform/support_library.h"
+#include "platform/dialogs/support_dialogs.h"
 #include "tests/sound/sound_test_files.h"
 
 namespace dez4::test {

@@ -8,7 +8,7 @@
 
 #include "display/m_degit.h"
 #include "platform/failure.h"
-#include "platform/support_library.h"
+#include "platform/dialogs/support_dialogs.h"
 #include "tests/support/fake_system.h"
 
 namespace dez4 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "display/degit_text.h"
-#include "display/degit_value.h"
+#include "display/values/degit_value.h"
 
 namespace dez4 {
 namespace {

@@ -1,4 +1,4 @@
-#include "display/degit_value.h"
+#include "display/values/degit_value.h"
 
 #include <cmath>
 

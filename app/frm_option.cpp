@@ -1,4 +1,4 @@
-#include "settings/frm_option.h"
+#include "app/frm_option.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -7,7 +7,7 @@
 
 #include "platform/font_mapping.h"
 #include "platform/ole_color.h"
-#include "platform/support_library.h"
+#include "platform/dialogs/support_dialogs.h"
 #include "platform/system_shell.h"
 #include "platform/twips.h"
 #include "settings/settings.h"

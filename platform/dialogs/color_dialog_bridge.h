@@ -3,7 +3,7 @@
 #include <QColor>
 #include <array>
 
-#include "platform/support_library.h"
+#include "platform/dialogs/support_dialogs.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "platform/color_dialog_bridge.h"
+#include "platform/dialogs/color_dialog_bridge.h"
 
 #include <QColorDialog>
 

@@ -1,4 +1,4 @@
-#include "platform/digit_settings_dialog.h"
+#include "platform/dialogs/digit_settings_dialog.h"
 
 #include <gtest/gtest.h>
 

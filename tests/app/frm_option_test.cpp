@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "platform/support_library.h"
+#include "platform/dialogs/support_dialogs.h"
 #include "platform/system_shell.h"
-#include "settings/frm_option.h"
+#include "app/frm_option.h"
 #include "settings/settings.h"
 
 namespace dez4 {

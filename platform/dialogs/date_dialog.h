@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QDialog>
 
-#include "platform/support_library.h"
+#include "platform/dialogs/support_dialogs.h"
 
 class QCalendarWidget;
 class QPushButton;

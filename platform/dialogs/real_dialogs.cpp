@@ -2,11 +2,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "platform/color_dialog_bridge.h"
-#include "platform/date_dialog.h"
-#include "platform/digit_settings_dialog.h"
-#include "platform/information_dialog.h"
-#include "platform/support_library.h"
+#include "platform/dialogs/color_dialog_bridge.h"
+#include "platform/dialogs/date_dialog.h"
+#include "platform/dialogs/digit_settings_dialog.h"
+#include "platform/dialogs/information_dialog.h"
+#include "platform/dialogs/support_dialogs.h"
 
 namespace dez4::support_dialogs {
 

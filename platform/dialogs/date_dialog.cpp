@@ -1,4 +1,4 @@
-#include "platform/date_dialog.h"
+#include "platform/dialogs/date_dialog.h"
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>

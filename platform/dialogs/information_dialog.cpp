@@ -1,4 +1,4 @@
-#include "platform/information_dialog.h"
+#include "platform/dialogs/information_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

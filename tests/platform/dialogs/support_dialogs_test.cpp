@@ -9,10 +9,10 @@
 #include <cstring>
 
 #include "platform/app_info.h"
-#include "platform/color_dialog_bridge.h"
-#include "platform/date_dialog.h"
-#include "platform/information_dialog.h"
-#include "platform/support_library.h"
+#include "platform/dialogs/color_dialog_bridge.h"
+#include "platform/dialogs/date_dialog.h"
+#include "platform/dialogs/information_dialog.h"
+#include "platform/dialogs/support_dialogs.h"
 #include "tests/support/fake_system.h"
 
 namespace dez4 {
