@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "platform/dialogs/message_box_window.h"
+#include "app/standard_dialog_language.h"
 
 namespace dez4 {
 
@@ -18,6 +19,7 @@ int runApplication(QApplication &app) {
   // Only the control panel's confirmed close ends the program.
   app.setQuitOnLastWindowClosed(false);
   installMessageBoxWindow();
+  installJapaneseStandardDialogs(app);
   auto program = std::make_unique<Program>();
   program->start();
   return app.exec();

@@ -8,6 +8,7 @@
 #include "route/data_io.h"
 #include "route/fare_file_path.h"
 #include "tools/fare_csv.h"
+#include "tools/fare_file_shape.h"
 #include "tools/tool_language.h"
 
 namespace dez4 {
@@ -19,10 +20,15 @@ const char *const kHelp =
     "  dez4-data dump ファイル.hy3\n"
     "      運賃データを CSV（UTF-8）で標準出力に書きます。1行が1停留所で、\n"
     "      行番号,停留所名,整理券番号,運賃1,…,運賃150 の順です。\n"
-    "  dez4-data build ファイル.csv -o ファイル.hy3\n"
+    "  dez4-data build ファイル.csv [-o ファイル.hy3] [--strict] [--verbose]\n"
     "      CSV から運賃データを作ります（行番号の列は省略できます）。\n"
+    "      CSV は UTF-8（BOM の有無は問いません）か Shift-JIS で読みます。\n"
     "      停留所名は Shift-JIS で書かれます。誤りがあれば行と列を示し、\n"
     "      ファイルは作りません。-o を省くと CSV と同じ名前の .hy3 を作ります。\n"
+    "      表示器で表せないデータ（1～40列の運賃が 999 を超える・-1 未満、\n"
+    "      深夜料金で桁あふれする運賃、空の整理券番号、Shift-JIS で別の文字に\n"
+    "      なる停留所名）は警告します。--strict では警告も誤りとし、\n"
+    "      ファイルを作りません。--verbose は読んだ文字コードを示します。\n"
     "  dez4-data check ファイル.hy3 [--section 区間]\n"
     "      その区間（既定は1）で系統設定したときシミュレーターが何と言うかと、\n"
     "      行数を示します。\n"
@@ -39,11 +45,17 @@ const char *const kHelp =
     "  dez4-data dump FILE.hy3\n"
     "      Writes the fare data as CSV (UTF-8) to standard output, one line per\n"
     "      stop: row,stop name,ticket number,fare 1,...,fare 150.\n"
-    "  dez4-data build FILE.csv -o FILE.hy3\n"
+    "  dez4-data build FILE.csv [-o FILE.hy3] [--strict] [--verbose]\n"
     "      Makes a fare data file from such a CSV (the row column may be left\n"
-    "      out). Stop names are written in Shift-JIS. A mistake is reported with\n"
-    "      its line and column and no file is written. Without -o the output is\n"
-    "      the CSV's name with .hy3.\n"
+    "      out). The CSV is read as UTF-8 (with or without a BOM) or, when it is\n"
+    "      not UTF-8, as Shift-JIS. Stop names are written in Shift-JIS. A\n"
+    "      mistake is reported with its line and column and no file is written.\n"
+    "      Without -o the output is the CSV's name with .hy3. Data the board\n"
+    "      cannot show is warned about: a fare in columns 1-40 above 999 or\n"
+    "      below -1, a fare that overflows when the late-night tariff doubles\n"
+    "      it, an empty ticket number, a stop name that Shift-JIS changes.\n"
+    "      --strict makes warnings errors (no file is written); --verbose says\n"
+    "      which encoding was read.\n"
     "  dez4-data check FILE.hy3 [--section N]\n"
     "      Says what the simulator would say when the route is set at section N\n"
     "      (default 1), and prints the row count.\n"
@@ -63,12 +75,37 @@ int usageError(QTextStream &err, const QString &text) {
   return kToolUsageError;
 }
 
+QByteArray readHead(const QString &path) {
+  QFile file(path);
+  // Enough to tell text from fare data; a fare file is never longer than this matters.
+  return file.open(QIODevice::ReadOnly) ? file.read(20 * 1024 * 1024) : QByteArray();
+}
+
+// A CSV handed to dump or check: say so, and which subcommand makes fare data of it.
+bool pointAtBuildForCsv(const QString &path, QTextStream &err) {
+  if (whatFileLooksLike(readHead(path)) != FileLooks::Text) return false;
+  err << toolText("%1 looks like CSV text, not fare data (.hy3). Make fare data from it with "
+                  "\"dez4-data build %1 -o ROUTE.hy3\".",
+                  "%1 は運賃データ（.hy3）ではなく CSV テキストのようです。"
+                  "「dez4-data build %1 -o 系統番号.hy3」で運賃データを作れます。")
+             .arg(path)
+      << '\n';
+  return true;
+}
+
+void printWarnings(const QString &input, const std::vector<FareCsvWarning> &warnings, QTextStream &err) {
+  const QString label = toolText("warning", "警告");
+  for (const FareCsvWarning &w : warnings)
+    err << input << ':' << w.line << ':' << w.column << ": " << label << ": " << w.text << '\n';
+}
+
 int dump(const QStringList &args, QTextStream &out, QTextStream &err) {
   if (args.size() != 1)
     return usageError(err, toolText("dump needs one FILE.hy3", "dump には .hy3 ファイルを1つ指定します"));
   const FareFileData data = readFareFile(args[0], 0);
   if (!data.result.ok()) {
     err << args[0] << ": " << data.result.message << '\n';
+    pointAtBuildForCsv(args[0], err);
     return kToolDataProblem;
   }
   out << QString::fromUtf8(fareRowsToCsv(data.rows));
@@ -78,11 +115,17 @@ int dump(const QStringList &args, QTextStream &out, QTextStream &err) {
 int build(const QStringList &args, QTextStream &out, QTextStream &err) {
   QString input;
   QString output;
+  bool strict = false;
+  bool verbose = false;
   for (qsizetype i = 0; i < args.size(); ++i) {
     if (args[i] == QLatin1String("-o")) {
       if (i + 1 >= args.size())
         return usageError(err, toolText("-o needs a file name", "-o の後にファイル名が必要です"));
       output = args[++i];
+    } else if (args[i] == QLatin1String("--strict")) {
+      strict = true;
+    } else if (args[i] == QLatin1String("--verbose")) {
+      verbose = true;
     } else if (input.isEmpty()) {
       input = args[i];
     } else {
@@ -102,8 +145,38 @@ int build(const QStringList &args, QTextStream &out, QTextStream &err) {
     err << input << ": " << toolText("cannot be read: ", "読めません: ") << csv.errorString() << '\n';
     return kToolDataProblem;
   }
-  const FareCsvResult parsed = fareRowsFromCsv(csv.readAll());
+  const QByteArray bytes = csv.readAll();
   csv.close();
+  const FileLooks looks = whatFileLooksLike(bytes);
+  if (looks != FileLooks::Text) {
+    err << input << ": "
+        << (looks == FileLooks::FareData
+                ? toolText("this looks like a fare data file (.hy3), not CSV. Show it as CSV with "
+                           "\"dez4-data dump %1\".",
+                           "これは CSV ではなく運賃データ（.hy3）のようです。"
+                           "「dez4-data dump %1」で CSV として表示できます。")
+                      .arg(input)
+                : toolText("this is not a text file; build reads CSV text.",
+                           "テキストファイルではありません。build は CSV テキストを読みます。"))
+        << '\n'
+        << toolText("No file was written.", "ファイルは作っていません。") << '\n';
+    return kToolDataProblem;
+  }
+  const FareCsvResult parsed = fareRowsFromCsv(bytes);
+  if (verbose) {
+    out << input << ": "
+        << (parsed.encoding == CsvEncoding::Utf8 ? toolText("read as UTF-8", "UTF-8 として読みました")
+                                                 : toolText("read as Shift-JIS (code page 932)",
+                                                            "Shift-JIS（コードページ932）として読みました"))
+        << '\n';
+  }
+  printWarnings(input, parsed.warnings, err);
+  if (parsed.ok() && strict && !parsed.warnings.empty()) {
+    err << toolText("--strict: warnings count as errors. No file was written.",
+                    "--strict のため警告を誤りとしました。ファイルは作っていません。")
+        << '\n';
+    return kToolDataProblem;
+  }
   if (!parsed.ok()) {
     err << input;
     if (parsed.line > 0) err << ':' << parsed.line << ':' << parsed.column;
@@ -115,8 +188,8 @@ int build(const QStringList &args, QTextStream &out, QTextStream &err) {
   // Written under a temporary name and renamed into place, so a failure never
   // leaves a partial file, nor spoils an existing one.
   QSaveFile file(output);
-  const QByteArray bytes = encodeFareFile(parsed.rows);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  const QByteArray encoded = encodeFareFile(parsed.rows);
+  if (!file.open(QIODevice::WriteOnly) || file.write(encoded) != encoded.size() || !file.commit()) {
     err << output << ": " << toolText("cannot be written: ", "書けません: ") << file.errorString() << '\n';
     return kToolDataProblem;
   }
@@ -128,6 +201,27 @@ int build(const QStringList &args, QTextStream &out, QTextStream &err) {
         << '\n';
   }
   return kToolOk;
+}
+
+// The row count and, where the file's size does not fit its rows, by how much.
+void describeShape(const FareFileShape &shape, QTextStream &out) {
+  if (shape.announcedRows < 0) {
+    out << toolText("The file announces a negative row count (%1): it is damaged or not fare data.",
+                    "ファイルの行数が負の値（%1）です。壊れているか、運賃データではありません。")
+               .arg(shape.announcedRows)
+        << '\n';
+    return;
+  }
+  out << toolText("rows: %1", "行数: %1").arg(shape.announcedRows) << '\n';
+  if (shape.announcedRows > kFareTableRows) return;
+  if (shape.missingBytes > 0) {
+    out << toolText("The file ends inside row %1 of %2: at least %3 bytes are missing.",
+                    "ファイルが %2 行中 %1 行目の途中で終わっています。少なくとも %3 バイト足りません。")
+               .arg(shape.completeRows + 1)
+               .arg(shape.announcedRows)
+               .arg(shape.missingBytes)
+        << '\n';
+  }
 }
 
 int check(const QStringList &args, QTextStream &out, QTextStream &err) {
@@ -159,8 +253,8 @@ int check(const QStringList &args, QTextStream &out, QTextStream &err) {
         << '\n'
         << "  " << QString(data.result.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n  "))
         << '\n';
-    if (data.result.outcome != FareLoadOutcome::FileMissing)
-      out << toolText("rows: %1", "行数: %1").arg(announced) << '\n';
+    if (data.result.outcome != FareLoadOutcome::FileMissing && !pointAtBuildForCsv(path, err))
+      describeShape(fareFileShape(readHead(path)), out);
     return kToolDataProblem;
   }
   out << toolText("At section %1 the simulator loads the route.", "区間 %1 で系統設定できます。").arg(section)

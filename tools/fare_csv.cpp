@@ -12,6 +12,9 @@ namespace dez4 {
 
 namespace {
 
+// The board's slots show data columns 1 to 40.
+constexpr int kBoardSlots = 40;
+
 struct CsvField {
   QByteArray bytes;
   int column = 0;
@@ -90,6 +93,41 @@ bool decodeUtf8(const QByteArray &bytes, QString &text) {
   return !decoder.hasError();
 }
 
+bool isUtf8(const QByteArray &bytes) {
+  QString ignored;
+  return decodeUtf8(bytes, ignored);
+}
+
+// The code page decoder turns bytes that form no character into "?", so a
+// line decodes cleanly when it gains no "?" on the way.
+bool decodesAsCp932(const QByteArray &line) { return fromCp932(line).count(QLatin1Char('?')) == line.count('?'); }
+
+// Brings text that is not UTF-8 from CP932 to UTF-8, or tells the first line
+// that is neither, or (a file pasted together) the first UTF-8 line among
+// CP932 ones.
+bool cp932ToUtf8(const QByteArray &bytes, QByteArray &utf8, Problem &problem) {
+  const QList<QByteArray> lines = bytes.split('\n');
+  int firstUtf8Only = 0;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (decodesAsCp932(lines[i])) continue;
+    if (!isUtf8(lines[i])) {
+      problem = {int(i) + 1, 0,
+                 toolText("the text is neither UTF-8 nor Shift-JIS (code page 932)",
+                          "UTF-8 でも Shift-JIS（コードページ932）でもない文字があります")};
+      return false;
+    }
+    if (firstUtf8Only == 0) firstUtf8Only = int(i) + 1;
+  }
+  if (firstUtf8Only > 0) {
+    problem = {firstUtf8Only, 0,
+               toolText("this line is UTF-8 while others are Shift-JIS: save the whole file in one encoding",
+                        "この行は UTF-8 ですが、ほかの行は Shift-JIS です。ファイル全体を同じ文字コードで保存してください")};
+    return false;
+  }
+  utf8 = fromCp932(bytes).toUtf8();
+  return true;
+}
+
 // A header line tells whether the row column is there; no header gives nullopt.
 std::optional<bool> headerHasRowColumn(const CsvRecord &record) {
   QString first;
@@ -115,6 +153,47 @@ QString firstCharacterOutsideCp932(const QString &name) {
     if (!fitsCp932(one)) return one;
   }
   return QString();
+}
+
+QString codePoint(const QString &one) {
+  return QStringLiteral("U+") + QStringLiteral("%1").arg(one.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// A character that code page 932 holds under another character's code (U+2212
+// MINUS SIGN is stored as, and read back as, U+FF0D FULLWIDTH HYPHEN-MINUS).
+std::optional<FareCsvWarning> nameChangedByCp932(const QString &name) {
+  if (fromCp932(toCp932(name)) == name) return std::nullopt;
+  for (const uint code : name.toUcs4()) {
+    const char32_t c = code;
+    const QString one = QString::fromUcs4(&c, 1);
+    const QString back = fromCp932(toCp932(one));
+    if (back != one) {
+      return FareCsvWarning{
+          0, 0,
+          toolText("the stop name \"%1\" holds \"%2\" (%3), which comes back from Shift-JIS as \"%4\" (%5)",
+                   "停留所名「%1」の「%2」（%3）は Shift-JIS から読み戻すと「%4」（%5）になります")
+              .arg(name, one, codePoint(one), back, codePoint(back))};
+    }
+  }
+  return std::nullopt;
+}
+
+// What the board makes of a fare in columns 1 to 40: three digits, and the
+// late-night tariff doubles it in signed 16 bits.
+std::optional<QString> fareWarning(int column, qint16 value) {
+  if (value > 16383 || value < -16384) {
+    return toolText("fare %1 is %2: doubled by the late-night tariff (深夜料金) it overflows",
+                    "運賃%1 の %2 は深夜料金で2倍にすると桁あふれします")
+        .arg(column)
+        .arg(value);
+  }
+  if (value > 999 || value < -1) {
+    return toolText("fare %1 is %2: the board's three digits show only -1 to 999",
+                    "運賃%1 の %2 は3桁の表示器に表示できません（-1～999）")
+        .arg(column)
+        .arg(value);
+  }
+  return std::nullopt;
 }
 
 bool readNumber(const QString &text, const QString &what, qint16 &value, QString &problem) {
@@ -180,9 +259,15 @@ QByteArray fareRowsToCsv(const std::vector<FareRow> &rows) {
   return out;
 }
 
-FareCsvResult fareRowsFromCsv(const QByteArray &utf8) {
-  std::vector<CsvRecord> records;
+FareCsvResult fareRowsFromCsv(const QByteArray &bytes) {
   Problem problem;
+  CsvEncoding encoding = CsvEncoding::Utf8;
+  QByteArray utf8 = bytes;
+  if (!isUtf8(bytes)) {
+    if (!cp932ToUtf8(bytes, utf8, problem)) return refused(problem);
+    encoding = CsvEncoding::Cp932;
+  }
+  std::vector<CsvRecord> records;
   if (!splitCsv(utf8, records, problem)) return refused(problem);
 
   std::vector<const CsvRecord *> data;
@@ -204,10 +289,19 @@ FareCsvResult fareRowsFromCsv(const QByteArray &utf8) {
 
   const std::size_t first = headerSaysRowColumn.value_or(hasRowColumn(data)) ? 1 : 0;
   FareCsvResult result;
+  result.encoding = encoding;
   result.rows.resize(data.size());
   for (std::size_t r = 0; r < data.size(); ++r) {
     const CsvRecord &record = *data[r];
     FareRow &row = result.rows[r];
+    if (record.fields.size() < 2) {
+      const bool tabs = record.fields[0].bytes.contains('\t');
+      return refused({record.line, 1,
+                      tabs ? toolText("the line has tabs but no comma: save the table as CSV (comma-separated)",
+                                      "行にタブはありますがカンマがありません。表は CSV（カンマ区切り）で保存してください")
+                           : toolText("the line has no comma: each line is stop name,ticket number,fares...",
+                                      "行にカンマがありません。1行は 停留所名,整理券番号,運賃… の形です")});
+    }
     for (std::size_t i = first; i < record.fields.size(); ++i) {
       const CsvField &field = record.fields[i];
       QString text;
@@ -229,7 +323,18 @@ FareCsvResult fareRowsFromCsv(const QByteArray &utf8) {
                           toolText("the stop name is longer than 65535 bytes in Shift-JIS",
                                    "停留所名が Shift-JIS で 65535 バイトを超えています")});
         }
+        if (std::optional<FareCsvWarning> changed = nameChangedByCp932(text)) {
+          changed->line = record.line;
+          changed->column = field.column;
+          result.warnings.push_back(*changed);
+        }
         row.StopName = text;
+        const bool ticketMissing = i + 1 >= record.fields.size() || record.fields[i + 1].bytes.trimmed().isEmpty();
+        if (ticketMissing) {
+          result.warnings.push_back({record.line, field.column + 1,
+                                     toolText("the ticket number is empty (read as 0)",
+                                              "整理券番号が空です（0 とみなします）")});
+        }
         continue;
       }
       const int k = int(index) - 1;
@@ -244,10 +349,15 @@ FareCsvResult fareRowsFromCsv(const QByteArray &utf8) {
       QString numberProblem;
       if (!readNumber(text, what, value, numberProblem))
         return refused({record.line, field.column, numberProblem});
-      if (k == 0)
+      if (k == 0) {
         row.TicketNo = value;
-      else
-        row.setFare(k, value);
+        continue;
+      }
+      row.setFare(k, value);
+      if (k <= kBoardSlots) {
+        if (std::optional<QString> warning = fareWarning(k, value))
+          result.warnings.push_back({record.line, field.column, *warning});
+      }
     }
   }
   return result;

@@ -5,7 +5,12 @@
 namespace dez4 {
 
 bool toolSpeaksJapanese() {
-  static const bool japanese = QLocale::system().language() == QLocale::Japanese;
+  // The languages the user reads messages in (LANGUAGE, LC_ALL, LC_MESSAGES,
+  // LANG on Unix; the display language elsewhere), not the number format's.
+  static const bool japanese = [] {
+    const QStringList languages = QLocale::system().uiLanguages();
+    return !languages.isEmpty() && QLocale(languages.first()).language() == QLocale::Japanese;
+  }();
   return japanese;
 }
 

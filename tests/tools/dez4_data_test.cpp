@@ -147,6 +147,86 @@ TEST_F(Dez4DataTest, checkSaysWhatTheSimulatorWouldSay) {
             2);
 }
 
+TEST_F(Dez4DataTest, buildWarnsOfWhatTheBoardCannotShow_strictRefuses) {
+  write("w.csv", "駅前,1,150,1000\n市役所前,2,150\n");
+  const ToolRun warned = run({QStringLiteral("build"), QStringLiteral("w.csv")});
+  EXPECT_EQ(warned.exitCode, 0);
+  EXPECT_EQ(warned.err, QStringLiteral("w.csv:1:4: warning: fare 2 is 1000: the board's three digits show "
+                                       "only -1 to 999\n"));
+  EXPECT_TRUE(QFile::exists(path("w.hy3")));
+
+  const ToolRun strict = run({QStringLiteral("build"), QStringLiteral("w.csv"), QStringLiteral("-o"),
+                              QStringLiteral("s.hy3"), QStringLiteral("--strict")});
+  EXPECT_EQ(strict.exitCode, 1);
+  EXPECT_TRUE(strict.err.contains(QStringLiteral("w.csv:1:4: warning:")));
+  EXPECT_FALSE(QFile::exists(path("s.hy3")));
+}
+
+TEST_F(Dez4DataTest, shiftJisCsvIsBuiltAndVerboseSaysSo) {
+  write("sj.csv", "\x8A\x77\x8D\x5A\x91\x4F,1,150\r\n\x89\x77\x91\x4F,2,160\r\n");
+  const ToolRun r = run({QStringLiteral("build"), QStringLiteral("sj.csv"), QStringLiteral("--verbose")});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("sj.csv: read as Shift-JIS"))) << r.out.toStdString();
+  const FareFileData data = readFareFile(path("sj.hy3"), 1);
+  ASSERT_TRUE(data.result.ok());
+  EXPECT_EQ(data.rows[0].StopName, QStringLiteral("学校前"));
+  EXPECT_EQ(data.rows[1].StopName, QStringLiteral("駅前"));
+}
+
+TEST_F(Dez4DataTest, wrongKindOfFile_pointsAtTheSubcommandThatFits) {
+  write("route.csv", "駅前,1,150\n市役所前,2,150\n");
+  write("12.hy3", encodeFareFile(std::vector<FareRow>(3)));
+  write("tabs.csv", "港町\t1\t170\n");
+
+  for (const char *command : {"check", "dump"}) {
+    const ToolRun r = run({QString::fromUtf8(command), QStringLiteral("route.csv")});
+    EXPECT_EQ(r.exitCode, 1) << command;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("route.csv looks like CSV text")) &&
+                r.err.contains(QStringLiteral("dez4-data build route.csv")))
+        << command << ": " << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("rows:"))) << command << ": no row count read from text";
+  }
+
+  const ToolRun built = run({QStringLiteral("build"), QStringLiteral("12.hy3"), QStringLiteral("-o"),
+                             QStringLiteral("x.hy3")});
+  EXPECT_EQ(built.exitCode, 1);
+  EXPECT_TRUE(built.err.contains(QStringLiteral("dez4-data dump 12.hy3"))) << built.err.toStdString();
+  EXPECT_FALSE(QFile::exists(path("x.hy3")));
+
+  const ToolRun tabs = run({QStringLiteral("build"), QStringLiteral("tabs.csv")});
+  EXPECT_EQ(tabs.exitCode, 1);
+  EXPECT_TRUE(tabs.err.startsWith(QStringLiteral("tabs.csv:1:1: the line has tabs but no comma")))
+      << tabs.err.toStdString();
+  EXPECT_FALSE(QFile::exists(path("tabs.hy3")));
+}
+
+TEST_F(Dez4DataTest, checkSaysHowTheSizeMissesTheRows) {
+  const QByteArray good = encodeFareFile(std::vector<FareRow>(3));
+  write("cut.hy3", good.left(good.size() - 10));
+  const ToolRun cut = run({QStringLiteral("check"), QStringLiteral("cut.hy3")});
+  EXPECT_EQ(cut.exitCode, 1);
+  EXPECT_TRUE(cut.out.contains(QStringLiteral("ends inside row 3 of 3: at least 10 bytes are missing")))
+      << cut.out.toStdString();
+
+  write("neg.hy3", QByteArray("\x01\x80", 2) + QByteArray(400, '\0'));
+  const ToolRun negative = run({QStringLiteral("check"), QStringLiteral("neg.hy3")});
+  EXPECT_EQ(negative.exitCode, 1);
+  EXPECT_TRUE(negative.out.contains(QStringLiteral("negative row count (-32767)"))) << negative.out.toStdString();
+  EXPECT_FALSE(negative.out.contains(QStringLiteral("rows: -")));
+
+  write("long.hy3", good + "spare");
+  const ToolRun leftover = run({QStringLiteral("check"), QStringLiteral("long.hy3")});
+  EXPECT_EQ(leftover.exitCode, 0);
+  EXPECT_TRUE(leftover.out.contains(QStringLiteral("5 bytes after the last row"))) << leftover.out.toStdString();
+}
+
+TEST_F(Dez4DataTest, messagesFollowTheUsersLanguage) {
+  write("tabs.csv", "港町\t1\t170\n");
+  const QStringList args{QStringLiteral("build"), QStringLiteral("tabs.csv")};
+  EXPECT_TRUE(run(args, QStringLiteral("ja_JP.UTF-8")).err.contains(QStringLiteral("カンマがありません")));
+  EXPECT_TRUE(run(args, QStringLiteral("en_US.UTF-8")).err.contains(QStringLiteral("no comma")));
+}
+
 TEST_F(Dez4DataTest, helpIsInJapaneseAndEnglish) {
   const ToolRun r = run({QStringLiteral("--help")});
   EXPECT_EQ(r.exitCode, 0);
