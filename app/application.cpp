@@ -3,8 +3,8 @@
 #include <QApplication>
 
 #include "app/program.h"
-#include "platform/dialogs/message_box_window.h"
 #include "app/standard_dialog_language.h"
+#include "platform/dialogs/message_box_window.h"
 
 namespace dez4 {
 
