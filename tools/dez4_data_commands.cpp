@@ -9,6 +9,7 @@
 #include "route/fare_file_path.h"
 #include "tools/fare_csv.h"
 #include "tools/fare_file_shape.h"
+#include "tools/gtfs_import.h"
 #include "tools/tool_language.h"
 
 namespace dez4 {
@@ -289,12 +290,14 @@ int runDez4Data(const QStringList &arguments, QTextStream &out, QTextStream &err
   const QStringList rest = arguments.mid(1);
   if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
       command == QLatin1String("help") || rest.contains(QStringLiteral("--help"))) {
-    out << QString::fromUtf8(kHelp);
+    out << QString::fromUtf8(kHelp) << QStringLiteral("\n") << QString::fromUtf8(kImportGtfsHelpJapanese)
+        << QString::fromUtf8(kImportGtfsHelpEnglish);
     return kToolOk;
   }
   if (command == QLatin1String("dump")) return dump(rest, out, err);
   if (command == QLatin1String("build")) return build(rest, out, err);
   if (command == QLatin1String("check")) return check(rest, out, err);
+  if (command == QLatin1String("import-gtfs")) return importGtfs(rest, out, err);
   return usageError(err, toolText("unknown command \"%1\"", "不明なコマンド「%1」です").arg(command));
 }
 

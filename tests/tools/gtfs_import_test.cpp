@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/cp932.h"
+#include "route/data_io.h"
+#include "tests/tools/gtfs_fixture.h"
+#include "tools/dez4_data_commands.h"
+
+namespace dez4 {
+namespace {
+
+struct ImportRun {
+  int code = -1;
+  QString out;
+  QString err;
+};
+
+class GtfsImportTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+  QString path(const QString &name) const { return dir_.filePath(name); }
+
+  ImportRun import(const QString &feed, QStringList extra = {}) {
+    ImportRun run;
+    QTextStream out(&run.out), err(&run.err);
+    run.code = runDez4Data(
+        QStringList{QStringLiteral("import-gtfs"), feed, QStringLiteral("--out"), path("out")} + extra, out,
+        err);
+    out.flush();
+    err.flush();
+    return run;
+  }
+
+  ImportRun importFixture(const QMap<QString, QByteArray> &feed, QStringList extra = {}) {
+    EXPECT_TRUE(writeGtfsFolder(path("feed"), feed));
+    return import(path("feed"), extra);
+  }
+
+  QByteArray read(const QString &name) const {
+    QFile file(dir_.filePath(QStringLiteral("out/") + name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  std::vector<FareRow> rows(int route) const {
+    const FareFileData data = readFareFile(dir_.filePath(QStringLiteral("out/%1.hy3").arg(route)), 1);
+    EXPECT_TRUE(data.result.ok()) << route;
+    return data.rows;
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(GtfsImportTest, routesAreNumberedByRouteNameDirectionAndFirstDeparture) {
+  const ImportRun run = importFixture(gtfsFixtureFeed());
+  ASSERT_EQ(run.code, 0) << run.err.toStdString();
+  // Route "2" sorts before "10"; route 10 outbound has two patterns, the 06:05 one first.
+  EXPECT_EQ(QString::fromUtf8(read(QStringLiteral("routes.csv"))),
+            QStringLiteral("route,route_id,direction_id,headsign,stops,first_stop,last_stop,trips\n"
+                           "1,R2,0,県立病院,3,\"中央公園,東口\",県立病院,1\n"
+                           "2,R10,0,中央公園,3,駅前,\"中央公園,東口\",1\n"
+                           "3,R10,0,緑町車庫,5,駅前,緑町車庫,2\n"
+                           "4,R10,1,駅前,5,緑町車庫,駅前,1\n"));
+  EXPECT_TRUE(QFile::exists(path("out/4.hy3")));
+  EXPECT_FALSE(QFile::exists(path("out/5.hy3")));
+  EXPECT_TRUE(run.out.contains(QStringLiteral("4 routes made"))) << run.out.toStdString();
+}
+
+// Fares by the fixture's rules: each expected value says which rule gives it.
+TEST_F(GtfsImportTest, faresFollowTheFeedsRules) {
+  ASSERT_EQ(importFixture(gtfsFixtureFeed()).code, 0);
+  struct Ride {
+    int route, from, to, yen;  // from and to are 1-based rows of the route
+    const char *why;
+  };
+  const Ride rides[] = {
+      {3, 1, 2, 200, "Z1→Z1: F1 (200) beats F6 (320)"},
+      {3, 1, 3, 250, "Z1→Z2: F2; F4 (240) is not for a ride that misses Z3"},
+      {3, 1, 4, 240, "Z1→Z3 passes Z1,Z2,Z3: F4 (240) beats F3 (300)"},
+      {3, 1, 5, 240, "as above"},
+      {3, 2, 3, 250, "Z1→Z2: F2"},
+      {3, 2, 5, 240, "Z1→Z3 through all three zones: F4"},
+      {3, 3, 4, 250, "Z2→Z3: F2; F5 is for route 2 only"},
+      {3, 3, 5, 250, "Z2→Z3: F2"},
+      {3, 4, 5, 200, "Z3→Z3: F1"},
+      {4, 1, 5, 240, "Z3→Z1 on route 10 through all three zones: F4"},
+      {4, 1, 3, 250, "Z3→Z2: F2"},
+      {4, 4, 5, 200, "Z1→Z1: F1"},
+      {1, 1, 3, 150, "Z2→Z3 on route 2: F5 (150) beats F2 (250)"},
+      {1, 1, 2, 0, "Z2→Z9: no rule"},
+      {1, 2, 3, 0, "Z9→Z3: no rule"},
+  };
+  for (const Ride &ride : rides) {
+    const std::vector<FareRow> table = rows(ride.route);
+    ASSERT_GE(int(table.size()), ride.to);
+    EXPECT_EQ(table[std::size_t(ride.to - 1)].Fare(ride.from), ride.yen)
+        << "route " << ride.route << " ticket " << ride.from << " at row " << ride.to << ": " << ride.why;
+  }
+}
+
+TEST_F(GtfsImportTest, slotsOfStopsNotYetPassedShowZeroAndTicketsCountTheStops) {
+  ASSERT_EQ(importFixture(gtfsFixtureFeed()).code, 0);
+  const std::vector<FareRow> table = rows(3);
+  ASSERT_EQ(table.size(), 5u);
+  for (int r = 1; r <= 5; ++r) {
+    EXPECT_EQ(table[std::size_t(r - 1)].TicketNo, r);
+    for (int k = 1; k <= 150; ++k) {
+      if (k >= r)
+        EXPECT_EQ(table[std::size_t(r - 1)].Fare(k), 0) << "row " << r << " slot " << k;
+      else
+        EXPECT_GT(table[std::size_t(r - 1)].Fare(k), 0) << "row " << r << " slot " << k;
+    }
+  }
+  EXPECT_EQ(table[0].StopName, QStringLiteral("駅前"));
+  EXPECT_EQ(table[2].StopName, QStringLiteral("中央公園,東口"));
+}
+
+TEST_F(GtfsImportTest, summaryReportsPairsWithoutRuleAndNamesShiftJisCannotHold) {
+  const ImportRun run = importFixture(gtfsFixtureFeed());
+  ASSERT_EQ(run.code, 0);
+  EXPECT_TRUE(run.out.contains(QStringLiteral("fare pairs without a rule (shown as 0): 2")))
+      << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("中央公園,東口 → 𠮷野台 (route_id R2)")));
+  // The name keeps its other characters; the one Shift-JIS lacks becomes "?".
+  EXPECT_TRUE(run.out.contains(QStringLiteral("stops.txt:8: 𠮷野台 → ?野台"))) << run.out.toStdString();
+  EXPECT_EQ(rows(1)[1].StopName, QStringLiteral("?野台"));
+}
+
+TEST_F(GtfsImportTest, broadcastDataAnnouncesEveryNextStopAndEndsAtTheTerminus) {
+  ASSERT_EQ(importFixture(gtfsFixtureFeed()).code, 0);
+  EXPECT_EQ(fromCp932(read(QStringLiteral("3tp.csv"))),
+            QStringLiteral("次は、市役所前です。,1,1\r\n"
+                           "次は、中央公園,東口です。,1,1\r\n")
+                    .replace(QStringLiteral("次は、中央公園,東口です。"),
+                             QStringLiteral("\"次は、中央公園,東口です。\"")) +
+                QStringLiteral("次は、県立病院です。,1,1\r\n"
+                               "次は、緑町車庫です。,1,1\r\n"
+                               "終点、緑町車庫です。ご乗車ありがとうございました。,0,0\r\n"));
+  // As many "次は" lines as the board has steps: every line but the last steps it once.
+  EXPECT_EQ(fromCp932(read(QStringLiteral("1tp.csv"))).count(QStringLiteral(",1,1\r\n")), 2);
+}
+
+TEST_F(GtfsImportTest, readingsComeFromEitherLayoutOfTranslations) {
+  QMap<QString, QByteArray> older = gtfsFixtureFeed();
+  older[QStringLiteral("translations.txt")] = gtfsFixtureOldTranslations();
+  for (const auto &feed : {gtfsFixtureFeed(), older}) {
+    QDir(path("out")).removeRecursively();
+    ASSERT_EQ(importFixture(feed).code, 0);
+    const QString readings = QString::fromUtf8(read(QStringLiteral("readings.csv")));
+    EXPECT_TRUE(readings.startsWith(QLatin1Char('#')));
+    EXPECT_TRUE(readings.contains(QStringLiteral("\n駅前,えきまえ\n"))) << readings.toStdString();
+    EXPECT_TRUE(readings.contains(QStringLiteral("\n市役所前,しやくしょまえ\n"))) << readings.toStdString();
+    EXPECT_FALSE(readings.contains(QStringLiteral("City Hall")));
+    EXPECT_FALSE(readings.contains(QStringLiteral("えきまえせん")));
+  }
+}
+
+TEST_F(GtfsImportTest, zipArchiveGivesTheSameRoutesAsTheFolder) {
+  ASSERT_EQ(importFixture(gtfsFixtureFeed()).code, 0);
+  const QByteArray fromFolder = read(QStringLiteral("3.hy3"));
+  QDir(path("out")).removeRecursively();
+  // Some feeds are zipped with their files inside a folder.
+  ASSERT_TRUE(writeGtfsZip(path("feed.zip"), gtfsFixtureFeed(), QStringLiteral("gtfs")));
+  const ImportRun run = import(path("feed.zip"));
+  ASSERT_EQ(run.code, 0) << run.err.toStdString();
+  EXPECT_EQ(read(QStringLiteral("3.hy3")), fromFolder);
+  EXPECT_FALSE(fromFolder.isEmpty());
+}
+
+TEST_F(GtfsImportTest, routeOptionPicksRoutes) {
+  const ImportRun run = importFixture(gtfsFixtureFeed(), {QStringLiteral("--route"), QStringLiteral("R2")});
+  ASSERT_EQ(run.code, 0);
+  EXPECT_TRUE(QFile::exists(path("out/1.hy3")));
+  EXPECT_FALSE(QFile::exists(path("out/2.hy3")));
+  const ImportRun unknown =
+      importFixture(gtfsFixtureFeed(), {QStringLiteral("--route"), QStringLiteral("R99")});
+  EXPECT_EQ(unknown.code, 1);
+  EXPECT_TRUE(unknown.err.contains(QStringLiteral("R99")));
+}
+
+TEST_F(GtfsImportTest, anExistingFolderKeepsItsOtherFiles) {
+  ASSERT_TRUE(QDir().mkpath(path("out")));
+  QFile own(path("out/12.hy3"));
+  ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+  own.write("mine");
+  own.close();
+  QFile old(path("out/1.hy3"));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  ASSERT_EQ(importFixture(gtfsFixtureFeed()).code, 0);
+  EXPECT_EQ(read(QStringLiteral("12.hy3")), QByteArray("mine"));
+  EXPECT_EQ(rows(1).size(), 3u);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({QStringLiteral("feed"), QStringLiteral("out")}));
+}
+
+struct BadFeed {
+  const char *name;
+  QString file;
+  QByteArray content;  // empty: the file is removed
+  const char *message;
+};
+
+class GtfsBadFeedTest : public GtfsImportTest, public testing::WithParamInterface<BadFeed> {};
+
+TEST_P(GtfsBadFeedTest, isReportedWithFileAndLineAndLeavesNothing) {
+  QMap<QString, QByteArray> feed = gtfsFixtureFeed();
+  if (GetParam().content.isEmpty())
+    feed.remove(GetParam().file);
+  else
+    feed[GetParam().file] = GetParam().content;
+  const ImportRun run = importFixture(feed);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(run.err.contains(QString::fromUtf8(GetParam().message))) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QStringLiteral("Nothing was written.")));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("feed")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Feeds, GtfsBadFeedTest,
+    testing::Values(
+        BadFeed{"missingFile", QStringLiteral("stops.txt"), {}, "stops.txt: the feed has no such file"},
+        BadFeed{"missingColumn", QStringLiteral("stop_times.txt"), "trip_id,stop_id\nT1,S1\n",
+                "stop_times.txt:1: the column \"stop_sequence\" is missing"},
+        BadFeed{"unknownStop", QStringLiteral("stop_times.txt"),
+                "trip_id,departure_time,stop_id,stop_sequence\nT1,07:00:00,S1,1\nT1,07:05:00,S7,2\n",
+                "stop_times.txt:3: stop_id \"S7\" is not in stops.txt"},
+        BadFeed{"stationAsStop", QStringLiteral("stop_times.txt"),
+                "trip_id,departure_time,stop_id,stop_sequence\nT1,07:00:00,ST1,1\n",
+                "stop_times.txt:2: stop_id \"ST1\" is a station (location_type 1), not a stop"},
+        BadFeed{"repeatedSequence", QStringLiteral("stop_times.txt"),
+                "trip_id,departure_time,stop_id,stop_sequence\nT1,07:00:00,S1,1\nT1,07:05:00,S2,1\n",
+                "stop_times.txt:3: trip_id \"T1\" has stop_sequence 1 twice"},
+        BadFeed{"unclosedQuote", QStringLiteral("routes.txt"), "route_id,route_short_name\nR10,10\n\"R2,2\n",
+                "routes.txt:3: a quoted field is not closed"},
+        BadFeed{"notUtf8", QStringLiteral("stops.txt"), "stop_id,stop_name\nS1,\x89\x77\x91\x4F\n",
+                "stops.txt:2: the text is not UTF-8"},
+        BadFeed{"badPrice", QStringLiteral("fare_attributes.txt"), "fare_id,price\nF1,200\nF2,abc\n",
+                "fare_attributes.txt:3: price is not a whole number"},
+        BadFeed{"unknownFare", QStringLiteral("fare_rules.txt"),
+                "fare_id,origin_id,destination_id\nF9,Z1,Z1\n",
+                "fare_rules.txt:2: fare_id \"F9\" is not in fare_attributes.txt"},
+        BadFeed{"unknownRoute", QStringLiteral("trips.txt"), "route_id,trip_id\nR7,T1\n",
+                "trips.txt:2: route_id \"R7\" is not in routes.txt"},
+        BadFeed{"badTranslations", QStringLiteral("translations.txt"), "id,text\n1,a\n",
+                "translations.txt:1: the columns are neither"}),
+    [](const testing::TestParamInfo<BadFeed> &info) { return std::string(info.param.name); });
+
+TEST_F(GtfsImportTest, aDamagedZipIsReportedAndLeavesNothing) {
+  QFile zip(path("feed.zip"));
+  ASSERT_TRUE(zip.open(QIODevice::WriteOnly));
+  zip.write("PK\x03\x04 this is no archive");
+  zip.close();
+  const ImportRun run = import(path("feed.zip"));
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(run.err.contains(path("feed.zip") + QStringLiteral(": ")));
+  EXPECT_TRUE(run.err.contains(QStringLiteral("not a zip archive"))) << run.err.toStdString();
+  EXPECT_FALSE(QFile::exists(path("out")));
+}
+
+// A line of n stops in zones of `perZone` stops each; the fare is 100 yen plus
+// 10 yen for every zone between boarding and alighting.
+QMap<QString, QByteArray> longLine(int n, int perZone) {
+  QMap<QString, QByteArray> feed;
+  QByteArray stops = "stop_id,stop_name,zone_id\n", times = "trip_id,stop_id,stop_sequence,departure_time\n";
+  for (int i = 0; i < n; ++i) {
+    stops += "S" + QByteArray::number(i) + ",停留所" + QByteArray::number(i) + ",Z" +
+             QByteArray::number(i / perZone) + '\n';
+    times += "T1,S" + QByteArray::number(i) + ',' + QByteArray::number(i + 1) + ",07:00:00\n";
+  }
+  const int zones = (n + perZone - 1) / perZone;
+  QByteArray rules = "fare_id,origin_id,destination_id\n", attributes = "fare_id,price\n";
+  for (int d = 0; d < zones; ++d)
+    attributes += "F" + QByteArray::number(d) + ',' + QByteArray::number(100 + 10 * d) + '\n';
+  for (int a = 0; a < zones; ++a)
+    for (int b = 0; b < zones; ++b)
+      rules += "F" + QByteArray::number(std::abs(a - b)) + ",Z" + QByteArray::number(a) + ",Z" +
+               QByteArray::number(b) + '\n';
+  feed[QStringLiteral("stops.txt")] = stops;
+  feed[QStringLiteral("stop_times.txt")] = times;
+  feed[QStringLiteral("routes.txt")] = "route_id\nL\n";
+  feed[QStringLiteral("trips.txt")] = "route_id,trip_id\nL,T1\n";
+  feed[QStringLiteral("fare_attributes.txt")] = attributes;
+  feed[QStringLiteral("fare_rules.txt")] = rules;
+  return feed;
+}
+
+TEST_F(GtfsImportTest, aLineOfMoreThanFortyStopsSharesNumbersBetweenStopsOfEqualFares) {
+  // 45 stops, three to a zone: stops of one zone pay alike to every later stop.
+  const ImportRun run = importFixture(longLine(45, 3));
+  ASSERT_EQ(run.code, 0) << run.err.toStdString();
+  const std::vector<FareRow> table = rows(1);
+  ASSERT_EQ(table.size(), 45u);
+  for (int i = 0; i < 45; ++i) EXPECT_EQ(table[std::size_t(i)].TicketNo, i / 3 + 1) << "stop " << i;
+  // At stop 31 (zone 10), ticket 4 (boarded in zone 3) pays 100 + 10 × 7.
+  EXPECT_EQ(table[31].Fare(4), 170);
+  // Ticket 11 was issued at stops 30 to 32; the bus at stop 31 has passed 30: same zone, 100.
+  EXPECT_EQ(table[31].Fare(11), 100);
+  EXPECT_EQ(table[31].Fare(12), 0);
+  EXPECT_EQ(table[44].Fare(15), 100);
+  EXPECT_EQ(table[44].Fare(16), 0);
+}
+
+TEST_F(GtfsImportTest, aLineThatStillNeedsMoreThanFortyNumbersIsSkipped) {
+  // 45 stops, each a zone of its own: 44 boarding stops, each with fares of its own.
+  const ImportRun run = importFixture(longLine(45, 1));
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("45 stops need 44 ticket numbers, more than the board's 40")))
+      << run.err.toStdString();
+}
+
+}  // namespace
+}  // namespace dez4

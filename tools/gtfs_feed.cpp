@@ -1,0 +1,284 @@
+#include "tools/gtfs_feed.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "tools/gtfs_archive.h"
+#include "tools/gtfs_csv.h"
+#include "tools/tool_language.h"
+
+namespace dez4 {
+
+namespace {
+
+// Thrown inside the reader only; readGtfsFeed turns it into its result.
+struct FeedError {
+  GtfsProblem problem;
+};
+
+[[noreturn]] void fail(const QString &file, int line, const QString &text) {
+  throw FeedError{{file, line, text}};
+}
+
+QString quoted(const std::string &text) { return QStringLiteral("\"%1\"").arg(QString::fromStdString(text)); }
+
+std::string trimmed(const std::string &text) {
+  const auto begin = text.find_first_not_of(" \t");
+  if (begin == std::string::npos) return {};
+  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
+
+bool readInt(const std::string &text, int &value) {
+  const std::string t = trimmed(text);
+  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), value);
+  return error == std::errc() && end == t.data() + t.size() && !t.empty();
+}
+
+// "H:MM:SS" or "HH:MM:SS"; hours may pass 24 for trips after midnight.
+bool readTime(const std::string &text, int &seconds) {
+  const std::string t = trimmed(text);
+  const auto first = t.find(':');
+  const auto second = first == std::string::npos ? first : t.find(':', first + 1);
+  int h = 0, m = 0, s = 0;
+  if (second == std::string::npos || !readInt(t.substr(0, first), h) ||
+      !readInt(t.substr(first + 1, second - first - 1), m) || !readInt(t.substr(second + 1), s) || h < 0 ||
+      m < 0 || m > 59 || s < 0 || s > 59)
+    return false;
+  seconds = h * 3600 + m * 60 + s;
+  return true;
+}
+
+class FeedReader {
+ public:
+  explicit FeedReader(GtfsArchive archive) : archive_(std::move(archive)) {}
+
+  GtfsFeed read() {
+    readStops();
+    readRoutes();
+    readTrips();
+    readStopTimes();
+    readFares();
+    readTranslations();
+    return std::move(feed_);
+  }
+
+ private:
+  GtfsCsvTable table(const char *name, bool required) {
+    const QString file = QString::fromLatin1(name);
+    const auto found = archive_.files.find(file);
+    if (found == archive_.files.end()) {
+      if (required)
+        fail(file, 0, toolText("the feed has no such file", "フィードにこのファイルがありません"));
+      return {};
+    }
+    GtfsCsvResult csv = readGtfsCsv(file, found.value());
+    if (!csv.ok()) fail(file, csv.line, csv.problem);
+    archive_.files.erase(found);  // the bytes are no longer needed
+    return std::move(csv.table);
+  }
+
+  static int need(const GtfsCsvTable &table, const char *column) {
+    const int index = table.column(column);
+    if (index < 0)
+      fail(table.file, 1,
+           toolText("the column \"%1\" is missing", "列「%1」がありません").arg(QString::fromLatin1(column)));
+    return index;
+  }
+
+  void readStops() {
+    const GtfsCsvTable t = table("stops.txt", true);
+    const int id = need(t, "stop_id"), name = need(t, "stop_name");
+    const int zone = t.column("zone_id"), type = t.column("location_type");
+    for (const GtfsCsvRecord &r : t.records) {
+      const std::string &stopId = r.at(id);
+      if (stopId.empty()) fail(t.file, r.line, toolText("stop_id is empty", "stop_id が空です"));
+      int locationType = 0;
+      if (!trimmed(r.at(type)).empty() && !readInt(r.at(type), locationType))
+        fail(t.file, r.line, toolText("location_type is not a number", "location_type が数ではありません"));
+      if (locationType != 0) {
+        // Stations, entrances and the like are places, never stops of a trip.
+        places_.emplace(stopId, locationType);
+        continue;
+      }
+      if (!stopIndex_.emplace(stopId, int(feed_.stops.size())).second)
+        fail(t.file, r.line,
+             toolText("stop_id %1 appears twice", "stop_id %1 が2回あります").arg(quoted(stopId)));
+      feed_.stops.push_back({stopId, QString::fromStdString(r.at(name)), r.at(zone), r.line});
+    }
+  }
+
+  void readRoutes() {
+    const GtfsCsvTable t = table("routes.txt", true);
+    const int id = need(t, "route_id"), shortName = t.column("route_short_name");
+    for (const GtfsCsvRecord &r : t.records) {
+      if (!feed_.routeIndex.emplace(r.at(id), int(feed_.routes.size())).second)
+        fail(t.file, r.line,
+             toolText("route_id %1 appears twice", "route_id %1 が2回あります").arg(quoted(r.at(id))));
+      feed_.routes.push_back({r.at(id), r.at(shortName)});
+    }
+  }
+
+  void readTrips() {
+    const GtfsCsvTable t = table("trips.txt", true);
+    const int id = need(t, "trip_id"), route = need(t, "route_id");
+    const int direction = t.column("direction_id"), headsign = t.column("trip_headsign");
+    for (const GtfsCsvRecord &r : t.records) {
+      const auto found = feed_.routeIndex.find(r.at(route));
+      if (found == feed_.routeIndex.end())
+        fail(t.file, r.line,
+             toolText("route_id %1 is not in routes.txt", "route_id %1 が routes.txt にありません")
+                 .arg(quoted(r.at(route))));
+      int dir = 0;
+      if (!trimmed(r.at(direction)).empty() && !readInt(r.at(direction), dir))
+        fail(t.file, r.line, toolText("direction_id is not a number", "direction_id が数ではありません"));
+      if (!tripIndex_.emplace(r.at(id), int(feed_.trips.size())).second)
+        fail(t.file, r.line,
+             toolText("trip_id %1 appears twice", "trip_id %1 が2回あります").arg(quoted(r.at(id))));
+      feed_.trips.push_back({r.at(id), found->second, dir, r.at(headsign)});
+    }
+  }
+
+  void readStopTimes() {
+    const GtfsCsvTable t = table("stop_times.txt", true);
+    const int trip = need(t, "trip_id"), stop = need(t, "stop_id"), sequence = need(t, "stop_sequence");
+    const int departure = t.column("departure_time"), arrival = t.column("arrival_time");
+    feed_.stopTimes.reserve(t.records.size());
+    for (const GtfsCsvRecord &r : t.records) {
+      const auto tripFound = tripIndex_.find(r.at(trip));
+      if (tripFound == tripIndex_.end())
+        fail(t.file, r.line,
+             toolText("trip_id %1 is not in trips.txt", "trip_id %1 が trips.txt にありません")
+                 .arg(quoted(r.at(trip))));
+      const auto stopFound = stopIndex_.find(r.at(stop));
+      if (stopFound == stopIndex_.end()) {
+        if (places_.count(r.at(stop)))
+          fail(t.file, r.line,
+               toolText("stop_id %1 is a station (location_type %2), not a stop",
+                        "stop_id %1 は停留所ではなく駅などです（location_type %2）")
+                   .arg(quoted(r.at(stop)))
+                   .arg(places_.at(r.at(stop))));
+        fail(t.file, r.line,
+             toolText("stop_id %1 is not in stops.txt", "stop_id %1 が stops.txt にありません")
+                 .arg(quoted(r.at(stop))));
+      }
+      GtfsStopTime time{tripFound->second, 0, stopFound->second, -1, r.line};
+      if (!readInt(r.at(sequence), time.sequence) || time.sequence < 0)
+        fail(t.file, r.line,
+             toolText("stop_sequence is not a whole number", "stop_sequence が0以上の整数ではありません"));
+      const std::string &when = trimmed(r.at(departure)).empty() ? r.at(arrival) : r.at(departure);
+      if (!trimmed(when).empty() && !readTime(when, time.departure))
+        fail(t.file, r.line,
+             toolText("a time is not of the form HH:MM:SS", "時刻が HH:MM:SS の形ではありません"));
+      feed_.stopTimes.push_back(time);
+    }
+  }
+
+  void readFares() {
+    const GtfsCsvTable attributes = table("fare_attributes.txt", true);
+    const int id = need(attributes, "fare_id"), price = need(attributes, "price");
+    std::unordered_map<std::string, int> fareIndex;
+    for (const GtfsCsvRecord &r : attributes.records) {
+      // Prices are whole yen, though some feeds write them as "200.0".
+      const std::string text = trimmed(r.at(price));
+      double value = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < 0 ||
+          value > 32767 || value != std::floor(value))
+        fail(attributes.file, r.line,
+             toolText("price is not a whole number of yen from 0 to 32767",
+                      "price が 0～32767 の整数（円）ではありません"));
+      if (!fareIndex.emplace(r.at(id), int(feed_.fares.size())).second)
+        fail(attributes.file, r.line,
+             toolText("fare_id %1 appears twice", "fare_id %1 が2回あります").arg(quoted(r.at(id))));
+      feed_.fares.push_back({r.at(id), int(value)});
+    }
+
+    const GtfsCsvTable rules = table("fare_rules.txt", false);
+    feed_.hasFareRules = !rules.header.empty();
+    if (!feed_.hasFareRules) return;
+    const int fare = need(rules, "fare_id"), route = rules.column("route_id");
+    const int origin = rules.column("origin_id"), destination = rules.column("destination_id");
+    const int contains = rules.column("contains_id");
+    feed_.fareRules.reserve(rules.records.size());
+    for (const GtfsCsvRecord &r : rules.records) {
+      const auto found = fareIndex.find(r.at(fare));
+      if (found == fareIndex.end())
+        fail(rules.file, r.line,
+             toolText("fare_id %1 is not in fare_attributes.txt",
+                      "fare_id %1 が fare_attributes.txt にありません")
+                 .arg(quoted(r.at(fare))));
+      feed_.fareRules.push_back(
+          {found->second, r.at(route), r.at(origin), r.at(destination), r.at(contains)});
+    }
+  }
+
+  // Two layouts: the current one (table_name, field_name, language,
+  // translation, record_id or field_value) and the older GTFS-JP one
+  // (trans_id, lang, translation), keyed by the Japanese text itself.
+  void readTranslations() {
+    const GtfsCsvTable t = table("translations.txt", false);
+    if (t.header.empty()) return;
+    const auto isReading = [](const std::string &language) {
+      return QString::fromStdString(trimmed(language))
+                 .compare(QLatin1String("ja-Hrkt"), Qt::CaseInsensitive) == 0;
+    };
+    if (t.column("table_name") >= 0) {
+      const int table = t.column("table_name"), field = need(t, "field_name");
+      const int language = need(t, "language"), translation = need(t, "translation");
+      const int recordId = t.column("record_id"), fieldValue = t.column("field_value");
+      for (const GtfsCsvRecord &r : t.records) {
+        if (r.at(table) != "stops" || r.at(field) != "stop_name" || !isReading(r.at(language))) continue;
+        const QString reading = QString::fromStdString(r.at(translation));
+        if (!r.at(recordId).empty())
+          feed_.readingByStopId.emplace(r.at(recordId), reading);
+        else if (!r.at(fieldValue).empty())
+          feed_.readingByName.insert(QString::fromStdString(r.at(fieldValue)), reading);
+      }
+      return;
+    }
+    if (t.column("trans_id") < 0)
+      fail(t.file, 1,
+           toolText("the columns are neither table_name,field_name,... nor trans_id,lang,translation",
+                    "列が table_name,field_name,… でも trans_id,lang,translation でもありません"));
+    const int id = need(t, "trans_id"), language = need(t, "lang"), translation = need(t, "translation");
+    for (const GtfsCsvRecord &r : t.records)
+      if (isReading(r.at(language)))
+        feed_.readingByName.insert(QString::fromStdString(r.at(id)),
+                                   QString::fromStdString(r.at(translation)));
+  }
+
+  GtfsArchive archive_;
+  GtfsFeed feed_;
+  std::unordered_map<std::string, int> stopIndex_;
+  std::unordered_map<std::string, int> tripIndex_;
+  std::unordered_map<std::string, int> places_;  // stop_id of a station and the like → location_type
+};
+
+}  // namespace
+
+QString GtfsProblem::describe() const {
+  QString where = file;
+  if (line > 0) where += QLatin1Char(':') + QString::number(line);
+  return where.isEmpty() ? text : where + QStringLiteral(": ") + text;
+}
+
+GtfsFeedResult readGtfsFeed(const QString &path) {
+  GtfsFeedResult result;
+  const QStringList names = {QStringLiteral("stops.txt"),           QStringLiteral("routes.txt"),
+                             QStringLiteral("trips.txt"),           QStringLiteral("stop_times.txt"),
+                             QStringLiteral("fare_attributes.txt"), QStringLiteral("fare_rules.txt"),
+                             QStringLiteral("translations.txt")};
+  GtfsArchive archive = readGtfsArchive(path, names);
+  if (!archive.ok()) {
+    result.problem = {path, 0, archive.problem};
+    return result;
+  }
+  try {
+    result.feed = FeedReader(std::move(archive)).read();
+  } catch (const FeedError &error) {
+    result.problem = error.problem;
+  }
+  return result;
+}
+
+}  // namespace dez4

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace dez4 {
+
+// A GTFS-JP feed read into memory: what the importer needs of its stops,
+// routes, trips, stop times, fares and readings, with every reference between
+// the files checked. Parent stations and other places that are not stops
+// (location_type 1 to 4) are left out.
+
+struct GtfsProblem {
+  QString file;  // "stops.txt", or the feed itself when empty
+  int line = 0;  // 0 for the file as a whole
+  QString text;
+
+  bool ok() const { return text.isEmpty(); }
+  // "file:line: text", as the tool prints it.
+  QString describe() const;
+};
+
+struct GtfsStop {
+  std::string id;
+  QString name;
+  std::string zone;
+  int line = 0;
+};
+
+struct GtfsRoute {
+  std::string id;
+  std::string shortName;
+};
+
+struct GtfsTrip {
+  std::string id;
+  int route = 0;      // index into routes
+  int direction = 0;  // direction_id, 0 when the feed leaves it empty
+  std::string headsign;
+};
+
+struct GtfsStopTime {
+  int trip = 0;  // index into trips
+  int sequence = 0;
+  int stop = 0;        // index into stops
+  int departure = -1;  // seconds after midnight of the service day, -1 when not given
+  int line = 0;
+};
+
+struct GtfsFareRule {
+  int fare = 0;  // index into fares
+  std::string route;
+  std::string origin;
+  std::string destination;
+  std::string contains;
+};
+
+struct GtfsFare {
+  std::string id;
+  int price = 0;  // yen
+};
+
+struct GtfsFeed {
+  std::vector<GtfsStop> stops;
+  std::vector<GtfsRoute> routes;
+  std::vector<GtfsTrip> trips;
+  std::vector<GtfsStopTime> stopTimes;
+  std::vector<GtfsFare> fares;
+  std::vector<GtfsFareRule> fareRules;
+  bool hasFareRules = false;  // fare_rules.txt is there (it may be left out for one flat fare)
+  std::unordered_map<std::string, int> routeIndex;
+  // ja-Hrkt readings of stop names from translations.txt, by stop_id or by the name itself.
+  std::unordered_map<std::string, QString> readingByStopId;
+  QHash<QString, QString> readingByName;
+};
+
+struct GtfsFeedResult {
+  GtfsFeed feed;
+  GtfsProblem problem;
+
+  bool ok() const { return problem.ok(); }
+};
+
+// Reads a feed from a zip archive or from a folder holding its .txt files.
+GtfsFeedResult readGtfsFeed(const QString &path);
+
+}  // namespace dez4

@@ -1,0 +1,285 @@
+#include "tools/gtfs_import.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/cp932.h"
+#include "route/data_io.h"
+#include "tools/dez4_data_commands.h"
+#include "tools/fare_csv.h"
+#include "tools/gtfs_fares.h"
+#include "tools/gtfs_feed.h"
+#include "tools/gtfs_patterns.h"
+#include "tools/tool_language.h"
+
+namespace dez4 {
+
+const char *const kImportGtfsHelpJapanese =
+    "  dez4-data import-gtfs フィード.zip|フォルダー --out フォルダー [--route 路線ID]...\n"
+    "      GTFS-JP のフィードから、停留所の並び（route_id と direction_id ごと）1つに\n"
+    "      つき系統1つを作ります: N.hy3（運賃データ）, Ntp.csv（放送用データ）,\n"
+    "      readings.csv（停留所名の読み）, routes.csv（系統と路線の対応）。\n"
+    "      --route で路線を選べます（何度でも）。誤ったフィードでは何も作りません。\n";
+const char *const kImportGtfsHelpEnglish =
+    "  dez4-data import-gtfs FEED.zip|FOLDER --out DIR [--route ROUTE_ID]...\n"
+    "      Makes one route of the simulator per stop pattern (per route_id and\n"
+    "      direction_id) of a GTFS-JP feed: N.hy3 (fare data), Ntp.csv (broadcast\n"
+    "      data), readings.csv (readings of the stop names), routes.csv (which\n"
+    "      route is which). --route (repeatable) picks routes. A bad feed is\n"
+    "      reported with its file and line, and nothing is written.\n";
+
+namespace {
+
+int usage(QTextStream &err, const QString &text) {
+  err << "dez4-data: " << text << '\n'
+      << toolText("Try \"dez4-data --help\".", "「dez4-data --help」で使い方を表示します。") << '\n';
+  return kToolUsageError;
+}
+
+QString name(const GtfsFeed &feed, int stop) { return feed.stops[std::size_t(stop)].name; }
+
+// A text field of broadcast data: quoted when it holds a comma or starts with
+// a blank; the format has no escape for a quote, so a quote becomes a full-width one.
+QByteArray broadcastText(QString text) {
+  text.replace(QLatin1Char('"'), QChar(0x201D));
+  if (text.contains(QLatin1Char(',')) || text.startsWith(QLatin1Char(' ')))
+    text = QLatin1Char('"') + text + QLatin1Char('"');
+  return toCp932(text);
+}
+
+// "次は、<stop>です。" for every stop after the first, each stepping the board
+// (link flag 1) after the pre-announcement sound 1; then the ending line.
+QByteArray broadcastData(const GtfsFeed &feed, const GtfsPattern &pattern) {
+  QByteArray out;
+  for (std::size_t r = 1; r < pattern.stops.size(); ++r)
+    out += broadcastText(QStringLiteral("次は、%1です。").arg(name(feed, pattern.stops[r]))) + ",1,1\r\n";
+  out += broadcastText(QStringLiteral("終点、%1です。ご乗車ありがとうございました。")
+                           .arg(name(feed, pattern.stops.back()))) +
+         ",0,0\r\n";
+  return out;
+}
+
+QString timeText(int seconds) {
+  if (seconds < 0) return {};
+  return QStringLiteral("%1:%2")
+      .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+      .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
+}
+
+struct MadeRoute {
+  int number = 0;
+  const GtfsPattern *pattern = nullptr;
+  GtfsRouteRows rows;
+};
+
+bool writeFile(const QString &path, const QByteArray &bytes, QString &problem) {
+  QSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
+  problem =
+      path + QStringLiteral(": ") + toolText("cannot be written: ", "書けません: ") + file.errorString();
+  return false;
+}
+
+// Moves the finished files into DIR: the folder itself when DIR does not exist yet, else file by file.
+bool moveInto(QTemporaryDir &temp, const QString &outDir, QString &problem) {
+  std::error_code error;
+  const std::filesystem::path target = QFile::encodeName(outDir).toStdString();
+  if (!QFileInfo::exists(outDir)) {
+    std::filesystem::rename(QFile::encodeName(temp.path()).toStdString(), target, error);
+    if (!error) {
+      temp.setAutoRemove(false);
+      QFile::setPermissions(outDir, QFile::permissions(outDir) | QFile::ReadGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::ExeOther);
+      return true;
+    }
+  } else {
+    for (const QString &file : QDir(temp.path()).entryList(QDir::Files)) {
+      std::filesystem::rename(QFile::encodeName(QDir(temp.path()).filePath(file)).toStdString(),
+                              target / QFile::encodeName(file).toStdString(), error);
+      if (error) break;
+    }
+    if (!error) return true;
+  }
+  problem = outDir + QStringLiteral(": ") + toolText("cannot be written: ", "書けません: ") +
+            QString::fromLocal8Bit(error.message().c_str());
+  return false;
+}
+
+}  // namespace
+
+int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err) {
+  QString feedPath;
+  QString outDir;
+  QStringList routeIds;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--out") || args[i] == QLatin1String("--route")) {
+      if (i + 1 >= args.size())
+        return usage(err, toolText("%1 needs a value", "%1 の後に値が必要です").arg(args[i]));
+      if (args[i] == QLatin1String("--out"))
+        outDir = args[++i];
+      else
+        routeIds << args[++i];
+    } else if (feedPath.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
+      feedPath = args[i];
+    } else {
+      return usage(err, toolText("unexpected argument \"%1\"", "余分な引数「%1」があります").arg(args[i]));
+    }
+  }
+  if (feedPath.isEmpty() || outDir.isEmpty())
+    return usage(err, toolText("import-gtfs needs a FEED and --out DIR",
+                               "import-gtfs にはフィードと --out フォルダーを指定します"));
+  if (QFileInfo(outDir).exists() && !QFileInfo(outDir).isDir()) {
+    err << outDir << ": " << toolText("is a file, not a folder", "フォルダーではなくファイルです") << '\n';
+    return kToolDataProblem;
+  }
+
+  const auto failed = [&](const GtfsProblem &problem) {
+    err << feedPath << ": " << problem.describe() << '\n'
+        << toolText("Nothing was written.", "何も書いていません。") << '\n';
+    return kToolDataProblem;
+  };
+  const GtfsFeedResult read = readGtfsFeed(feedPath);
+  if (!read.ok()) return failed(read.problem);
+  const GtfsFeed &feed = read.feed;
+
+  std::vector<int> routes;
+  for (const QString &id : routeIds) {
+    const auto found = feed.routeIndex.find(id.toStdString());
+    if (found == feed.routeIndex.end())
+      return failed({QStringLiteral("routes.txt"), 0,
+                     toolText("there is no route_id \"%1\"", "route_id「%1」がありません").arg(id)});
+    routes.push_back(found->second);
+  }
+  const GtfsPatternsResult found = findGtfsPatterns(feed, routes);
+  if (!found.problem.ok()) return failed(found.problem);
+
+  const GtfsFareIndex fares(feed);
+  std::vector<MadeRoute> made;
+  QStringList skipped;
+  int withoutFare = 0;
+  QStringList withoutFareExamples;
+  for (const GtfsPattern &pattern : found.patterns) {
+    const std::string &routeId = feed.routes[std::size_t(pattern.route)].id;
+    GtfsRouteRows rows = makeGtfsRouteRows(feed, fares, pattern);
+    const QString which = toolText("route_id %1 direction %2 (%3 trips)", "route_id %1 方向 %2（%3 便）")
+                              .arg(QString::fromStdString(routeId))
+                              .arg(pattern.direction)
+                              .arg(pattern.trips);
+    if (rows.rows.empty()) {
+      skipped << which + QStringLiteral(": ") + rows.skipped;
+      continue;
+    }
+    withoutFare += int(rows.withoutFare.size());
+    for (const auto &[k, r] : rows.withoutFare) {
+      if (withoutFareExamples.size() >= 10) break;
+      withoutFareExamples << QStringLiteral("%1 → %2 (route_id %3)")
+                                 .arg(name(feed, pattern.stops[std::size_t(k)]),
+                                      name(feed, pattern.stops[std::size_t(r)]),
+                                      QString::fromStdString(routeId));
+    }
+    made.push_back({int(made.size()) + 1, &pattern, std::move(rows)});
+  }
+  if (made.empty()) {
+    for (const QString &line : skipped) err << "  " << line << '\n';
+    return failed({QString(), 0,
+                   toolText("no route could be made from the feed", "フィードから系統を作れませんでした")});
+  }
+
+  // Everything is known to be good: write the files.
+  QByteArray routesCsv = "route,route_id,direction_id,headsign,stops,first_stop,last_stop,trips\n";
+  QByteArray readings = "# 停留所名の読み（translations.txt の ja-Hrkt から）/ stop name readings\n";
+  QSet<QString> namesRead;
+  QStringList notCp932;
+  std::vector<bool> stopSeen(feed.stops.size());
+  for (const MadeRoute &route : made) {
+    const GtfsPattern &p = *route.pattern;
+    QString headsign = QString::fromStdString(p.headsign);
+    if (headsign.isEmpty()) headsign = name(feed, p.stops.back());
+    routesCsv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8\n")
+                     .arg(route.number)
+                     .arg(csvField(QString::fromStdString(feed.routes[std::size_t(p.route)].id)))
+                     .arg(p.direction)
+                     .arg(csvField(headsign))
+                     .arg(p.stops.size())
+                     .arg(csvField(name(feed, p.stops.front())), csvField(name(feed, p.stops.back())))
+                     .arg(p.trips)
+                     .toUtf8();
+    for (const int stop : p.stops) {
+      if (stopSeen[std::size_t(stop)]) continue;
+      stopSeen[std::size_t(stop)] = true;
+      const GtfsStop &s = feed.stops[std::size_t(stop)];
+      if (!fitsCp932(s.name))
+        notCp932
+            << QStringLiteral("stops.txt:%1: %2 → %3").arg(s.line).arg(s.name, fromCp932(toCp932(s.name)));
+      auto reading = feed.readingByStopId.find(s.id);
+      QString text =
+          reading != feed.readingByStopId.end() ? reading->second : feed.readingByName.value(s.name);
+      if (!text.isEmpty() && text != s.name && !namesRead.contains(s.name)) {
+        namesRead.insert(s.name);
+        readings += (csvField(s.name) + QLatin1Char(',') + csvField(text) + QLatin1Char('\n')).toUtf8();
+      }
+    }
+  }
+
+  const QFileInfo target(outDir);
+  if (!QDir().mkpath(target.absolutePath())) {
+    err << target.absolutePath() << ": " << toolText("cannot be made", "作れません") << '\n';
+    return kToolDataProblem;
+  }
+  QTemporaryDir temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                     QStringLiteral("-import-XXXXXX"));
+  QString problem;
+  bool good = temp.isValid();
+  if (!good) problem = target.absolutePath() + QStringLiteral(": ") + temp.errorString();
+  const QDir dir(temp.path());
+  for (const MadeRoute &route : made) {
+    good = good &&
+           writeFile(dir.filePath(QStringLiteral("%1.hy3").arg(route.number)),
+                     encodeFareFile(route.rows.rows), problem) &&
+           writeFile(dir.filePath(QStringLiteral("%1tp.csv").arg(route.number)),
+                     broadcastData(feed, *route.pattern), problem);
+  }
+  good = good && writeFile(dir.filePath(QStringLiteral("routes.csv")), routesCsv, problem) &&
+         writeFile(dir.filePath(QStringLiteral("readings.csv")), readings, problem) &&
+         moveInto(temp, outDir, problem);
+  if (!good) {
+    err << problem << '\n' << toolText("Nothing was written.", "何も書いていません。") << '\n';
+    return kToolDataProblem;
+  }
+
+  out << toolText("%1 routes made in %2 (1.hy3 to %1.hy3; routes.csv tells which is which)",
+                  "%2 に %1 系統を作りました（1.hy3～%1.hy3。対応は routes.csv）")
+             .arg(made.size())
+             .arg(outDir)
+      << '\n';
+  for (const MadeRoute &route : made) {
+    const GtfsPattern &p = *route.pattern;
+    out << QStringLiteral("  %1: %2 → %3, %4 stops, %5 ticket numbers, first %6\n")
+               .arg(route.number)
+               .arg(name(feed, p.stops.front()), name(feed, p.stops.back()))
+               .arg(p.stops.size())
+               .arg(route.rows.ticketNumbers)
+               .arg(timeText(p.firstDeparture));
+  }
+  out << toolText("patterns skipped: %1", "作らなかった並び: %1").arg(skipped.size()) << '\n';
+  for (const QString &line : skipped) out << "  " << line << '\n';
+  out << toolText("fare pairs without a rule (shown as 0): %1", "運賃の規則がない区間（0 を表示）: %1")
+             .arg(withoutFare)
+      << '\n';
+  for (const QString &line : withoutFareExamples) out << "  " << line << '\n';
+  if (withoutFare > withoutFareExamples.size()) out << "  ...\n";
+  if (!notCp932.isEmpty()) {
+    out << toolText("stop names with characters Shift-JIS cannot hold, written with ?:",
+                    "Shift-JIS で書けない文字を含む停留所名（? で書きました）:")
+        << '\n';
+    for (const QString &line : notCp932) out << "  " << line << '\n';
+  }
+  out << toolText("stop names with a reading: %1", "読みのある停留所名: %1").arg(namesRead.size()) << '\n';
+  return kToolOk;
+}
+
+}  // namespace dez4

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "route/fare_table.h"
+#include "tools/gtfs_fares.h"
+#include "tools/gtfs_feed.h"
+
+namespace dez4 {
+
+// A stop pattern: the stop sequence shared by trips of one route_id and
+// direction_id. Each pattern becomes one route number of the simulator.
+struct GtfsPattern {
+  int route = 0;  // index into the feed's routes
+  int direction = 0;
+  std::vector<int> stops;  // indices into the feed's stops, in travel order
+  int trips = 0;
+  int firstDeparture = -1;  // the earliest departure from the first stop, -1 when no trip gives one
+  std::string headsign;     // of the earliest trip; empty when the feed gives none
+};
+
+struct GtfsPatternsResult {
+  std::vector<GtfsPattern> patterns;
+  GtfsProblem problem;
+};
+
+// The patterns of the chosen routes (all when none is chosen), in a stable
+// order: by route_short_name (numbers by value), route_id, direction_id, then
+// first departure; the pattern numbered 1 comes first. Two stop times of one
+// trip with the same stop_sequence are a problem of the feed.
+GtfsPatternsResult findGtfsPatterns(const GtfsFeed &feed, const std::vector<int> &routes);
+
+// The fare data rows of one pattern.
+struct GtfsRouteRows {
+  std::vector<FareRow> rows;  // empty when the pattern was skipped
+  QString skipped;            // why it was skipped
+  int ticketNumbers = 0;
+  // Rides (boarding, alighting positions in the pattern) that no fare rule covers; they show 0.
+  std::vector<std::pair<int, int>> withoutFare;
+};
+
+// Row r is the r-th stop. The ticket issued at stop k is number k; a pattern
+// of more than 40 stops shares one number among consecutive stops whose fares
+// to every later stop are equal (and is skipped when it still needs more than
+// the board's 40). At row r the slot of a ticket shows the fare from its
+// boarding stop to stop r once that stop lies behind the bus, otherwise 0.
+GtfsRouteRows makeGtfsRouteRows(const GtfsFeed &feed, const GtfsFareIndex &fares, const GtfsPattern &pattern);
+
+}  // namespace dez4
