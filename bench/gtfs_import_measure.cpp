@@ -1,0 +1,115 @@
+// Time of one GTFS-JP import of a feed the size of a town's bus network:
+// 200 stops (each its own fare zone), about 800 KB of stop_times and 570 KB of
+// fare_rules (one rule per pair of zones). Prints the feed's size and the time
+// of the whole command, from reading the feed to the files in place, for the
+// feed as a folder and as a zip archive. Target: at most 2 s.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "tests/tools/gtfs_fixture.h"
+#include "tools/dez4_data_commands.h"
+
+namespace {
+
+constexpr int kStops = 200;
+
+QMap<QString, QByteArray> townFeed() {
+  QMap<QString, QByteArray> feed;
+  QByteArray stops = "stop_id,stop_name,stop_lat,stop_lon,zone_id\n";
+  for (int s = 0; s < kStops; ++s)
+    stops += "S" + QByteArray::number(s) + ",停留所" + QByteArray::number(s) + "番地前,35.0,139.0,Z" +
+             QByteArray::number(s) + '\n';
+  // Twelve lines of 20 to 42 stops over the network, both ways, 36 trips each.
+  QByteArray routes = "route_id,agency_id,route_short_name,route_long_name,route_type\n";
+  QByteArray trips = "route_id,service_id,trip_id,trip_headsign,direction_id\n";
+  QByteArray times = "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n";
+  int trip = 0;
+  for (int line = 0; line < 12; ++line) {
+    const QByteArray id = "R" + QByteArray::number(line);
+    routes += id + ",A," + QByteArray::number(line + 1) + ",線" + QByteArray::number(line) + ",3\n";
+    const int length = 20 + line * 2;
+    std::vector<int> path;
+    for (int i = 0; i < length; ++i) path.push_back((line * 17 + i * (line % 3 + 1)) % kStops);
+    std::sort(path.begin(), path.end());
+    path.erase(std::unique(path.begin(), path.end()), path.end());
+    for (int direction = 0; direction < 2; ++direction) {
+      for (int n = 0; n < 36; ++n, ++trip) {
+        const QByteArray t = "T" + QByteArray::number(trip);
+        trips += id + ",WD," + t + ",行先," + QByteArray::number(direction) + '\n';
+        for (std::size_t i = 0; i < path.size(); ++i) {
+          const int stop = path[direction == 0 ? i : path.size() - 1 - i];
+          const int minutes = 360 + n * 30 + int(i) * 2;
+          const QByteArray at = QByteArray::number(minutes / 60).rightJustified(2, '0') + ':' +
+                                QByteArray::number(minutes % 60).rightJustified(2, '0') + ":00";
+          times += t + ',' + at + ',' + at + ",S" + QByteArray::number(stop) + ',' +
+                   QByteArray::number(i + 1) + '\n';
+        }
+      }
+    }
+  }
+  QByteArray attributes = "fare_id,price,currency_type,payment_method,transfers\n";
+  for (int f = 0; f < 40; ++f)
+    attributes += "F" + QByteArray::number(f) + ',' + QByteArray::number(170 + 10 * f) + ",JPY,0,0\n";
+  QByteArray rules = "fare_id,route_id,origin_id,destination_id,contains_id\n";
+  for (int a = 0; a < kStops; ++a)
+    for (int b = 0; b < kStops; ++b)
+      rules += "F" + QByteArray::number(std::min(39, std::abs(a - b) / 5)) + ",,Z" + QByteArray::number(a) +
+               ",Z" + QByteArray::number(b) + ",\n";
+  feed[QStringLiteral("stops.txt")] = stops;
+  feed[QStringLiteral("routes.txt")] = routes;
+  feed[QStringLiteral("trips.txt")] = trips;
+  feed[QStringLiteral("stop_times.txt")] = times;
+  feed[QStringLiteral("fare_attributes.txt")] = attributes;
+  feed[QStringLiteral("fare_rules.txt")] = rules;
+  return feed;
+}
+
+double importSeconds(const QString &feed, const QString &out, QString &summary) {
+  QDir(out).removeRecursively();
+  QString text, errors;
+  QTextStream o(&text), e(&errors);
+  QElapsedTimer timer;
+  timer.start();
+  const int code =
+      dez4::runDez4Data({QStringLiteral("import-gtfs"), feed, QStringLiteral("--out"), out}, o, e);
+  const double seconds = double(timer.nsecsElapsed()) / 1e9;
+  o.flush();
+  e.flush();
+  summary = code == 0 ? text.section(QLatin1Char('\n'), 0, 0) : errors;
+  return code == 0 ? seconds : -1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  const QMap<QString, QByteArray> feed = townFeed();
+  if (!dir.isValid() || !dez4::writeGtfsFolder(dir.filePath(QStringLiteral("feed")), feed) ||
+      !dez4::writeGtfsZip(dir.filePath(QStringLiteral("feed.zip")), feed)) {
+    std::fprintf(stderr, "cannot write the feed\n");
+    return 1;
+  }
+  std::printf("feed: %d stops, stop_times.txt %lld KB, fare_rules.txt %lld KB, zip %lld KB\n", kStops,
+              feed[QStringLiteral("stop_times.txt")].size() / 1000,
+              feed[QStringLiteral("fare_rules.txt")].size() / 1000,
+              QFileInfo(dir.filePath(QStringLiteral("feed.zip"))).size() / 1000);
+  for (const char *source : {"feed", "feed.zip"}) {
+    QString summary;
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run)
+      best = std::min(best, importSeconds(dir.filePath(QString::fromLatin1(source)),
+                                          dir.filePath(QStringLiteral("out")), summary));
+    if (best < 0) {
+      std::fprintf(stderr, "import failed: %s\n", qPrintable(summary));
+      return 1;
+    }
+    std::printf("import-gtfs from the %s: %.3f s (best of 3; target <= 2 s) - %s\n",
+                source[4] ? "zip archive" : "folder", best, qPrintable(summary));
+  }
+  return 0;
+}
