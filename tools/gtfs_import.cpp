@@ -218,9 +218,14 @@ int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err) {
       auto reading = feed.readingByStopId.find(s.id);
       QString text =
           reading != feed.readingByStopId.end() ? reading->second : feed.readingByName.value(s.name);
-      if (!text.isEmpty() && text != s.name && !namesRead.contains(s.name)) {
+      // The readings file splits a line at its first comma and has no quoting,
+      // so a name holding a comma or a line break cannot be given a reading there.
+      const bool writable = !s.name.contains(QLatin1Char(',')) && !s.name.contains(QLatin1Char('\n')) &&
+                            !s.name.contains(QLatin1Char('\r')) &&
+                            !s.name.trimmed().startsWith(QLatin1Char('#'));
+      if (!text.isEmpty() && text != s.name && writable && !namesRead.contains(s.name)) {
         namesRead.insert(s.name);
-        readings += (csvField(s.name) + QLatin1Char(',') + csvField(text) + QLatin1Char('\n')).toUtf8();
+        readings += (s.name + QLatin1Char(',') + text.simplified() + QLatin1Char('\n')).toUtf8();
       }
     }
   }

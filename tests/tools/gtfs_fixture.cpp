@@ -83,6 +83,7 @@ QMap<QString, QByteArray> gtfsFixtureFeed() {
       "stops,stop_name,ja-Hrkt,えきまえ,,,駅前\n"
       "stops,stop_name,ja-Hrkt,しやくしょまえ,S2,,\n"
       "stops,stop_name,en,City Hall,S2,,\n"
+      "stops,stop_name,ja-Hrkt,ちゅうおうこうえんひがしぐち,S3,,\n"
       "routes,route_long_name,ja-Hrkt,えきまえせん,R10,,\n";
   return feed;
 }

@@ -155,6 +155,8 @@ TEST_F(GtfsImportTest, readingsComeFromEitherLayoutOfTranslations) {
     EXPECT_TRUE(readings.contains(QStringLiteral("\n市役所前,しやくしょまえ\n"))) << readings.toStdString();
     EXPECT_FALSE(readings.contains(QStringLiteral("City Hall")));
     EXPECT_FALSE(readings.contains(QStringLiteral("えきまえせん")));
+    // The readings file splits at the first comma: a name holding one cannot be listed.
+    EXPECT_FALSE(readings.contains(QStringLiteral("ちゅうおうこうえん")));
   }
 }
 
