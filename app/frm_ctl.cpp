@@ -16,6 +16,7 @@
 #include "app/entry_panel_frame.h"
 #include "app/reversed_scroll_bar.h"
 #include "app/form1.h"
+#include "app/panel_backlight.h"
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
 #include "platform/app_info.h"
@@ -269,6 +270,8 @@ void frmCtl::connectHandlers() {
     connect(commandButton1_[size_t(i)], &QPushButton::clicked, this, [this, i] { CommandButton1_Click(i); });
   for (QListWidget *list : list2_) connect(list, &QListWidget::itemClicked, this, [this] { List2_Click(); });
   for (QListWidget *list : list3_) connect(list, &QListWidget::itemClicked, this, [this] { List3_Click(); });
+  for (int i = 0; i < 3; ++i)
+    connect(option4_[size_t(i)], &QPushButton::clicked, this, [this, i] { Option4_Click(std::int16_t(i)); });
   connect(check1_, &QPushButton::clicked, this, [this] { Check1_Click(); });
   connect(command4_, &QPushButton::clicked, this, [this] { Command4_Click(); });
   connect(command8_, &QPushButton::clicked, this, [this] { Command8_Click(); });
@@ -307,6 +310,8 @@ int frmCtl::backlightState() const {
   if (option4_[1]->isChecked()) return 1;
   return 2;
 }
+
+void frmCtl::Option4_Click(std::int16_t state) { runBacklight(board_, settings_, state, this); }
 
 // --- route entry -----------------------------------------------------------
 

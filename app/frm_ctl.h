@@ -106,6 +106,8 @@ class frmCtl : public QWidget, private RouteOperationHost {
 
   // The board window's background is the panel picture of the backlight state.
   int backlightState() const;
+  // The backlight handler: the state's panel picture and label colour.
+  void Option4_Click(std::int16_t state);
 
  protected:
   void closeEvent(QCloseEvent *event) override;

@@ -1,95 +1,165 @@
 #include "app/frm_option.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/option_layout.h"
+#include "app/option_page_button.h"
+#include "app/setting_binder.h"
+#include "display/m_degit.h"
 #include "platform/font_mapping.h"
-#include "platform/ole_color.h"
 #include "platform/dialogs/support_dialogs.h"
+#include "platform/system_services.h"
 #include "platform/system_shell.h"
 #include "platform/twips.h"
+#include "settings/set_prop.h"
 #include "settings/settings.h"
 
 namespace dez4 {
 
+using namespace option_layout;
+
 namespace {
 
-const char *const kFolderSettings[2] = {"FareDataFolder", "BroadcastDataFolder"};
+const QString kPageCaptions[frmOption::kPageCount] = {
+    QStringLiteral("運賃データと放送用データ"),
+    QStringLiteral("パネルと整理券番号表示"),
+    QStringLiteral("デジタル部品と情報用数字"),
+    QStringLiteral("停名の設定"),
+    QStringLiteral("サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"),
+    QStringLiteral("整理券プレビュー"),
+};
 
-template <typename W>
-W *placed(W *widget, int left, int top, int width, int height) {
-  widget->setGeometry(twipsRect(left, top, width, height));
-  return widget;
-}
+const QString kPageButtonCaptions[frmOption::kPageCount] = {
+    QStringLiteral("運賃データと　放送用データ"),
+    QStringLiteral("パネルと整理券番号表示"),
+    QStringLiteral("デジタル部品と情報用数字"),
+    QStringLiteral("停名の設定"),
+    QStringLiteral("サウンド"),
+    QStringLiteral("　　整理券　　　プレビュー"),
+};
+
+constexpr int kPageButtonTops[frmOption::kPageCount] = {45, 900, 1740, 2580, 3420, 4260};
 
 }  // namespace
 
 frmOption::frmOption(Settings &settings, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), settings_(settings) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      settings_(settings),
+      binder_(new SettingBinder(settings, this)) {
   setObjectName(QStringLiteral("frmOption"));
   setWindowTitle(QStringLiteral("オプション"));
   setFixedSize(twipsSize(9570, 5610));
   setFont(systemFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, toQColor(0xC0C0C0));
+  palette.setColor(QPalette::Button, toQColor(0xC0C0C0));
   setPalette(palette);
   setAutoFillBackground(true);
+  // Frames as etched boxes with their caption on the top edge.
+  setStyleSheet(
+      QStringLiteral("QGroupBox { background-color: #c0c0c0; border: 1px solid #808080; margin-top: 6px; }"
+                     "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                     " left: 6px; padding: 0px 1px; }"));
 
-  // The page button of the data folders; the further pages join it later.
-  auto *pageButton = placed(new QPushButton(QStringLiteral("運賃データと\n放送用データ"), this), 90, 45, 1250, 833);
-  pageButton->setObjectName(QStringLiteral("Option1_0"));
-  pageButton->setCheckable(true);
-  pageButton->setChecked(true);
-
-  auto *page = placed(new QGroupBox(QStringLiteral("運賃データと放送用データ"), this), 1455, 75, 8000, 5000);
-  page->setObjectName(QStringLiteral("Frame1_0"));
-
-  const QString labels[2] = {QStringLiteral("運賃データ(*.hy3)のあるフォルダー："),
-                             QStringLiteral("放送用データ(*****Tp.csv)のあるフォルダー：")};
-  const QString openCaptions[2] = {QStringLiteral("上記運賃データの場所をエクスプローラで開く"),
-                                   QStringLiteral("上記放送用データの場所をエクスプローラで開く")};
-  const int labelPlaces[2][2] = {{270, 495}, {285, 1875}};
-  const int textPlaces[2][2] = {{465, 795}, {480, 2130}};
-  const int choosePlaces[2][2] = {{7140, 780}, {7155, 2115}};
-  const int openPlaces[2][2] = {{495, 1200}, {525, 2535}};
-  for (int i = 0; i < 2; ++i) {
-    auto *label = new QLabel(labels[i], page);
-    label->move(twipsToPixels(labelPlaces[i][0]), twipsToPixels(labelPlaces[i][1]));
-    text2_[size_t(i)] = placed(new QLineEdit(page), textPlaces[i][0], textPlaces[i][1], 6645, 315);
-    text2_[size_t(i)]->setObjectName(QStringLiteral("Text2_%1").arg(i));
-    command3_[size_t(i)] =
-        placed(new QPushButton(QStringLiteral("..."), page), choosePlaces[i][0], choosePlaces[i][1], 735, 360);
-    command10_[size_t(i)] =
-        placed(new QPushButton(openCaptions[i], page), openPlaces[i][0], openPlaces[i][1], 4425, 390);
-
-    const QString name = QString::fromLatin1(kFolderSettings[i]);
-    text2_[size_t(i)]->setText(settings_.text(name));
-    connect(text2_[size_t(i)], &QLineEdit::textEdited, this,
-            [this, name](const QString &text) { settings_.setText(name, text); });
-    connect(&settings_, &Settings::changed, this, [this, i, name](const QString &changed) {
-      if (changed == name && text2_[size_t(i)]->text() != settings_.text(name))
-        text2_[size_t(i)]->setText(settings_.text(name));
-    });
-    connect(command3_[size_t(i)], &QPushButton::clicked, this, [this, i] { Command3_Click(i); });
-    connect(command10_[size_t(i)], &QPushButton::clicked, this, [this, i] { Command10_Click(i); });
+  for (int i = 0; i < kPageCount; ++i) {
+    frame1_[size_t(i)] = makeFrame(this, indexed("Frame1", i), kPageCaptions[i], 1455, 75, 8000, 5000);
+    frame1_[size_t(i)]->setAutoFillBackground(true);
   }
+  buildFolderPage(frame1_[0]);
+  buildPanelPage(frame1_[1]);
+  buildDigitPage(frame1_[2]);
+  buildStopNamePage(frame1_[3]);
+  buildSoundPage(frame1_[4]);
+  buildTicketPage(frame1_[5]);
+  buildPageButtons();
 
-  command4_ = placed(new QPushButton(QStringLiteral("OK"), this), 7995, 5145, 1380, 375);
-  command4_->setObjectName(QStringLiteral("Command4"));
+  command4_ = makeButton(this, QStringLiteral("Command4"), QStringLiteral("OK"), 7995, 5145, 1380, 375);
   connect(command4_, &QPushButton::clicked, this, [this] { Command4_Click(); });
+
+  startUp();
+  Option1_Click(0);
 }
 
-QString frmOption::GetPathString() { return Zb3FolderDlg(this, QStringLiteral("フォルダーを選択してください")); }
+frmOption::~frmOption() = default;
 
-void frmOption::Command3_Click(int i) {
-  const QString folder = GetPathString();
-  if (!folder.isEmpty()) settings_.setText(QString::fromLatin1(kFolderSettings[i]), folder);
+void frmOption::buildPageButtons() {
+  option1Group_ = new QButtonGroup(this);
+  option1Group_->setExclusive(true);
+  for (int i = 0; i < kPageCount; ++i) {
+    auto *button = new OptionPageButton(kPageButtonCaptions[i], this);
+    button->setObjectName(indexed("Option1", i));
+    place(button, 90, kPageButtonTops[i], 1250, 833);
+    option1Group_->addButton(button, i);
+    option1_[size_t(i)] = button;
+    connect(button, &QPushButton::clicked, this, [this, i] { Option1_Click(i); });
+  }
 }
 
-void frmOption::Command10_Click(int i) { openInFileManager(text2_[size_t(i)]->text()); }
+// The dialog's start-up, once, when it is created.
+void frmOption::startUp() {
+  mDegit1_->setDegitSize(0);
+  for (const char *list : {"InfoStopOrderSlot", "InfoTicketNumberSlot", "InfoRouteNumberSlot",
+                           "InfoColumnSlot", "StepSoundColumn", "InfoColumnIndex"})
+    settings_.setListIndex(QString::fromLatin1(list), 0);
+  AddComboItem();
+  settings_.setText(QStringLiteral("TicketFixedDate"),
+                    currentDateTime().toString(QStringLiteral("yyyy/MM/dd")));
+}
 
-void frmOption::Command4_Click() { hide(); }
+void frmOption::AddComboItem() {
+  combo2_->clear();
+  combo2_->addItems(settings_.listEntries(QStringLiteral("TicketNumberStyle")));
+  settings_.setListIndex(QStringLiteral("TicketNumberStyle"), 0);
+  combo2_->setCurrentIndex(settings_.listIndex(QStringLiteral("TicketNumberStyle")));
+}
+
+void frmOption::Option1_Click(int i) {
+  currentPage_ = i;
+  option1_[size_t(i)]->setChecked(true);
+  // The pages lie on each other; only the one in front is shown at all, so
+  // that none shows through another's caption edge.
+  for (int k = 0; k < kPageCount; ++k) frame1_[size_t(k)]->setVisible(k == i);
+  frame1_[size_t(i)]->raise();
+}
+
+void frmOption::Option5_Click(int i) {
+  currentSoundPage_ = i;
+  option5_[size_t(i)]->setChecked(true);
+  for (int k = 0; k < 2; ++k) frame2_[size_t(k)]->setVisible(k == i);
+  frame2_[size_t(i)]->raise();
+}
+
+void frmOption::bindColorButton(QPushButton *button, const QString &name) {
+  colorSettings_.insert(button, name);
+  binder_->bindColor(button, name);
+  connect(button, &QPushButton::clicked, this, [this, button] { GetBtnColor(button); });
+}
+
+QString frmOption::GetPathString() {
+  return Zb3FolderDlg(this, QStringLiteral("フォルダーを選択してください"));
+}
+
+void frmOption::GetBtnColor(QPushButton *button) {
+  const QString name = colorSettings_.value(button);
+  if (name.isEmpty()) return;
+  OleColor color = settings_.color(name);
+  if (Zb3ChooseColor(this, color, settings_.customColors()) != 0) settings_.setColor(name, color);
+}
+
+void frmOption::SetProp() {
+  if (boardLooks_) dez4::SetProp(settings_, *boardLooks_);
+}
+
+// No cancel: Escape and the window manager's close leave the dialog open.
+void frmOption::reject() {}
+
+void frmOption::Command4_Click() {
+  SetProp();
+  hide();
+}
 
 }  // namespace dez4

@@ -8,8 +8,9 @@
 
 namespace dez4 {
 
-Program::Program() : panel_(board_, settings_), options_(settings_) {
+Program::Program() : panel_(board_, settings_), looks_(board_, panel_), options_(settings_) {
   board_.setControlPanel(&panel_);
+  options_.setBoardLooks(&looks_);
   options_.setModal(true);
   panel_.setOptionsDialogRunner([this] { options_.exec(); });
 }

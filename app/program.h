@@ -2,9 +2,10 @@
 
 #include <memory>
 
+#include "app/board_looks.h"
 #include "app/form1.h"
-#include "app/frm_ctl.h"
 #include "app/frm_option.h"
+#include "app/frm_ctl.h"
 #include "settings/settings.h"
 
 namespace dez4 {
@@ -30,6 +31,7 @@ class Program {
   Settings settings_;
   Form1 board_;
   frmCtl panel_;
+  BoardLooks looks_;
   // A window of its own, so that locking the control panel while it is
   // open does not lock the dialog with it.
   frmOption options_;

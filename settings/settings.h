@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 #include "platform/ole_color.h"
 #include "settings/setting_definitions.h"
@@ -62,6 +63,11 @@ class Settings : public QObject {
   OleColor color(const QString &name) const;
   void setColor(const QString &name, OleColor color);
 
+  // The colour dialog's 17 custom colours, handed to it at every colour
+  // choice; the dialog may change them. All 0 until a settings file is read.
+  std::array<OleColor, 17> &customColors() { return customColors_; }
+  const std::array<OleColor, 17> &customColors() const { return customColors_; }
+
  signals:
   void changed(const QString &name);
 
@@ -82,6 +88,7 @@ class Settings : public QObject {
   QStringList names_;
   QHash<QString, Entry> entries_;
   QHash<QString, QStringList> groups_;
+  std::array<OleColor, 17> customColors_{};
 };
 
 }  // namespace dez4
