@@ -1,5 +1,7 @@
 // An asynchronous Play of each kind of sound file: the time the caller is held
-// (loading and decoding) and the time until its first sample leaves the mixer.
+// (loading and decoding), the time until its first sample leaves the mixer and,
+// for the long MP3, how much the process grew while it played. A play whose
+// sound never reached the mixer within two seconds is reported as not heard.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
@@ -10,10 +12,13 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <string>
 #include <thread>
 
 #include "sound/mdl_snd_api.h"
+#include "tests/sound/sound_test_files.h"
 
 namespace {
 
@@ -67,6 +72,20 @@ QByteArray scaleMidi(int seconds) {
   return "MThd" + be(6, 4) + be(0, 2) + be(1, 2) + be(480, 2) + "MTrk" + be(track.size(), 4) + track;
 }
 
+// Resident and peak resident memory of the process, in MB (Linux; 0 elsewhere).
+double statusMb(const char *field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray &line : status.readAll().split('\n'))
+    if (line.startsWith(field))
+      return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024;
+  return 0;
+}
+void resetPeakMemory() {
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
 QTemporaryDir &dir() {
   static QTemporaryDir d;
   return d;
@@ -79,19 +98,35 @@ QString writeFixture(const QString &name, const QByteArray &data) {
   return f.fileName();
 }
 
-void playAndMeasure(benchmark::State &state, const QString &path) {
+struct Options {
+  // Also measure how much the process grows while the sound plays this long.
+  double memorySeconds = 0;
+};
+
+void playAndMeasure(benchmark::State &state, const QString &path, Options options = {}) {
   dez4::mdlSndAPI::Play(path, "S1", 0, 0);  // opens the device and, for MIDI, the SoundFont
-  double afterReturnSum = 0, afterCallSum = 0;
+  dez4::mdlSndAPI::CloseAll();
+  double afterReturnSum = 0, afterCallSum = 0, grownMb = 0, peakMb = 0;
+  int heardCount = 0;
   for (auto _ : state) {
     dez4::mdlSndAPI::CloseAll();
     Mix_SetPostMix(watchMix, nullptr);
     heard = false;
+    const double before = statusMb("VmRSS:");
+    resetPeakMemory();
     const auto start = Clock::now();
     dez4::mdlSndAPI::Play(path, "S1", 0, 0);
     const auto returned = Clock::now();
     while (!heard && Clock::now() - returned < std::chrono::seconds(2))
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     state.SetIterationTime(std::chrono::duration<double>(returned - start).count());
+    if (options.memorySeconds > 0) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(options.memorySeconds));
+      grownMb += statusMb("VmRSS:") - before;
+      peakMb += statusMb("VmHWM:") - before;
+    }
+    if (!heard) continue;
+    ++heardCount;
     const Clock::duration mixedAt(heardAt.load());
     afterReturnSum +=
         std::chrono::duration<double, std::milli>(mixedAt - returned.time_since_epoch()).count();
@@ -99,8 +134,19 @@ void playAndMeasure(benchmark::State &state, const QString &path) {
   }
   Mix_SetPostMix(nullptr, nullptr);
   dez4::mdlSndAPI::CloseAll();
-  state.counters["mixed_ms_after_call"] = afterCallSum / double(state.iterations());
-  state.counters["mixed_ms_after_return"] = afterReturnSum / double(state.iterations());
+  const auto plays = double(state.iterations());
+  if (options.memorySeconds > 0) {
+    state.counters["grown_MB"] = grownMb / plays;
+    state.counters["peak_grown_MB"] = peakMb / plays;
+  }
+  if (heardCount < state.iterations()) {
+    // Without a sound in the mix there is no time to report.
+    state.SetLabel("NOT HEARD in " + std::to_string(state.iterations() - heardCount) + " of " +
+                   std::to_string(state.iterations()) + " plays");
+    return;
+  }
+  state.counters["mixed_ms_after_call"] = afterCallSum / plays;
+  state.counters["mixed_ms_after_return"] = afterReturnSum / plays;
 }
 
 void BM_PlayWav10s(benchmark::State &state) { playAndMeasure(state, writeFixture("t.wav", sineWav(10))); }
@@ -112,6 +158,14 @@ void BM_PlayMp3(benchmark::State &state) {
   playAndMeasure(state, writeFixture("t.mp3", f.readAll()));
 }
 BENCHMARK(BM_PlayMp3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Four minutes of MP3 (22050 Hz mono, 32 kbit/s): the caller must be held at
+// most 20 ms; the process grows by about the sound's length as 16-bit stereo
+// at the mixer rate (46 MB at 48 kHz) while it plays.
+void BM_PlayMp3_4min(benchmark::State &state) {
+  playAndMeasure(state, writeFixture("t4.mp3", dez4::test::repeatedMp3(240)), {.memorySeconds = 1.0});
+}
+BENCHMARK(BM_PlayMp3_4min)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PlayMidi40s(benchmark::State &state) { playAndMeasure(state, writeFixture("t.mid", scaleMidi(40))); }
 BENCHMARK(BM_PlayMidi40s)->UseManualTime()->Unit(benchmark::kMillisecond);

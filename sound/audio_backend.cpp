@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sound/decode_ahead_job.h"
 #include "sound/midi_length.h"
-#include "sound/midi_render_job.h"
 #include "sound/midi_renderer.h"
+#include "sound/mpeg_source.h"
 
 namespace dez4 {
 
@@ -25,12 +26,18 @@ constexpr int kWaitPollMs = 5;
 // A synchronous sound is waited for at most its own length and this much more,
 // so that a stalled device cannot hold the program.
 constexpr int kWaitSlackMs = 2000;
-// A MIDI piece decoded ahead starts with this much rendered, a head start the
-// worker (which renders far faster than the music plays) never loses.
-constexpr int kRenderedBeforePlayMs = 1000;
+// A sound decoded ahead starts with this much decoded, a head start the worker
+// (which decodes far faster than the sound plays) never loses.
+constexpr int kDecodedBeforePlayMs = 1000;
 // Room beyond the piece's events and the ring of its last notes for the
 // renderer's own rounding of time.
 constexpr int kRenderSlackMs = 500;
+// Frames asked of a source at a time while the head is decoded.
+constexpr int kHeadStepFrames = 4096;
+// Room beyond an MP3's length for the resampler's rounding.
+constexpr int kResampleSlackMs = 100;
+// The mixer counts a sound's bytes in 32 bits.
+constexpr qsizetype kMaxChunkBytes = 0xFFFFFFF0;
 
 void discardLog(void *, int, SDL_LogPriority, const char *) {}
 
@@ -153,51 +160,68 @@ bool AudioBackend::openMidiAhead(const QString &alias, const QString &path, cons
     giveBack(std::move(renderer));
     return false;
   }
-  const qsizetype blockBytes = qsizetype(MidiRenderer::blockFrames()) * kFrameBytes;
   const double longest = std::min<double>(seconds + (MidiRenderer::maxTailMs() + kRenderSlackMs) / 1000.0,
                                           MidiRenderer::maxSeconds());
+  // Whole blocks, so that the renderer's last block fits.
   const qsizetype capacity =
-      (qsizetype(longest * sampleRate_) / MidiRenderer::blockFrames() + 1) * blockBytes;
-  const qsizetype head = qsizetype(kRenderedBeforePlayMs) * sampleRate_ / 1000 * kFrameBytes;
+      (qsizetype(longest * sampleRate_) / MidiRenderer::blockFrames() + 1) * MidiRenderer::blockFrames();
+  auto source = std::make_unique<MidiSampleSource>(
+      std::move(renderer), [this](std::unique_ptr<MidiRenderer> r) { giveBack(std::move(r)); });
+  return openAhead(alias, path, std::move(source), capacity);
+}
+
+bool AudioBackend::openMpegAhead(const QString &alias, const QString &path, const QByteArray &data) {
+  std::unique_ptr<MpegSource> source = MpegSource::open(data, sampleRate_);
+  // Whatever the MPEG decoder cannot take is left to the general one, as before.
+  if (!source) return attach(alias, decode(data, SoundKind::Mpeg), path);
+  const qsizetype capacity = source->lengthFrames() + sampleRate_ * kResampleSlackMs / 1000;
+  return openAhead(alias, path, std::move(source), capacity);
+}
+
+bool AudioBackend::openAhead(const QString &alias, const QString &path, std::unique_ptr<SampleSource> source,
+                             qsizetype capacityFrames) {
+  const qsizetype capacity = capacityFrames * kFrameBytes;
   // Zeroed, so that whatever the worker has not reached is silence.
   auto *buffer = static_cast<Uint8 *>(SDL_calloc(size_t(capacity), 1));
   auto *chunk = static_cast<Mix_Chunk *>(SDL_malloc(sizeof(Mix_Chunk)));
-  if (!buffer || !chunk) {
+  if (capacity <= 0 || capacity > kMaxChunkBytes || !buffer || !chunk) {
     SDL_free(buffer);
     SDL_free(chunk);
-    giveBack(std::move(renderer));
     return false;
   }
   chunk->allocated = 1;
   chunk->abuf = buffer;
   chunk->volume = MIX_MAX_VOLUME;
 
-  qsizetype rendered = 0;
-  bool more = true;
-  while (more && rendered < head && rendered + blockBytes <= capacity) {
-    more = renderer->renderBlock(reinterpret_cast<int16_t *>(buffer + rendered));
-    rendered += blockBytes;
+  const qsizetype head =
+      std::min(capacity, qsizetype(kDecodedBeforePlayMs) * sampleRate_ / 1000 * kFrameBytes);
+  qsizetype decoded = 0;
+  int frames = 1;
+  while (frames > 0 && decoded < head) {
+    const auto room = int(std::min<qsizetype>((capacity - decoded) / kFrameBytes, kHeadStepFrames));
+    frames = source->read(reinterpret_cast<int16_t *>(buffer + decoded), room);
+    decoded += qsizetype(frames) * kFrameBytes;
   }
-  if (!more || rendered + blockBytes > capacity) {
-    renderer->end();
-    giveBack(std::move(renderer));
-    chunk->alen = Uint32(rendered);
+  if (frames <= 0 || decoded >= capacity) {
+    // Short enough to be whole already.
+    chunk->alen = Uint32(decoded);
+    source.reset();
     return attach(alias, chunk, path);
   }
   chunk->alen = Uint32(capacity);
-  MidiRenderJob::Target target;
+  DecodeAheadJob::Target target;
   target.chunk = chunk;
   target.channel = mixerChannelFor(alias);
   target.sampleRate = sampleRate_;
-  target.rendered = rendered;
+  target.decoded = decoded;
   target.capacity = capacity;
-  auto job = std::make_shared<MidiRenderJob>(std::move(renderer), target, &mixerLock_, &idleRenderers_);
+  auto job = std::make_shared<DecodeAheadJob>(std::move(source), target, &mixerLock_);
   job->start();
   return attach(alias, chunk, path, job);
 }
 
 bool AudioBackend::attach(const QString &alias, Mix_Chunk *chunk, const QString &path,
-                          std::shared_ptr<MidiRenderJob> job) {
+                          std::shared_ptr<DecodeAheadJob> job) {
   if (!chunk) return false;
   Sound sound;
   sound.chunk = chunk;
@@ -209,13 +233,14 @@ bool AudioBackend::attach(const QString &alias, Mix_Chunk *chunk, const QString 
   return true;
 }
 
-bool AudioBackend::openFile(const QString &alias, const QString &path, SoundKind kind, Decoding decoding) {
+bool AudioBackend::openFile(const QString &alias, const QString &path, SoundKind kind) {
   close(alias);
   if (!ensureDevice()) return false;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray data = file.readAll();
-  if (kind == SoundKind::Midi && decoding == Decoding::Ahead) return openMidiAhead(alias, path, data);
+  if (kind == SoundKind::Midi) return openMidiAhead(alias, path, data);
+  if (kind == SoundKind::Mpeg) return openMpegAhead(alias, path, data);
   return attach(alias, decode(data, kind), path);
 }
 

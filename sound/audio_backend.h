@@ -12,14 +12,11 @@ struct Mix_Chunk;
 namespace dez4 {
 
 class MidiRenderer;
-class MidiRenderJob;
+class DecodeAheadJob;
+class SampleSource;
 
 // The decoder a sound file is opened with.
 enum class SoundKind { Wave, Mpeg, Midi };
-
-// Whether a sound is decoded in full before it can play, or may start while a
-// worker thread decodes the rest ahead of the playback (MIDI only).
-enum class Decoding { Whole, Ahead };
 
 // The multimedia layer below the sound player: sounds are opened, played,
 // stopped and closed under an alias, each alias on a mixer channel of its own,
@@ -38,9 +35,10 @@ class AudioBackend {
 
   // Loads a file under alias, replacing what the alias held. False, with the
   // alias closed, when the device is missing or the decoder rejects the file.
-  // Decoding ahead returns after the first second of a MIDI piece.
-  bool openFile(const QString &alias, const QString &path, SoundKind kind,
-                Decoding decoding = Decoding::Whole);
+  // A MIDI or MP3 file returns once its first second is decoded; a worker
+  // thread decodes the rest ahead of the playback, into a buffer the size of
+  // the sound as the mixer plays it.
+  bool openFile(const QString &alias, const QString &path, SoundKind kind);
   // The same for WAV data in memory, or for interleaved native-endian 16-bit
   // samples at any rate and channel count (for example speech from a synthesiser).
   bool openWaveData(const QString &alias, const QByteArray &wavFile);
@@ -75,10 +73,14 @@ class AudioBackend {
   bool start(const Sound &sound, unsigned long long *lengthMs);
   int mixerChannelFor(const QString &alias);
   bool attach(const QString &alias, Mix_Chunk *chunk, const QString &path,
-              std::shared_ptr<MidiRenderJob> job = nullptr);
+              std::shared_ptr<DecodeAheadJob> job = nullptr);
   Mix_Chunk *chunkFromDeviceSamples(const QByteArray &samples) const;
   Mix_Chunk *decode(const QByteArray &data, SoundKind kind);
   bool openMidiAhead(const QString &alias, const QString &path, const QByteArray &data);
+  bool openMpegAhead(const QString &alias, const QString &path, const QByteArray &data);
+  // Decodes the first second on the calling thread and leaves the rest to a worker.
+  bool openAhead(const QString &alias, const QString &path, std::unique_ptr<SampleSource> source,
+                 qsizetype capacityFrames);
   std::unique_ptr<MidiRenderer> takeRenderer();
   void giveBack(std::unique_ptr<MidiRenderer> renderer);
 
@@ -86,7 +88,7 @@ class AudioBackend {
     Mix_Chunk *chunk = nullptr;
     QString path;
     int channel = -1;
-    std::shared_ptr<MidiRenderJob> job;  // while the rest of the sound may still be rendered
+    std::shared_ptr<DecodeAheadJob> job;  // while the rest of the sound may still be decoded
   };
   enum class DeviceState { Closed, Open, Unavailable };
 
@@ -96,7 +98,7 @@ class AudioBackend {
   DeviceState state_ = DeviceState::Closed;
   int sampleRate_ = 0;
   int openCount_ = 0;
-  // Held by the render workers when they finish, and here around whatever
+  // Held by the decoding workers when they finish, and here around whatever
   // changes what they finish into: starting sounds, reallocating channels,
   // cancelling a job, the idle renderers.
   std::mutex mixerLock_;

@@ -37,9 +37,8 @@ void Play(const QString &path, const QString &channel, qint16 synchronous, qint1
   audio.close(alias);
   const std::optional<SoundKind> kind = kindOfPath(path);
   if (!kind) return;
-  // An asynchronous play must not hold the caller for a whole MIDI render.
-  const Decoding decoding = synchronous != 0 ? Decoding::Whole : Decoding::Ahead;
-  if (!audio.openFile(alias, path, *kind, decoding)) return;
+  // A synchronous play starts as an asynchronous one does, then waits.
+  if (!audio.openFile(alias, path, *kind)) return;
   if (synchronous != 0) {
     audio.playAndWait(alias);
     sleepMs(pause);

@@ -54,25 +54,37 @@ class Reader {
   bool ok_ = true;
 };
 
-// Where the standard MIDI data starts: at once, or inside a RIFF wrapper's data chunk.
-qsizetype midiStart(const QByteArray &data) {
-  if (data.startsWith("MThd")) return 0;
-  if (!data.startsWith("RIFF") || data.mid(8, 4) != "RMID") return -1;
+// Where the standard MIDI data lies: the whole file, or inside a RIFF wrapper's data chunk.
+struct Span {
+  qsizetype start = -1;
+  qsizetype size = 0;
+};
+
+Span midiSpan(const QByteArray &data) {
+  if (data.startsWith("MThd")) return {0, data.size()};
+  if (!data.startsWith("RIFF") || data.mid(8, 4) != "RMID") return {};
   Reader riff(data, 12, data.size());
   while (!riff.atEnd() && riff.ok()) {
     const qsizetype at = riff.pos();
     riff.skip(4);
     const quint32 size = riff.littleEndian(4);
-    if (data.mid(at, 4) == "data") return riff.pos();
+    if (!riff.ok()) return {};
+    if (data.mid(at, 4) == "data") return {riff.pos(), std::min<qsizetype>(size, data.size() - riff.pos())};
     riff.skip(size + (size & 1));
   }
-  return -1;
+  return {};
 }
 
 }  // namespace
 
+QByteArray standardMidiData(const QByteArray &midiFile) {
+  const Span span = midiSpan(midiFile);
+  if (span.start < 0 || midiFile.mid(span.start, 4) != "MThd") return QByteArray();
+  return midiFile.mid(span.start, span.size);
+}
+
 double midiLengthSeconds(const QByteArray &midiFile) {
-  const qsizetype start = midiStart(midiFile);
+  const qsizetype start = midiSpan(midiFile).start;
   if (start < 0 || midiFile.mid(start, 4) != "MThd") return -1;
   Reader file(midiFile, start + 4, midiFile.size());
   const quint32 headerSize = file.bigEndian(4);

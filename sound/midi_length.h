@@ -8,4 +8,8 @@ namespace dez4 {
 // changes; -1 when the data is no MIDI file that can be read to its end.
 double midiLengthSeconds(const QByteArray &midiFile);
 
+// The standard MIDI data of a file: the file itself, or the data chunk of a
+// RIFF "RMID" wrapper; empty when there is none.
+QByteArray standardMidiData(const QByteArray &midiFile);
+
 }  // namespace dez4

@@ -1,12 +1,17 @@
 #include "sound/midi_renderer.h"
 
 #include <fluidsynth.h>
+#ifdef _OPENMP
+#include <omp.h>
+#endif
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+
+#include "sound/midi_length.h"
 
 namespace dez4 {
 
@@ -18,10 +23,6 @@ constexpr int kMaxSeconds = MidiRenderer::maxSeconds();
 // below about -50 dB, for at most this long.
 constexpr int kMaxTailMs = MidiRenderer::maxTailMs();
 constexpr int kSilentPeak = 100;
-
-bool looksLikeMidi(const QByteArray &data) {
-  return data.startsWith("MThd") || (data.startsWith("RIFF") && data.mid(8, 4) == "RMID");
-}
 
 void silenceFluidLog() {
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
@@ -83,6 +84,9 @@ bool MidiRenderer::ensureSynth(int sampleRate) {
   // The player must follow the rendered samples, not the wall clock.
   fluid_settings_setstr(engine->settings, "player.timing-source", "sample");
   fluid_settings_setint(engine->settings, "synth.lock-memory", 0);
+  // One core: the render is far faster than the music anyway, and no worker
+  // threads of the synth are left idle for the rest of the run.
+  fluid_settings_setint(engine->settings, "synth.cpu-cores", 1);
   engine_ = engine;
 
   engine->synth = new_fluid_synth(engine->settings);
@@ -90,6 +94,11 @@ bool MidiRenderer::ensureSynth(int sampleRate) {
     releaseSynth();
     return false;
   }
+#ifdef _OPENMP
+  // The SoundFont loader shares its work among the OpenMP threads of the
+  // calling thread, which would then stay idle for good: one thread is faster.
+  omp_set_num_threads(1);
+#endif
   for (const QString &candidate : soundFontCandidates()) {
     if (!QFileInfo(candidate).isFile()) continue;
     if (fluid_synth_sfload(engine->synth, QFile::encodeName(candidate).constData(), 1) != FLUID_FAILED)
@@ -101,11 +110,13 @@ bool MidiRenderer::ensureSynth(int sampleRate) {
 
 bool MidiRenderer::begin(const QByteArray &midiFile, int sampleRate) {
   end();
-  if (!looksLikeMidi(midiFile) || sampleRate <= 0 || !ensureSynth(sampleRate)) return false;
+  // A RIFF-wrapped file is handed over as the standard MIDI data inside it.
+  const QByteArray midi = standardMidiData(midiFile);
+  if (midi.isEmpty() || sampleRate <= 0 || !ensureSynth(sampleRate)) return false;
   fluid_synth_system_reset(engine_->synth);
   fluid_player_t *player = new_fluid_player(engine_->synth);
   if (!player) return false;
-  if (fluid_player_add_mem(player, midiFile.constData(), size_t(midiFile.size())) != FLUID_OK ||
+  if (fluid_player_add_mem(player, midi.constData(), size_t(midi.size())) != FLUID_OK ||
       fluid_player_play(player) != FLUID_OK) {
     delete_fluid_player(player);
     return false;
@@ -135,6 +146,21 @@ void MidiRenderer::end() {
   delete_fluid_player(engine_->player);
   engine_->player = nullptr;
   fluid_synth_system_reset(engine_->synth);
+}
+
+MidiSampleSource::MidiSampleSource(std::unique_ptr<MidiRenderer> renderer,
+                                   std::function<void(std::unique_ptr<MidiRenderer>)> giveBack)
+    : renderer_(std::move(renderer)), giveBack_(std::move(giveBack)) {}
+
+MidiSampleSource::~MidiSampleSource() {
+  renderer_->end();
+  giveBack_(std::move(renderer_));
+}
+
+int MidiSampleSource::read(int16_t *out, int maxFrames) {
+  if (ended_ || maxFrames < kBlockFrames) return 0;
+  ended_ = !renderer_->renderBlock(out);
+  return kBlockFrames;
 }
 
 bool MidiRenderer::render(const QByteArray &midiFile, int sampleRate, QByteArray *samples) {

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "sound/sample_source.h"
 
 namespace dez4 {
 
@@ -44,6 +48,22 @@ class MidiRenderer {
 
   struct Engine;
   Engine *engine_ = nullptr;
+};
+
+// A piece begun on a renderer, read block by block; the renderer is handed
+// back through giveBack when the source goes.
+class MidiSampleSource : public SampleSource {
+ public:
+  MidiSampleSource(std::unique_ptr<MidiRenderer> renderer,
+                   std::function<void(std::unique_ptr<MidiRenderer>)> giveBack);
+  ~MidiSampleSource() override;
+  // Whole blocks only: less room than a block ends the piece.
+  int read(int16_t *out, int maxFrames) override;
+
+ private:
+  std::unique_ptr<MidiRenderer> renderer_;
+  std::function<void(std::unique_ptr<MidiRenderer>)> giveBack_;
+  bool ended_ = false;
 };
 
 }  // namespace dez4

@@ -161,6 +161,18 @@ TEST_F(SoundPlayerTest, asynchronousMidi_playsUntilThePieceEnds) {
   EXPECT_EQ(mdlSndAPI::channelFile("S4"), file("three.mid", test::oneNoteMidi(3)));
 }
 
+TEST_F(SoundPlayerTest, asynchronousMp3_playsUntilItEnds) {
+  const QByteArray mp3 = test::repeatedMp3(3);
+  const double seconds = double(mp3.size() / test::fixture("tone880.mp3").size()) * test::kToneMp3Seconds;
+  mdlSndAPI::Play(file("three.mp3", mp3), "S4", 0, 0);
+  QElapsedTimer timer;
+  timer.start();
+  while (mdlSndAPI::isPlaying("S4") && timer.elapsed() < 8000) std::this_thread::sleep_for(10ms);
+  // The whole sound, and not the room kept beyond it.
+  EXPECT_GE(timer.elapsed(), qint64(seconds * 1000) - 100);
+  EXPECT_LT(timer.elapsed(), qint64(seconds * 1000) + 300);
+}
+
 TEST_F(SoundPlayerTest, closeAll_stopsAndClosesAllFourChannels) {
   const QStringList channels{"S1", "S2", "S3", "S4"};
   for (const QString &channel : channels) mdlSndAPI::Play(tone(channel + ".wav", 5), channel, 0, 0);

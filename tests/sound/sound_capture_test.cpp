@@ -1,9 +1,12 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -65,7 +68,7 @@ class SoundCaptureTest : public ::testing::Test {
 
 struct AudibleCase {
   const char *name;
-  enum { Tone, Mp3, Midi } content;
+  enum { Tone, Mp3, Midi, WrappedMidi } content;
 };
 
 void PrintTo(const AudibleCase &c, std::ostream *os) { *os << c.name; }
@@ -77,6 +80,7 @@ TEST_P(SoundCaptureAudibleTest, soundReachesTheMix) {
   QByteArray data = test::sineWav(440, 0.2, 8000);
   if (c.content == AudibleCase::Mp3) data = test::fixture("tone880.mp3");
   if (c.content == AudibleCase::Midi) data = test::oneNoteMidi(0.3);
+  if (c.content == AudibleCase::WrappedMidi) data = test::riffMidi(test::oneNoteMidi(0.3));
   ASSERT_FALSE(data.isEmpty());
   mdlSndAPI::Play(file(c.name, data), "S1", 1, 0);
   EXPECT_GT(test::peakOf(capture()), 1000);
@@ -87,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SoundCaptureAudibleTest,
                                            AudibleCase{"b.Wav", AudibleCase::Tone},
                                            AudibleCase{"c.WAV", AudibleCase::Tone},
                                            AudibleCase{"tone.mp3", AudibleCase::Mp3},
-                                           AudibleCase{"note.mid", AudibleCase::Midi}),
+                                           AudibleCase{"note.mid", AudibleCase::Midi},
+                                           AudibleCase{"wrapped.mid", AudibleCase::WrappedMidi}),
                          [](const ::testing::TestParamInfo<AudibleCase> &info) {
                            return test::caseName(info.index, info.param.name);
                          });
@@ -165,6 +170,69 @@ TEST_F(SoundCaptureTest, asynchronousLongMidi_returnsBeforeItIsRendered_andPlays
   EXPECT_GT(test::peakOf(mix, mix.size() - rate_ / 2), 1000);
 }
 
+// When the mixer first mixed something audible, on the steady clock.
+std::atomic<std::chrono::steady_clock::rep> firstSoundAt{0};
+
+void noteFirstSound(void *, Uint8 *stream, int len) {
+  if (firstSoundAt != 0) return;
+  const auto *s = reinterpret_cast<const Sint16 *>(stream);
+  for (int i = 0; i < len / 2; ++i)
+    if (std::abs(int(s[i])) > 1000) {
+      firstSoundAt = std::chrono::steady_clock::now().time_since_epoch().count();
+      return;
+    }
+}
+
+TEST_F(SoundCaptureTest, synchronousLongMidi_startsBeforeItIsRendered_thenWaits) {
+  const QByteArray midi = test::oneNoteMidi(60);
+  QElapsedTimer timer;
+  timer.start();
+  QByteArray whole;
+  ASSERT_TRUE(MidiRenderer().render(midi, 48000, &whole));
+  const qint64 wholeRenderMs = timer.elapsed();
+  // Opens the device and loads the SoundFont, which is not what is measured.
+  mdlSndAPI::Play(file("short.mid", test::oneNoteMidi(0.1)), "S2", 1, 0);
+
+  const QString path = file("long.mid", midi);
+  firstSoundAt = 0;
+  Mix_SetPostMix(noteFirstSound, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  std::thread player([&path] { mdlSndAPI::Play(path, "S1", 1, 0); });
+  while (firstSoundAt == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto heardAfter = std::chrono::steady_clock::duration(firstSoundAt.load()) - start.time_since_epoch();
+  // Halting the channel ends the synchronous wait.
+  Mix_HaltChannel(-1);
+  player.join();
+  Mix_SetPostMix(nullptr, nullptr);
+  ASSERT_NE(firstSoundAt, 0);
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(heardAfter).count(), wholeRenderMs / 2);
+}
+
+TEST_F(SoundCaptureTest, asynchronousLongMp3_returnsBeforeItIsDecoded_andPlaysOnPastTheFirstPart) {
+  // Opens the device.
+  mdlSndAPI::Play(file("quiet.wav", test::sineWav(440, 0.1, 0)), "S2", 1, 0);
+  const QByteArray mp3 = test::repeatedMp3(240);
+  QElapsedTimer timer;
+  timer.start();
+  Mix_FreeChunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(mp3.constData(), int(mp3.size())), 1));
+  const qint64 wholeDecodeMs = timer.elapsed();
+
+  const QString path = file("long.mp3", mp3);
+  timer.restart();
+  mdlSndAPI::Play(path, "S1", 0, 0);
+  EXPECT_LT(timer.elapsed(), wholeDecodeMs / 2);
+  EXPECT_EQ(mdlSndAPI::channelFile("S1"), path);
+  EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
+
+  waitForMix(2.2);
+  EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
+  const QVector<int16_t> mix = capture();
+  // Well past the part decoded before Play returned: still the fixture's 880 Hz.
+  ASSERT_GT(mix.size(), rate_ * 2);
+  EXPECT_GT(test::toneAmplitude(mix, rate_, 880, mix.size() - rate_ / 2, rate_ / 4), 1000);
+}
+
 TEST_F(SoundCaptureTest, replacingChannelWhileMidiRenders_neverAttachesTheOldRender) {
   const QByteArray midi = test::oneNoteMidi(60);
   const QString step = file("step.wav", test::sineWav(1000, 5));
@@ -174,6 +242,8 @@ TEST_F(SoundCaptureTest, replacingChannelWhileMidiRenders_neverAttachesTheOldRen
   mdlSndAPI::Play(file("end.wave", midi), "S2", 0, 0);
   mdlSndAPI::Play(file("long3.mid", midi), "S3", 0, 0);
   mdlSndAPI::Play(file("long3.mid", midi), "S3", 0, 0);
+  mdlSndAPI::Play(file("long4.mp3", test::repeatedMp3(60)), "S4", 0, 0);
+  mdlSndAPI::Play(file("end.wave", midi), "S4", 0, 0);
 
   // Long after the replaced renders would have finished.
   waitForMix(1.5);
@@ -181,6 +251,7 @@ TEST_F(SoundCaptureTest, replacingChannelWhileMidiRenders_neverAttachesTheOldRen
   EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
   EXPECT_EQ(mdlSndAPI::channelFile("S2"), QString());
   EXPECT_FALSE(mdlSndAPI::isPlaying("S2"));
+  EXPECT_FALSE(mdlSndAPI::isPlaying("S4"));
   EXPECT_TRUE(mdlSndAPI::isPlaying("S3"));
   mdlSndAPI::Play(file("end.wave", midi), "S3", 0, 0);
   const qsizetype end = capturedFrames();

@@ -80,6 +80,25 @@ QByteArray oneNoteMidi(double seconds) {
   return midi + track;
 }
 
+QByteArray riffMidi(const QByteArray &midi) {
+  QByteArray riff("RIFF");
+  appendLe(&riff, quint32(4 + 8 + midi.size() + (midi.size() & 1)), 4);
+  riff.append("RMIDdata");
+  appendLe(&riff, quint32(midi.size()), 4);
+  riff.append(midi);
+  if (midi.size() & 1) riff.append('\0');
+  return riff;
+}
+
+QByteArray repeatedMp3(double seconds) {
+  // The fixture is bare MPEG audio frames (no tags, no info frame), so copies
+  // of it in a row are one longer stream.
+  const QByteArray tone = fixture(QStringLiteral("tone880.mp3"));
+  QByteArray mp3;
+  for (double length = 0; length < seconds; length += kToneMp3Seconds) mp3.append(tone);
+  return mp3;
+}
+
 QByteArray fixture(const QString &name) {
   QFile file(QStringLiteral(DEZ4_SOUND_FIXTURES "/") + name);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -17,6 +17,15 @@ QByteArray sineWav(double frequency, double seconds, int amplitude = 6000);
 // A standard MIDI file with one organ note of the given length.
 QByteArray oneNoteMidi(double seconds);
 
+// The standard MIDI file wrapped in a RIFF "RMID" file, as some programs save MIDI.
+QByteArray riffMidi(const QByteArray &midi);
+
+// An MP3 of at least the given length: the frames of the 0.47 s fixture
+// tone880.mp3 (22050 Hz mono) over and over.
+QByteArray repeatedMp3(double seconds);
+// The length of one copy of that fixture, in seconds.
+constexpr double kToneMp3Seconds = 0.470204;
+
 // A file of tests/sound/fixtures.
 QByteArray fixture(const QString &name);
 
