@@ -1,5 +1,8 @@
 #include "ticket/ticket_preview.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace dez4 {
@@ -12,6 +15,17 @@ void TicketPreview::clear() {
 }
 
 void TicketPreview::setPreviewSize(int width, int height) { resize(std::max(0, width), std::max(0, height)); }
+
+void TicketPreview::copyToClipboard() const {
+  QClipboard *clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  if (!image_.isNull()) clipboard->setImage(image_);
+}
+
+void TicketPreview::mousePressEvent(QMouseEvent *event) {
+  if (event->button() == Qt::RightButton) emit rightButtonPressed(event->globalPosition().toPoint());
+  QWidget::mousePressEvent(event);
+}
 
 void TicketPreview::resizeEvent(QResizeEvent *) {
   if (image_.size() == size()) return;

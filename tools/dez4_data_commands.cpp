@@ -10,6 +10,7 @@
 #include "tools/fare_csv.h"
 #include "tools/fare_file_shape.h"
 #include "tools/gtfs_import.h"
+#include "tools/ticket_command.h"
 #include "tools/tool_language.h"
 
 namespace dez4 {
@@ -33,6 +34,11 @@ const char *const kHelp =
     "  dez4-data check ファイル.hy3 [--section 区間]\n"
     "      その区間（既定は1）で系統設定したときシミュレーターが何と言うかと、\n"
     "      行数を示します。\n"
+    "  dez4-data ticket --info プラグイン.4SP\n"
+    "      整理券プラグインのプロパティを、オプション画面の一覧と同じ行で示します。\n"
+    "  dez4-data ticket プラグイン.4SP [--stop 停留所名] [--date 日付] [--time 時:分:秒]\n"
+    "            [--route 系統] [--number 整理券番号] [--row 行] [--company 社名の位置] -o 出力.png\n"
+    "      プレビューと同じ描画で整理券を PNG に描きます（社名の位置は0から、-1 で社名なし）。\n"
     "  dez4-data --help\n"
     "      この説明を表示します。\n"
     "\n"
@@ -60,6 +66,12 @@ const char *const kHelp =
     "  dez4-data check FILE.hy3 [--section N]\n"
     "      Says what the simulator would say when the route is set at section N\n"
     "      (default 1), and prints the row count.\n"
+    "  dez4-data ticket --info PLUGIN.4SP\n"
+    "      Prints a ticket plug-in's properties as the options dialog lists them.\n"
+    "  dez4-data ticket PLUGIN.4SP [--stop NAME] [--date TEXT] [--time HH:MM:SS]\n"
+    "            [--route N] [--number K] [--row R] [--company P] -o OUT.png\n"
+    "      Draws the ticket into a PNG with the preview's own drawing (company\n"
+    "      positions count from 0; -1 for none).\n"
     "  dez4-data --help\n"
     "      Shows this text.\n"
     "\n"
@@ -298,6 +310,7 @@ int runDez4Data(const QStringList &arguments, QTextStream &out, QTextStream &err
   if (command == QLatin1String("build")) return build(rest, out, err);
   if (command == QLatin1String("check")) return check(rest, out, err);
   if (command == QLatin1String("import-gtfs")) return importGtfs(rest, out, err);
+  if (command == QLatin1String("ticket")) return runTicketCommand(rest, out, err);
   return usageError(err, toolText("unknown command \"%1\"", "不明なコマンド「%1」です").arg(command));
 }
 
