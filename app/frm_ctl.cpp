@@ -27,6 +27,7 @@
 #include "platform/twips.h"
 #include "settings/settings.h"
 #include "sound/mdl_snd_api.h"
+#include "ticket/ticket_entry_points.h"
 #include "ticket/ticket_preview.h"
 
 namespace dez4 {
@@ -276,6 +277,9 @@ void frmCtl::connectHandlers() {
   connect(command4_, &QPushButton::clicked, this, [this] { Command4_Click(); });
   connect(command8_, &QPushButton::clicked, this, [this] { Command8_Click(); });
   connect(check4_, &QPushButton::toggled, this, [this] { Check4_Click(); });
+  // The preview's copy menu: a right-button press offers it, its entry copies.
+  connect(picSeirikenPrev_, &TicketPreview::rightButtonPressed, mnuHide_, [this](QPoint at) { mnuHide_->popup(at); });
+  connect(mnuHide_->actions().constFirst(), &QAction::triggered, picSeirikenPrev_, &TicketPreview::copyToClipboard);
 }
 
 void frmCtl::startUp() {

@@ -33,12 +33,4 @@ QStringList parseFilterList(const QString &filterList) {
   return filters;
 }
 
-// The plug-in entry points take their plug-in format with the ticket preview;
-// until then no file is a plug-in.
-int ZB4_GetPlgInfo(const QString &, PlgInfo &) { return 0; }
-void ZB4_SetPlgComment(const QString &, QPlainTextEdit *) {}
-void ZB4_SetCorpAddList(const QString &, QComboBox *) {}
-void ZB4_DrawSeiriken(const QString &, QPaintDevice *, const QByteArray &, const QByteArray &,
-                      const QByteArray &, std::int32_t, std::int16_t, std::int16_t, std::int32_t) {}
-
 }  // namespace dez4

@@ -1,7 +1,8 @@
 #include "ticket/barcode_symbol.h"
 
-#include <memory>
 #include <zint.h>
+
+#include <memory>
 
 namespace dez4 {
 
@@ -39,8 +40,8 @@ std::optional<BarcodeSymbol> encodeBarcode(BarcodeSymbology symbology, const QSt
   s->show_hrt = 0;
   s->scale = 0.5f;  // one vector unit per module
   s->height = 1.0f;
-  const int result = ZBarcode_Encode_and_Buffer_Vector(s.get(), reinterpret_cast<const unsigned char *>(bytes.constData()),
-                                                        int(bytes.size()), 0);
+  const int result = ZBarcode_Encode_and_Buffer_Vector(
+      s.get(), reinterpret_cast<const unsigned char *>(bytes.constData()), int(bytes.size()), 0);
   if (result >= ZINT_ERROR || !s->vector) return std::nullopt;
 
   BarcodeSymbol symbol;
@@ -58,8 +59,8 @@ std::optional<BarcodeSymbol> encodeBarcode(BarcodeSymbology symbology, const QSt
   return symbol;
 }
 
-void paintBarcode(QPainter &painter, const BarcodeSymbol &symbol, QPoint topLeft, int modulePixels, int heightPixels,
-                  const QColor &color) {
+void paintBarcode(QPainter &painter, const BarcodeSymbol &symbol, QPoint topLeft, int modulePixels,
+                  int heightPixels, const QColor &color) {
   const double sy = symbol.square ? modulePixels : heightPixels;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);

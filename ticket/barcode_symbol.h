@@ -29,7 +29,7 @@ std::optional<BarcodeSymbol> encodeBarcode(BarcodeSymbology symbology, const QSt
 
 // Paints the symbol with its top-left corner at the point, each module
 // modulePixels wide; linear codes heightPixels tall.
-void paintBarcode(QPainter &painter, const BarcodeSymbol &symbol, QPoint topLeft, int modulePixels, int heightPixels,
-                  const QColor &color);
+void paintBarcode(QPainter &painter, const BarcodeSymbol &symbol, QPoint topLeft, int modulePixels,
+                  int heightPixels, const QColor &color);
 
 }  // namespace dez4

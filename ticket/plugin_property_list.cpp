@@ -20,11 +20,13 @@ QStringList pluginPropertyLines(const PlgInfo &info) {
   lines << QStringLiteral("バーコード印字 ") + ability(info.CanBarcode);
   if (info.CanBarcode == 1) {
     lines << QStringLiteral("バーコード本数 ---> ") + QString::number(info.BarcodeCount);
-    lines << QStringLiteral("バーコード系統方式 ") +
-                 (info.BarcodeRouteMode == 1 ? QStringLiteral("---> 連番式") : QStringLiteral("---> 系統番号＋往復フラグ"));
-    lines << QStringLiteral("設定可能な系統範囲 ") + QStringLiteral("---> 1 ～ ") + QString::number(info.RouteMax);
-    lines << QStringLiteral("停留所認識範囲 ---> ") + QString::number(info.StopRangeMin) + QStringLiteral(" ～ ") +
-                 QString::number(info.StopRangeMax);
+    lines << QStringLiteral("バーコード系統方式 ") + (info.BarcodeRouteMode == 1
+                                                          ? QStringLiteral("---> 連番式")
+                                                          : QStringLiteral("---> 系統番号＋往復フラグ"));
+    lines << QStringLiteral("設定可能な系統範囲 ") + QStringLiteral("---> 1 ～ ") +
+                 QString::number(info.RouteMax);
+    lines << QStringLiteral("停留所認識範囲 ---> ") + QString::number(info.StopRangeMin) +
+                 QStringLiteral(" ～ ") + QString::number(info.StopRangeMax);
   }
   lines << QStringLiteral("社名切り替え:") +
                (info.CorpCount >= 1 ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可"));

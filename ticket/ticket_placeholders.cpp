@@ -15,7 +15,8 @@ struct Placeholder {
 };
 
 std::optional<PlaceholderKind> kindOf(const QString &name) {
-  if (name == u"stop" || name == u"date" || name == u"time" || name == u"company") return PlaceholderKind::Text;
+  if (name == u"stop" || name == u"date" || name == u"time" || name == u"company")
+    return PlaceholderKind::Text;
   if (name == u"route" || name == u"number" || name == u"row") return PlaceholderKind::Number;
   return std::nullopt;
 }
@@ -44,9 +45,8 @@ std::optional<Placeholder> parsePlaceholder(const QString &inside, QString *prob
     p.width = spec[0].digitValue();
     return p;
   }
-  *problem = p.kind == PlaceholderKind::Number
-                 ? QStringLiteral("{%1}: a number takes :01 to :09").arg(inside)
-                 : QStringLiteral("{%1}: a text takes :1 to :9").arg(inside);
+  *problem = p.kind == PlaceholderKind::Number ? QStringLiteral("{%1}: a number takes :01 to :09").arg(inside)
+                                               : QStringLiteral("{%1}: a text takes :1 to :9").arg(inside);
   return std::nullopt;
 }
 
@@ -114,7 +114,8 @@ bool walk(const QString &text, QString *problem, OnText onText, OnPlaceholder on
 
 QString placeholderProblem(const QString &text) {
   QString problem;
-  walk(text, &problem, [](QChar) {}, [](const Placeholder &) {});
+  walk(
+      text, &problem, [](QChar) {}, [](const Placeholder &) {});
   return problem;
 }
 

@@ -35,7 +35,8 @@ TicketPluginRead loadTicketPlugin(const QString &path) {
   const qint64 size = info.size();
   auto &plugins = cache();
   const auto it = plugins.constFind(path);
-  if (it != plugins.constEnd() && it->modified == modified && it->size == size && info.exists()) return it->read;
+  if (it != plugins.constEnd() && it->modified == modified && it->size == size && info.exists())
+    return it->read;
 
   TicketPluginRead read = readTicketPlugin(path);
   if (plugins.size() >= kCachedPlugins) plugins.clear();

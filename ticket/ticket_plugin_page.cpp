@@ -26,8 +26,8 @@ int TicketPluginPage::SetPlgin(const QString &path) {
 void TicketPluginPage::chkUseSeiriPrev_Click(bool checked) { host_.setPluginFramesShown(checked); }
 
 void TicketPluginPage::Command1_Click() {
-  const QString filterList = QStringLiteral("整理券プラグイン(*.4SP)") + QChar(0) + QStringLiteral("*.4SP") + QChar(0) +
-                             QChar(0);
+  const QString filterList =
+      QStringLiteral("整理券プラグイン(*.4SP)") + QChar(0) + QStringLiteral("*.4SP") + QChar(0) + QChar(0);
   const QString path = host_.choosePluginFile(filterList, QStringLiteral("プラグインの選択"));
   if (path.isEmpty()) return;
   host_.clearCompanyList();

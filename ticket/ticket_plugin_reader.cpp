@@ -1,12 +1,13 @@
 #include "ticket/ticket_plugin_reader.h"
 
+#include <toml++/toml.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cctype>
 #include <limits>
 #include <string_view>
-#include <toml++/toml.h>
 
 #include "ticket/ticket_placeholders.h"
 
@@ -29,7 +30,8 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.
 
 // Every key of the table must be one of the allowed, so that a misspelt key
 // is found instead of silently ignored.
-void onlyKeys(const toml::table &table, std::initializer_list<std::string_view> allowed, const QString &where) {
+void onlyKeys(const toml::table &table, std::initializer_list<std::string_view> allowed,
+              const QString &where) {
   for (auto &&[key, value] : table) {
     bool known = false;
     for (std::string_view name : allowed) known = known || key.str() == name;
@@ -45,7 +47,11 @@ std::optional<qint64> integer(const toml::table &table, std::string_view key, qi
   if (!value) reject(QStringLiteral("%1: \"%2\" must be a whole number").arg(where, qs(key)));
   const qint64 n = value->get();
   if (n < low || n > high)
-    reject(QStringLiteral("%1: \"%2\" = %3 lies outside %4 to %5").arg(where, qs(key)).arg(n).arg(low).arg(high));
+    reject(QStringLiteral("%1: \"%2\" = %3 lies outside %4 to %5")
+               .arg(where, qs(key))
+               .arg(n)
+               .arg(low)
+               .arg(high));
   return n;
 }
 
@@ -80,8 +86,8 @@ bool flag(const toml::table &table, std::string_view key, const QString &where) 
 
 // A choice among named values; the first is the default.
 template <typename T>
-T choice(const toml::table &table, std::string_view key, std::initializer_list<std::pair<const char *, T>> values,
-         const QString &where) {
+T choice(const toml::table &table, std::string_view key,
+         std::initializer_list<std::pair<const char *, T>> values, const QString &where) {
   const auto t = text(table, key, where);
   if (!t) return values.begin()->second;
   QStringList names;
@@ -89,7 +95,8 @@ T choice(const toml::table &table, std::string_view key, std::initializer_list<s
     if (*t == QLatin1String(name)) return value;
     names << QLatin1String(name);
   }
-  reject(QStringLiteral("%1: \"%2\" must be one of %3").arg(where, qs(key), names.join(QStringLiteral(", "))));
+  reject(
+      QStringLiteral("%1: \"%2\" must be one of %3").arg(where, qs(key), names.join(QStringLiteral(", "))));
 }
 
 std::optional<QColor> color(const toml::table &table, std::string_view key, const QString &where) {
@@ -119,8 +126,8 @@ qint64 extent(const toml::table &table, std::string_view key, const QString &whe
 PlgInfo readInfo(const toml::table &info, int companyCount) {
   const QString where = QStringLiteral("[info]");
   onlyKeys(info,
-           {"PrevWidth", "PrevHeight", "CanDate", "CanTime", "CanRouteNo", "CanStopName", "CanBarcode", "BarcodeCount",
-            "RouteMax", "BarcodeRouteMode", "StopRangeMin", "StopRangeMax", "CorpCount"},
+           {"PrevWidth", "PrevHeight", "CanDate", "CanTime", "CanRouteNo", "CanStopName", "CanBarcode",
+            "BarcodeCount", "RouteMax", "BarcodeRouteMode", "StopRangeMin", "StopRangeMax", "CorpCount"},
            where);
   auto field = [&](std::string_view key, qint64 low = kInt32Min) {
     return std::int32_t(integer(info, key, low, kInt32Max, where).value_or(0));
@@ -142,7 +149,9 @@ PlgInfo readInfo(const toml::table &info, int companyCount) {
   p.StopRangeMax = field("StopRangeMax");
   p.CorpCount = companyCount;
   if (const auto given = integer(info, "CorpCount", 0, kInt32Max, where); given && *given != companyCount)
-    reject(QStringLiteral("[info]: \"CorpCount\" = %1 but \"companies\" holds %2 names").arg(*given).arg(companyCount));
+    reject(QStringLiteral("[info]: \"CorpCount\" = %1 but \"companies\" holds %2 names")
+               .arg(*given)
+               .arg(companyCount));
   return p;
 }
 
@@ -164,8 +173,8 @@ TicketItem readBox(const toml::table &t, const QString &where) {
   onlyKeys(t, {"kind", "x", "y", "width", "height", "line_width", "color", "fill"}, where);
   TicketItem item;
   item.kind = TicketItemKind::Box;
-  item.rect = QRect(int(coordinate(t, "x", where)), int(coordinate(t, "y", where)), int(extent(t, "width", where)),
-                    int(extent(t, "height", where)));
+  item.rect = QRect(int(coordinate(t, "x", where)), int(coordinate(t, "y", where)),
+                    int(extent(t, "width", where)), int(extent(t, "height", where)));
   item.lineWidth = int(integer(t, "line_width", 0, 100, where).value_or(1));
   item.color = color(t, "color", where).value_or(Qt::black);
   item.fill = color(t, "fill", where);
@@ -176,8 +185,8 @@ TicketItem readLine(const toml::table &t, const QString &where) {
   onlyKeys(t, {"kind", "x1", "y1", "x2", "y2", "line_width", "color"}, where);
   TicketItem item;
   item.kind = TicketItemKind::Line;
-  item.line = QLine(int(coordinate(t, "x1", where)), int(coordinate(t, "y1", where)), int(coordinate(t, "x2", where)),
-                    int(coordinate(t, "y2", where)));
+  item.line = QLine(int(coordinate(t, "x1", where)), int(coordinate(t, "y1", where)),
+                    int(coordinate(t, "x2", where)), int(coordinate(t, "y2", where)));
   item.lineWidth = int(integer(t, "line_width", 1, 100, where).value_or(1));
   item.color = color(t, "color", where).value_or(Qt::black);
   return item;
@@ -187,14 +196,15 @@ TicketItem readText(const toml::table &t, const QString &where) {
   onlyKeys(t, {"kind", "x", "y", "width", "height", "text", "size", "bold", "align", "font", "color"}, where);
   TicketItem item;
   item.kind = TicketItemKind::Text;
-  item.rect = QRect(int(coordinate(t, "x", where)), int(coordinate(t, "y", where)), int(extent(t, "width", where)),
-                    int(extent(t, "height", where)));
+  item.rect = QRect(int(coordinate(t, "x", where)), int(coordinate(t, "y", where)),
+                    int(extent(t, "width", where)), int(extent(t, "height", where)));
   item.text = templateText(t, "text", where);
   item.fontPixels = int(integer(t, "size", 1, 500, where).value_or(12));
   item.bold = flag(t, "bold", where);
   item.align = choice<Qt::Alignment>(
       t, "align", {{"left", Qt::AlignLeft}, {"center", Qt::AlignHCenter}, {"right", Qt::AlignRight}}, where);
-  item.font = choice<TicketFont>(t, "font", {{"gothic", TicketFont::Gothic}, {"mincho", TicketFont::Mincho}}, where);
+  item.font =
+      choice<TicketFont>(t, "font", {{"gothic", TicketFont::Gothic}, {"mincho", TicketFont::Mincho}}, where);
   item.color = color(t, "color", where).value_or(Qt::black);
   return item;
 }
@@ -227,7 +237,8 @@ std::vector<TicketItem> readLayout(const toml::table &root) {
   const auto *array = node->as_array();
   if (!array) reject(QStringLiteral("\"layout\" must be a list of [[layout]] items"));
   if (array->size() > size_t(kMaxTicketLayoutItems))
-    reject(QStringLiteral("\"layout\" has %1 items; at most %2").arg(array->size()).arg(kMaxTicketLayoutItems));
+    reject(
+        QStringLiteral("\"layout\" has %1 items; at most %2").arg(array->size()).arg(kMaxTicketLayoutItems));
   std::vector<TicketItem> items;
   items.reserve(array->size());
   int index = 0;
@@ -278,10 +289,9 @@ TicketPluginRead parseTicketPlugin(const QByteArray &bytes) {
     return {std::make_shared<const TicketPlugin>(readRoot(root)), QString()};
   } catch (const toml::parse_error &e) {
     const auto &where = e.source().begin;
-    return {nullptr, QStringLiteral("line %1, column %2: %3")
-                         .arg(where.line)
-                         .arg(where.column)
-                         .arg(qs(e.description()))};
+    return {
+        nullptr,
+        QStringLiteral("line %1, column %2: %3").arg(where.line).arg(where.column).arg(qs(e.description()))};
   } catch (const NotAPlugin &e) {
     return {nullptr, e.reason};
   }

@@ -80,13 +80,17 @@ int runTicketCommand(const QStringList &args, QTextStream &out, QTextStream &err
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString &a = args[i];
     if (!a.startsWith(u'-') || a == u"-") {
-      if (!o.plugin.isEmpty()) return usage(err, toolText("one PLUGIN only", "プラグインは1つだけ指定します"));
+      if (!o.plugin.isEmpty())
+        return usage(err, toolText("one PLUGIN only", "プラグインは1つだけ指定します"));
       o.plugin = a;
       continue;
     }
     if (i + 1 >= args.size()) return usage(err, toolText("%1 needs a value", "%1 には値が要ります").arg(a));
     const QString value = args[++i];
-    auto bad = [&] { return usage(err, toolText("bad value for %1: \"%2\"", "%1 の値「%2」が正しくありません").arg(a, value)); };
+    auto bad = [&] {
+      return usage(err,
+                   toolText("bad value for %1: \"%2\"", "%1 の値「%2」が正しくありません").arg(a, value));
+    };
     if (a == u"-o") {
       o.output = value;
     } else if (a == u"--stop") {
@@ -102,7 +106,8 @@ int runTicketCommand(const QStringList &args, QTextStream &out, QTextStream &err
       if (!n) return bad();
       o.route = std::int32_t(*n);
     } else if (a == u"--number") {
-      const auto n = number(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
+      const auto n =
+          number(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
       if (!n) return bad();
       o.number = std::int16_t(*n);
     } else if (a == u"--row") {
@@ -117,8 +122,10 @@ int runTicketCommand(const QStringList &args, QTextStream &out, QTextStream &err
       return usage(err, toolText("unknown option \"%1\"", "不明なオプション「%1」です").arg(a));
     }
   }
-  if (o.plugin.isEmpty()) return usage(err, toolText("ticket needs a PLUGIN", "ticket にはプラグインを指定します"));
-  if (o.output.isEmpty()) return usage(err, toolText("ticket needs -o OUT.png", "ticket には -o 出力.png を指定します"));
+  if (o.plugin.isEmpty())
+    return usage(err, toolText("ticket needs a PLUGIN", "ticket にはプラグインを指定します"));
+  if (o.output.isEmpty())
+    return usage(err, toolText("ticket needs -o OUT.png", "ticket には -o 出力.png を指定します"));
   return draw(o, err);
 }
 

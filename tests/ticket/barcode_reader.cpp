@@ -17,7 +17,8 @@ QStringList readBarcodes(const QImage &image) {
   scanner.scan(frame);
   QStringList found;
   for (auto symbol = frame.symbol_begin(); symbol != frame.symbol_end(); ++symbol)
-    found << QString::fromStdString(symbol->get_type_name()) + u':' + QString::fromStdString(symbol->get_data());
+    found << QString::fromStdString(symbol->get_type_name()) + u':' +
+                 QString::fromStdString(symbol->get_data());
   frame.set_data(nullptr, 0);
   return found;
 }

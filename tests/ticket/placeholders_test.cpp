@@ -37,7 +37,8 @@ TEST(TicketPlaceholders, fillTheFieldsOfTheDrawing) {
       {"", ""},
   };
   for (const Expansion &c : cases)
-    EXPECT_EQ(expandPlaceholders(QString::fromUtf8(c.text), fields(), kCompanies), QString::fromUtf8(c.expected))
+    EXPECT_EQ(expandPlaceholders(QString::fromUtf8(c.text), fields(), kCompanies),
+              QString::fromUtf8(c.expected))
         << c.text;
 }
 
@@ -45,7 +46,8 @@ TEST(TicketPlaceholders, noCompanyChosenOrOutsideTheListWritesNothing) {
   TicketFields f = fields();
   for (int position : {-1, 2, 1000}) {
     f.companyPosition = position;
-    EXPECT_EQ(expandPlaceholders(QStringLiteral("[{company}]"), f, kCompanies), QStringLiteral("[]")) << position;
+    EXPECT_EQ(expandPlaceholders(QStringLiteral("[{company}]"), f, kCompanies), QStringLiteral("[]"))
+        << position;
   }
 }
 
@@ -56,8 +58,8 @@ TEST(TicketPlaceholders, aNegativeNumberKeepsItsSignBeforeTheZeros) {
 }
 
 TEST(TicketPlaceholders, malformedTemplatesAreNamed) {
-  const char *bad[] = {"{stopname}", "{stop", "a } b", "{route:4}", "{route:00}", "{stop:04}", "{stop:}", "{}",
-                       "{time:10}"};
+  const char *bad[] = {"{stopname}", "{stop",   "a } b", "{route:4}", "{route:00}",
+                       "{stop:04}",  "{stop:}", "{}",    "{time:10}"};
   for (const char *text : bad) EXPECT_FALSE(placeholderProblem(QString::fromUtf8(text)).isEmpty()) << text;
   const char *good[] = {"{stop}", "{route:09}", "{time:1}", "{{}}", "整理券"};
   for (const char *text : good) EXPECT_TRUE(placeholderProblem(QString::fromUtf8(text)).isEmpty()) << text;

@@ -1,7 +1,8 @@
 #include "tests/ticket/plugin_files.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 namespace dez4::test {
 
@@ -18,6 +19,8 @@ void writeFile(const QString &path, const QByteArray &bytes) {
   ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-QString samplePlugin(const char *name) { return QStringLiteral(DEZ4_SAMPLES "/plugins/") + QString::fromUtf8(name); }
+QString samplePlugin(const char *name) {
+  return QStringLiteral(DEZ4_SAMPLES "/plugins/") + QString::fromUtf8(name);
+}
 
 }  // namespace dez4::test

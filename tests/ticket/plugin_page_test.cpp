@@ -1,6 +1,7 @@
 // The rules of the options dialog's ticket-preview page, on a recording host.
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include "tests/ticket/plugin_files.h"
 #include "ticket/ticket_plugin_page.h"
@@ -31,12 +32,16 @@ class RecordingPageHost : public TicketPluginPageHost {
   void showLoadError(const QString &caption, const QString &text) override {
     calls << QStringLiteral("showLoadError(%1|%2)").arg(caption, text);
   }
-  void setPluginFramesShown(bool shown) override { calls << QStringLiteral("setPluginFramesShown(%1)").arg(shown); }
+  void setPluginFramesShown(bool shown) override {
+    calls << QStringLiteral("setPluginFramesShown(%1)").arg(shown);
+  }
   void setPluginPath(const QString &path) override { calls << QStringLiteral("setPluginPath(%1)").arg(path); }
   void setPropertyLines(const QStringList &lines) override {
     calls << QStringLiteral("setPropertyLines(%1)").arg(lines.join(u'|'));
   }
-  void showPluginNotes(const QString &path) override { calls << QStringLiteral("showPluginNotes(%1)").arg(path); }
+  void showPluginNotes(const QString &path) override {
+    calls << QStringLiteral("showPluginNotes(%1)").arg(path);
+  }
   void clearPluginNotes() override { calls << QStringLiteral("clearPluginNotes"); }
   void setFixedDate(const QString &text) override { calls << QStringLiteral("setFixedDate(%1)").arg(text); }
   void setPreviewSize(int width, int height) override {
@@ -64,12 +69,15 @@ const char *kDateAndTimeLines =
     "バーコード印字 ---> 不可|社名切り替え:---> 可能";
 
 TEST_F(TicketPluginPageTest, SetPlgin_takesNotesThenPropertiesThenPreviewSizeThenCompanies) {
-  const QString path = write("a.4SP", "companies = [\"甲\", \"乙\", \"丙\"]\n" +
-                                          test::minimalPlugin("PrevWidth = 120\nPrevHeight = 50\nCanDate = 1\nCanTime = 1\n"));
+  const QString path =
+      write("a.4SP", "companies = [\"甲\", \"乙\", \"丙\"]\n" +
+                         test::minimalPlugin("PrevWidth = 120\nPrevHeight = 50\nCanDate = 1\nCanTime = 1\n"));
   EXPECT_EQ(page.SetPlgin(path), 2);
-  EXPECT_EQ(host.calls, QStringList({QStringLiteral("showPluginNotes(%1)").arg(path),
-                                     QStringLiteral("setPropertyLines(%1)").arg(QString::fromUtf8(kDateAndTimeLines)),
-                                     QStringLiteral("setPreviewSize(120x50)"), QStringLiteral("addCompanies(%1)").arg(path)}));
+  EXPECT_EQ(
+      host.calls,
+      QStringList({QStringLiteral("showPluginNotes(%1)").arg(path),
+                   QStringLiteral("setPropertyLines(%1)").arg(QString::fromUtf8(kDateAndTimeLines)),
+                   QStringLiteral("setPreviewSize(120x50)"), QStringLiteral("addCompanies(%1)").arg(path)}));
 }
 
 TEST_F(TicketPluginPageTest, SetPlgin_withoutCompaniesLeavesTheListAlone) {
@@ -89,7 +97,8 @@ TEST_F(TicketPluginPageTest, choosingAPlugin_opensTheDialogAndTakesThePath) {
   host.fileAnswer = test::samplePlugin("barcode.4SP");
   page.Command1_Click();
   EXPECT_EQ(host.titleSeen, QStringLiteral("プラグインの選択"));
-  EXPECT_EQ(host.filterSeen, QStringLiteral("整理券プラグイン(*.4SP)") + QChar(0) + QStringLiteral("*.4SP") + QChar(0) + QChar(0));
+  EXPECT_EQ(host.filterSeen, QStringLiteral("整理券プラグイン(*.4SP)") + QChar(0) + QStringLiteral("*.4SP") +
+                                 QChar(0) + QChar(0));
   ASSERT_GE(host.calls.size(), 3);
   EXPECT_EQ(host.calls[1], QStringLiteral("clearCompanyList"));
   EXPECT_EQ(host.calls.last(), QStringLiteral("setPluginPath(%1)").arg(host.fileAnswer));
@@ -99,9 +108,10 @@ TEST_F(TicketPluginPageTest, choosingAPlugin_opensTheDialogAndTakesThePath) {
 TEST_F(TicketPluginPageTest, choosingANonPlugin_emptiesTheCompaniesAndKeepsTheOldPath) {
   host.fileAnswer = write("notes.4SP", "これはプラグインではありません");
   page.Command1_Click();
-  EXPECT_EQ(host.calls, QStringList({QStringLiteral("choosePluginFile"), QStringLiteral("clearCompanyList"),
-                                     QStringLiteral("showLoadError(プラグインロードエラー|"
-                                                    "指定したファイルはプラグインでないか、内容が不正です)")}));
+  EXPECT_EQ(host.calls,
+            QStringList({QStringLiteral("choosePluginFile"), QStringLiteral("clearCompanyList"),
+                         QStringLiteral("showLoadError(プラグインロードエラー|"
+                                        "指定したファイルはプラグインでないか、内容が不正です)")}));
 }
 
 TEST_F(TicketPluginPageTest, cancellingTheFileDialogChangesNothing) {
@@ -121,7 +131,8 @@ TEST_F(TicketPluginPageTest, fixedDate_isTheChosenDayWithTwoDigitMonthAndDay) {
   host.dateAnswer.wMonth = 3;
   host.dateAnswer.wDay = 5;
   page.Command7_Click();
-  EXPECT_EQ(host.calls, QStringList({QStringLiteral("chooseDate(0)"), QStringLiteral("setFixedDate(2009/03/05)")}));
+  EXPECT_EQ(host.calls,
+            QStringList({QStringLiteral("chooseDate(0)"), QStringLiteral("setFixedDate(2009/03/05)")}));
 
   host.calls.clear();
   host.dateResult = 0;
@@ -132,7 +143,8 @@ TEST_F(TicketPluginPageTest, fixedDate_isTheChosenDayWithTwoDigitMonthAndDay) {
 TEST_F(TicketPluginPageTest, previewSwitchShowsAndHidesBothFrames) {
   page.chkUseSeiriPrev_Click(true);
   page.chkUseSeiriPrev_Click(false);
-  EXPECT_EQ(host.calls, QStringList({QStringLiteral("setPluginFramesShown(1)"), QStringLiteral("setPluginFramesShown(0)")}));
+  EXPECT_EQ(host.calls, QStringList({QStringLiteral("setPluginFramesShown(1)"),
+                                     QStringLiteral("setPluginFramesShown(0)")}));
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Reading plug-in files: the samples, every kind of file that is not a
 // plug-in, and files that must not hold the reader.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "tests/ticket/plugin_files.h"
 #include "ticket/ticket_plugin_library.h"
@@ -33,8 +34,8 @@ TEST(TicketPluginReader, barcodeSampleSaysWhatItCan) {
   EXPECT_EQ(i.StopRangeMin, 1);
   EXPECT_EQ(i.StopRangeMax, 150);
   EXPECT_EQ(i.CorpCount, 3);
-  EXPECT_EQ(read.plugin->companies,
-            QStringList({QStringLiteral("西山交通"), QStringLiteral("東浜バス"), QStringLiteral("南丘観光バス")}));
+  EXPECT_EQ(read.plugin->companies, QStringList({QStringLiteral("西山交通"), QStringLiteral("東浜バス"),
+                                                 QStringLiteral("南丘観光バス")}));
   EXPECT_TRUE(read.plugin->notes.contains(QStringLiteral("Code 128")));
 }
 
@@ -49,8 +50,8 @@ TEST(TicketPluginReader, plainSampleHasNoBarcodeAndNoCompanies) {
 }
 
 TEST(TicketPluginReader, fieldsLeftOutAreZeroAndCorpCountFollowsTheCompanies) {
-  const TicketPluginRead read =
-      parseTicketPlugin("format = \"dez4-ticket 1\"\ncompanies = [\"甲\", \"乙\"]\n[info]\nPrevWidth = 1000\nPrevHeight = 1\n");
+  const TicketPluginRead read = parseTicketPlugin(
+      "format = \"dez4-ticket 1\"\ncompanies = [\"甲\", \"乙\"]\n[info]\nPrevWidth = 1000\nPrevHeight = 1\n");
   ASSERT_TRUE(read.ok()) << read.reason.toStdString();
   EXPECT_EQ(read.plugin->info.PrevWidth, 1000);
   EXPECT_EQ(read.plugin->info.PrevHeight, 1);
@@ -95,14 +96,25 @@ TEST(TicketPluginReader, anythingElseIsNotAPlugin) {
       {"unknown item kind", minimalPlugin(size, "[[layout]]\nkind = \"script\"\n")},
       {"item without kind", minimalPlugin(size, "[[layout]]\nx = 1\n")},
       {"unknown item key", minimalPlugin(size, items(1) + "run = \"x\"\n")},
-      {"bad placeholder", minimalPlugin(size, "[[layout]]\nkind = \"text\"\nx = 0\ny = 0\nwidth = 9\nheight = 9\ntext = \"{fare}\"\n")},
+      {"bad placeholder",
+       minimalPlugin(
+           size, "[[layout]]\nkind = \"text\"\nx = 0\ny = 0\nwidth = 9\nheight = 9\ntext = \"{fare}\"\n")},
       {"bad colour", minimalPlugin(size, items(1) + "color = \"red\"\n")},
-      {"bad alignment", minimalPlugin(size, "[[layout]]\nkind = \"text\"\nx = 0\ny = 0\nwidth = 9\nheight = 9\ntext = \"a\"\nalign = \"middle\"\n")},
-      {"bar code without symbology", minimalPlugin(size, "[[layout]]\nkind = \"barcode\"\nx = 0\ny = 0\nheight = 9\ndata = \"1\"\n")},
-      {"unknown symbology", minimalPlugin(size, "[[layout]]\nkind = \"barcode\"\nsymbology = \"jan99\"\nx = 0\ny = 0\nheight = 9\ndata = \"1\"\n")},
-      {"coordinate far out", minimalPlugin(size, "[[layout]]\nkind = \"line\"\nx1 = 0\ny1 = 0\nx2 = 99999\ny2 = 1\n")},
-      {"broken UTF-8", "format = \"dez4-ticket 1\"\nnotes = \"\xff\xfe\"\n[info]\nPrevWidth = 1\nPrevHeight = 1\n"},
-      {"Shift-JIS text", "format = \"dez4-ticket 1\"\nnotes = \"\x90\xae\x97\x9d\x8c\x94\"\n[info]\nPrevWidth = 1\nPrevHeight = 1\n"},
+      {"bad alignment", minimalPlugin(size,
+                                      "[[layout]]\nkind = \"text\"\nx = 0\ny = 0\nwidth = 9\nheight = "
+                                      "9\ntext = \"a\"\nalign = \"middle\"\n")},
+      {"bar code without symbology",
+       minimalPlugin(size, "[[layout]]\nkind = \"barcode\"\nx = 0\ny = 0\nheight = 9\ndata = \"1\"\n")},
+      {"unknown symbology", minimalPlugin(size,
+                                          "[[layout]]\nkind = \"barcode\"\nsymbology = \"jan99\"\nx = 0\ny = "
+                                          "0\nheight = 9\ndata = \"1\"\n")},
+      {"coordinate far out",
+       minimalPlugin(size, "[[layout]]\nkind = \"line\"\nx1 = 0\ny1 = 0\nx2 = 99999\ny2 = 1\n")},
+      {"broken UTF-8",
+       "format = \"dez4-ticket 1\"\nnotes = \"\xff\xfe\"\n[info]\nPrevWidth = 1\nPrevHeight = 1\n"},
+      {"Shift-JIS text",
+       "format = \"dez4-ticket 1\"\nnotes = \"\x90\xae\x97\x9d\x8c\x94\"\n[info]\nPrevWidth = 1\nPrevHeight "
+       "= 1\n"},
       {"over 256 KiB", minimalPlugin() + "# " + QByteArray(256 * 1024, 'x') + "\n"},
   };
   for (const BadPlugin &c : cases) {
@@ -160,7 +172,8 @@ TEST_F(TicketPluginFileTest, aChangedFileIsReadAgainAndAnUnchangedOneIsNot) {
   test::writeFile(p, minimalPlugin("PrevWidth = 300\nPrevHeight = 40\n"));
   QFile touched(p);
   ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
-  ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+  ASSERT_TRUE(
+      touched.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
   touched.close();
   PlgInfo info{};
   ASSERT_EQ(ticketPluginInfo(p, info), 1);

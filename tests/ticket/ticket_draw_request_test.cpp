@@ -1,8 +1,9 @@
 // What the board update hands the ticket plug-in at every stop: the draw
 // call's arguments in their order, the date text of each date mode, and the
 // preview cleared first whether it is used or not.
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include "platform/cp932.h"
 #include "route/route_operation.h"
@@ -38,7 +39,8 @@ class RecordingRouteHost : public RouteOperationHost {
 class TicketDrawRequestTest : public testing::Test {
  protected:
   void SetUp() override {
-    test::writeFareFile(dir_.path(), QStringLiteral("12.hy3"), test::makeRoute(5, [](int, int k) { return qint16(k * 10); }));
+    test::writeFareFile(dir_.path(), QStringLiteral("12.hy3"),
+                        test::makeRoute(5, [](int, int k) { return qint16(k * 10); }));
     settings.setText(QStringLiteral("FareDataFolder"), dir_.path());
     settings.setChecked(QStringLiteral("UseTicketPreview"), true);
     settings.setText(QStringLiteral("TicketPluginFile"), QStringLiteral("/plug-ins/整理券.4SP"));
@@ -68,7 +70,8 @@ TEST_F(TicketDrawRequestTest, drawCallGetsPathTextsInCodePage932RouteTicketRowAn
   ASSERT_EQ(host.draws.size(), 1u);
   const TicketDrawRequest &r = host.draws[0];
   EXPECT_EQ(r.pluginPath, QStringLiteral("/plug-ins/整理券.4SP"));
-  EXPECT_EQ(r.stopName, QByteArray("\x92\xe2\x97\xaf\x8f\x8a" "3"));  // 停留所3
+  EXPECT_EQ(r.stopName, QByteArray("\x92\xe2\x97\xaf\x8f\x8a"
+                                   "3"));  // 停留所3
   EXPECT_EQ(r.dateText, QByteArray("03-25-2009"));
   EXPECT_EQ(r.timeText, QByteArray("09:41:05"));
   EXPECT_EQ(r.routeNo, 12);
@@ -78,7 +81,8 @@ TEST_F(TicketDrawRequestTest, drawCallGetsPathTextsInCodePage932RouteTicketRowAn
 }
 
 TEST_F(TicketDrawRequestTest, noCompanyChosenAndNoRouteNumberGiveMinusOneAndZero) {
-  test::writeFareFile(dir_.path(), QStringLiteral("0.hy3"), test::makeRoute(3, [](int, int) { return qint16(0); }));
+  test::writeFareFile(dir_.path(), QStringLiteral("0.hy3"),
+                      test::makeRoute(3, [](int, int) { return qint16(0); }));
   setRoute(QString());
   operation.DispData(2);
   ASSERT_EQ(host.draws.size(), 1u);

@@ -1,8 +1,9 @@
 // Drawing tickets: the samples' bar codes read back by an ordinary reader,
 // the items' pixels, the preview bounds, long texts and the company name.
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "platform/cp932.h"
 #include "tests/ticket/barcode_reader.h"
@@ -44,8 +45,10 @@ std::shared_ptr<const TicketPlugin> plugin(const QByteArray &info, const QByteAr
 }
 
 TEST(TicketDrawing, barcodeSampleCarriesRouteAndTicketNumber) {
-  EXPECT_EQ(test::readBarcodes(drawSample("barcode.4SP", 12, 5)), QStringList(QStringLiteral("CODE-128:00120005")));
-  EXPECT_EQ(test::readBarcodes(drawSample("barcode.4SP", 9999, 150)), QStringList(QStringLiteral("CODE-128:99990150")));
+  EXPECT_EQ(test::readBarcodes(drawSample("barcode.4SP", 12, 5)),
+            QStringList(QStringLiteral("CODE-128:00120005")));
+  EXPECT_EQ(test::readBarcodes(drawSample("barcode.4SP", 9999, 150)),
+            QStringList(QStringLiteral("CODE-128:99990150")));
 }
 
 TEST(TicketDrawing, plainSampleHasNoBarcodeButItsNumber) {
@@ -81,9 +84,10 @@ TEST(TicketDrawing, dataItsSymbologyCannotCarryLeavesOnlyThatCodeOut) {
   EXPECT_FALSE(encodeBarcode(BarcodeSymbology::Itf, QStringLiteral("12AB")));
   EXPECT_FALSE(encodeBarcode(BarcodeSymbology::Nw7, QStringLiteral("1234")));
   EXPECT_FALSE(encodeBarcode(BarcodeSymbology::Code128, QString()));
-  const auto p = plugin("PrevWidth = 100\nPrevHeight = 40\n",
-                        "[[layout]]\nkind = \"barcode\"\nsymbology = \"itf\"\nx = 0\ny = 0\nheight = 20\ndata = \"{stop}\"\n"
-                        "[[layout]]\nkind = \"box\"\nx = 50\ny = 30\nwidth = 10\nheight = 10\nfill = \"#000000\"\n");
+  const auto p = plugin(
+      "PrevWidth = 100\nPrevHeight = 40\n",
+      "[[layout]]\nkind = \"barcode\"\nsymbology = \"itf\"\nx = 0\ny = 0\nheight = 20\ndata = \"{stop}\"\n"
+      "[[layout]]\nkind = \"box\"\nx = 50\ny = 30\nwidth = 10\nheight = 10\nfill = \"#000000\"\n");
   TicketFields f;
   f.stopName = QStringLiteral("駅前");
   const QImage image = drawTicketImage(*p, f);
@@ -91,10 +95,11 @@ TEST(TicketDrawing, dataItsSymbologyCannotCarryLeavesOnlyThatCodeOut) {
 }
 
 TEST(TicketDrawing, boxOutlineLiesInsideItsFillAndLinesAreDrawn) {
-  const auto p = plugin("PrevWidth = 100\nPrevHeight = 40\n",
-                        "[[layout]]\nkind = \"box\"\nx = 0\ny = 0\nwidth = 100\nheight = 40\nline_width = 2\n"
-                        "color = \"#ff0000\"\nfill = \"#00ff00\"\n"
-                        "[[layout]]\nkind = \"line\"\nx1 = 10\ny1 = 20\nx2 = 89\ny2 = 20\ncolor = \"#0000ff\"\n");
+  const auto p =
+      plugin("PrevWidth = 100\nPrevHeight = 40\n",
+             "[[layout]]\nkind = \"box\"\nx = 0\ny = 0\nwidth = 100\nheight = 40\nline_width = 2\n"
+             "color = \"#ff0000\"\nfill = \"#00ff00\"\n"
+             "[[layout]]\nkind = \"line\"\nx1 = 10\ny1 = 20\nx2 = 89\ny2 = 20\ncolor = \"#0000ff\"\n");
   const QImage image = drawTicketImage(*p, {});
   ASSERT_EQ(image.size(), QSize(100, 40));
   EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
@@ -110,9 +115,10 @@ TEST(TicketDrawing, boxOutlineLiesInsideItsFillAndLinesAreDrawn) {
 TEST(TicketDrawing, nothingIsDrawnOutsideThePreviewSize) {
   const QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("t.4SP"));
-  test::writeFile(path, test::minimalPlugin("PrevWidth = 100\nPrevHeight = 40\n",
-                                            "[[layout]]\nkind = \"box\"\nx = -50\ny = -50\nwidth = 1000\nheight = 1000\n"
-                                            "fill = \"#000000\"\n"));
+  test::writeFile(
+      path, test::minimalPlugin("PrevWidth = 100\nPrevHeight = 40\n",
+                                "[[layout]]\nkind = \"box\"\nx = -50\ny = -50\nwidth = 1000\nheight = 1000\n"
+                                "fill = \"#000000\"\n"));
   QImage surface = white(200, 100);
   drawTicketOnSurface(path, &surface, "", "", "", 0, 0, 1, -1);
   EXPECT_EQ(ink(surface, surface.rect()), QRect(0, 0, 100, 40));
@@ -141,8 +147,10 @@ TEST(TicketDrawing, textsComeThroughTheDrawCallInCodePage932) {
   const QString byPlaceholder = dir.filePath(QStringLiteral("a.4SP"));
   const QString literal = dir.filePath(QStringLiteral("b.4SP"));
   const QByteArray box = "[[layout]]\nkind = \"text\"\nx = 0\ny = 0\nwidth = 200\nheight = 40\nsize = 20\n";
-  test::writeFile(byPlaceholder, test::minimalPlugin("PrevWidth = 200\nPrevHeight = 40\n", box + "text = \"{stop}{date}\"\n"));
-  test::writeFile(literal, test::minimalPlugin("PrevWidth = 200\nPrevHeight = 40\n", box + "text = \"市役所前2009/03/05\"\n"));
+  test::writeFile(byPlaceholder, test::minimalPlugin("PrevWidth = 200\nPrevHeight = 40\n",
+                                                     box + "text = \"{stop}{date}\"\n"));
+  test::writeFile(literal, test::minimalPlugin("PrevWidth = 200\nPrevHeight = 40\n",
+                                               box + "text = \"市役所前2009/03/05\"\n"));
   QImage a = white(200, 40);
   QImage b = white(200, 40);
   drawTicketOnSurface(byPlaceholder, &a, toCp932(QStringLiteral("市役所前")), "2009/03/05", "", 0, 0, 1, -1);

@@ -1,0 +1,102 @@
+// dez4-data ticket, run as the real program.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "tests/ticket/barcode_reader.h"
+
+namespace dez4 {
+namespace {
+
+struct ToolRun {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+ToolRun runTool(const QStringList &arguments) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+  process.setProcessEnvironment(env);
+  process.start(QStringLiteral(DEZ4_DATA_PROGRAM), arguments);
+  EXPECT_TRUE(process.waitForFinished(20000));
+  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+const QString kBarcode = QStringLiteral(DEZ4_SAMPLES "/plugins/barcode.4SP");
+const QString kPlain = QStringLiteral(DEZ4_SAMPLES "/plugins/plain.4SP");
+
+TEST(Dez4DataTicket, infoPrintsThePropertyLines) {
+  const ToolRun run = runTool({QStringLiteral("ticket"), QStringLiteral("--info"), kPlain});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out,
+            QStringLiteral("日付の印字 ---> 可能\n時刻の印字 ---> 可能\n系統番号の印字 ---> 不可\n"
+                           "停名の印字 ---> 可能\nバーコード印字 ---> 不可\n社名切り替え:---> 不可\n"));
+}
+
+TEST(Dez4DataTicket, aFileThatIsNotAPluginIsExitOneWithTheReason) {
+  const ToolRun run =
+      runTool({QStringLiteral("ticket"), QStringLiteral("--info"), QStringLiteral(DEZ4_SAMPLES "/12.hy3")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.out.isEmpty());
+  EXPECT_TRUE(run.err.contains(QStringLiteral("指定したファイルはプラグインでないか、内容が不正です")))
+      << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QStringLiteral("line "))) << run.err.toStdString();
+}
+
+TEST(Dez4DataTicket, drawsTheTicketIntoAPictureOfThePreviewSize) {
+  const QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("t.png"));
+  const ToolRun run = runTool(
+      {QStringLiteral("ticket"), kBarcode, QStringLiteral("--stop"), QStringLiteral("市役所前"),
+       QStringLiteral("--date"), QStringLiteral("03-25-2009"), QStringLiteral("--time"),
+       QStringLiteral("09:41:05"), QStringLiteral("--route"), QStringLiteral("305"),
+       QStringLiteral("--number"), QStringLiteral("17"), QStringLiteral("--row"), QStringLiteral("17"),
+       QStringLiteral("--company"), QStringLiteral("2"), QStringLiteral("-o"), out});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QImage image(out);
+  EXPECT_EQ(image.size(), QSize(220, 93));
+  EXPECT_EQ(test::readBarcodes(image), QStringList(QStringLiteral("CODE-128:03050017")));
+}
+
+TEST(Dez4DataTicket, usageMistakesAreExitTwoAndWriteNothing) {
+  const QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("t.png"));
+  const QStringList cases[] = {
+      {QStringLiteral("ticket")},
+      {QStringLiteral("ticket"), kBarcode},
+      {QStringLiteral("ticket"), kBarcode, QStringLiteral("--time"), QStringLiteral("9:41"),
+       QStringLiteral("-o"), out},
+      {QStringLiteral("ticket"), kBarcode, QStringLiteral("--number"), QStringLiteral("40000"),
+       QStringLiteral("-o"), out},
+      {QStringLiteral("ticket"), kBarcode, QStringLiteral("--route"), QStringLiteral("x"),
+       QStringLiteral("-o"), out},
+      {QStringLiteral("ticket"), kBarcode, QStringLiteral("--company"), QStringLiteral("-2"),
+       QStringLiteral("-o"), out},
+      {QStringLiteral("ticket"), kBarcode, QStringLiteral("--colour"), QStringLiteral("red"),
+       QStringLiteral("-o"), out},
+      {QStringLiteral("ticket"), kBarcode, kPlain, QStringLiteral("-o"), out},
+      {QStringLiteral("ticket"), kBarcode, QStringLiteral("-o")},
+  };
+  for (const QStringList &args : cases) {
+    const ToolRun run = runTool(args);
+    EXPECT_EQ(run.exitCode, 2) << args.join(u' ').toStdString();
+    EXPECT_FALSE(run.err.isEmpty());
+  }
+  EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(Dez4DataTicket, aBadPluginWritesNoPicture) {
+  const QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("t.png"));
+  const ToolRun run = runTool({QStringLiteral("ticket"), dir.path(), QStringLiteral("-o"), out});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_FALSE(QFile::exists(out));
+}
+
+}  // namespace
+}  // namespace dez4
