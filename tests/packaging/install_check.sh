@@ -1,0 +1,24 @@
+#!/bin/sh
+# Installs the build into a fresh folder and checks that every piece lands in
+# its standard place: the programs, the desktop entry and its launcher, the
+# icon, and the samples with their sounds and plug-ins.
+set -eu
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for f in bin/dez4 bin/dez4-data bin/dez4-start; do
+  [ -x "$prefix/$f" ] || { echo "missing program $f"; exit 1; }
+done
+for f in share/applications/dez4.desktop share/icons/hicolor/scalable/apps/dez4.svg \
+         share/dez4/samples/12.hy3 share/dez4/samples/3.hy3 share/dez4/samples/305tp.csv \
+         share/dez4/samples/readings.csv share/dez4/samples/gtfs/stops.txt \
+         share/dez4/samples/sounds/chime1.wav share/dez4/samples/plugins/barcode.4SP \
+         share/doc/dez4/README.md; do
+  [ -s "$prefix/$f" ] || { echo "missing $f"; exit 1; }
+done
+grep -q "^Exec=dez4-start$" "$prefix/share/applications/dez4.desktop" || { echo "desktop entry does not start dez4-start"; exit 1; }
+grep -q '^Icon=dez4$' "$prefix/share/applications/dez4.desktop" || { echo "desktop entry has no icon"; exit 1; }
+# The launcher's samples folder, seen from the installed bin folder.
+[ -d "$prefix/bin/../share/dez4/samples/sounds" ] || { echo "launcher would not find the samples"; exit 1; }
+echo "installed layout complete"
