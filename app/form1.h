@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/board_label.h"
+#include "settings/settings_file_records.h"
 
 class QTimer;
 
@@ -14,12 +15,6 @@ namespace dez4 {
 
 class ChimeiCtl_C2;
 class M_Degit;
-
-// The board's position for the settings file, in twips.
-struct BoardFormInfo {
-  std::int32_t BoardLeft = 0;
-  std::int32_t BoardTop = 0;
-};
 
 // The fare board window: forty fare slots (a painted ticket-number label over
 // a three-digit element), the stop-name line, two hidden clock digits and the

@@ -16,6 +16,7 @@
 #include "route/route_operation.h"
 #include "route/route_operation_host.h"
 #include "route/route_state.h"
+#include "settings/settings_file_records.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -34,17 +35,6 @@ class Settings;
 class EntryPanelFrame;
 class ReversedScrollBar;
 class TicketPreview;
-
-// The control-panel record of the settings file.
-struct ControlPanelInfo {
-  qint16 EntryPanel = 0;
-  qint32 ScrollSpeed = 1;
-  qint32 ScrollInterval = 0;
-  qint16 LateNightFare = 0;
-  qint16 PreviewOpen = 0;
-  qint32 CtlLeft = 0;
-  qint32 CtlTop = 0;
-};
 
 class frmCtl : public QWidget, private RouteOperationHost {
   Q_OBJECT

@@ -1,0 +1,56 @@
+#pragma once
+
+// The settings file module: SaveSettings at exit and LoadSettings at the end
+// of start-up. It keeps the file's records as a staging copy, works on the
+// live settings directly and reaches the windows through a SettingsFileHost.
+// Every failure of its own steps and of the steps it calls is caught here:
+// a missing file ends LoadSettings silently, anything else shows the error
+// box "エラー Code:" … "内容:" … and ends the operation, keeping what was
+// applied before the failing step.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "platform/failure.h"
+#include "settings/settings_file_records.h"
+
+namespace dez4 {
+
+class Settings;
+class SettingsFileHost;
+
+// The error box's text: "エラー Code:" and the number, CR LF, "内容:" and the
+// description.
+QString settingsErrorText(const Failure &failure);
+
+class SettingsFile {
+ public:
+  SettingsFile(Settings &settings, SettingsFileHost &host);
+
+  // The file used; settingsFileLocation() unless a path was set.
+  QString path() const;
+  void setPath(const QString &path) { path_ = path; }
+
+  void SaveSettings();
+  void LoadSettings();
+
+  // The staging records of the last save or load.
+  const SettingsFileRecords &records() const { return records_; }
+
+  // Runs when a save has written every byte but not yet replaced the old
+  // file; lets a test end the process at that moment.
+  void setBeforeReplace(std::function<void()> hook) { beforeReplace_ = std::move(hook); }
+
+ private:
+  void applyRecords();
+  void report(const Failure &failure);
+
+  Settings &settings_;
+  SettingsFileHost &host_;
+  std::optional<QString> path_;
+  SettingsFileRecords records_;
+  std::function<void()> beforeReplace_;
+};
+
+}  // namespace dez4

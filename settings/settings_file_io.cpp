@@ -1,0 +1,73 @@
+#include "settings/settings_file_io.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "settings/settings_file_format.h"
+
+namespace dez4 {
+
+namespace {
+
+constexpr int kDiskFull = 61;
+
+std::optional<Failure> failure(int number) { return Failure::fromNumber(number); }
+
+int writeFailureNumber(QFileDevice::FileError error) {
+  switch (error) {
+    case QFileDevice::ResourceError:
+      return kDiskFull;
+    case QFileDevice::PermissionsError:
+      return FailureCode::PermissionDenied;
+    case QFileDevice::OpenError:
+    case QFileDevice::RenameError:
+    case QFileDevice::CopyError:
+      return FailureCode::PathFileAccessError;
+    default:
+      return FailureCode::DeviceIoError;
+  }
+}
+
+}  // namespace
+
+SettingsFileBytes readSettingsFileBytes(const QString &path) {
+  const QFileInfo info(path);
+  if (!info.exists()) return {{}, failure(FailureCode::FileNotFound)};
+  if (info.isDir()) return {{}, failure(FailureCode::PathFileAccessError)};
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return {{},
+            failure(file.error() == QFileDevice::PermissionsError ? FailureCode::PermissionDenied
+                                                                  : FailureCode::PathFileAccessError)};
+  }
+  SettingsFileBytes read;
+  read.bytes = file.read(kLargestSettingsFileSize);
+  if (file.error() != QFileDevice::NoError) return {{}, failure(FailureCode::DeviceIoError)};
+  return read;
+}
+
+std::optional<Failure> writeSettingsFileBytes(const QString &path, const QByteArray &bytes,
+                                              const std::function<void()> &beforeReplace) {
+  const QFileInfo info(path);
+  if (info.isDir()) return failure(FailureCode::PathFileAccessError);
+  if (info.exists() && !info.isWritable()) return failure(FailureCode::PermissionDenied);
+  if (!QDir().mkpath(info.absolutePath())) return failure(FailureCode::PathNotFound);
+
+  QSaveFile file(path);
+  // A writable file in a folder that is not (a portable copy on a write-
+  // protected folder) can only be written in place.
+  file.setDirectWriteFallback(true);
+  if (!file.open(QIODevice::WriteOnly)) return failure(writeFailureNumber(file.error()));
+  if (file.write(bytes) != bytes.size()) {
+    const int number = writeFailureNumber(file.error());
+    file.cancelWriting();
+    return failure(number);
+  }
+  if (beforeReplace) beforeReplace();
+  if (!file.commit()) return failure(writeFailureNumber(file.error()));
+  return std::nullopt;
+}
+
+}  // namespace dez4
