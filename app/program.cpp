@@ -8,11 +8,17 @@
 
 namespace dez4 {
 
-Program::Program() : panel_(board_, settings_), looks_(board_, panel_), options_(settings_) {
+Program::Program()
+    : panel_(board_, settings_),
+      looks_(board_, panel_),
+      options_(settings_),
+      settingsHost_(board_, panel_, options_, settings_),
+      settingsFile_(settings_, settingsHost_) {
   board_.setControlPanel(&panel_);
   options_.setBoardLooks(&looks_);
   options_.setModal(true);
   panel_.setOptionsDialogRunner([this] { options_.exec(); });
+  panel_.setSettingsSaver([this] { settingsFile_.SaveSettings(); });
 }
 
 // The factory values of the ticket-number labels, and the built-in panel
@@ -54,6 +60,8 @@ void Program::start() {
   // The window manager adds the panel's frame only once it is shown; place
   // it again then, so that its frame meets the screen's corner too.
   QTimer::singleShot(200, &panel_, [this] { placeControlPanel(); });
+
+  settingsFile_.LoadSettings();
 }
 
 }  // namespace dez4

@@ -4,15 +4,17 @@
 
 #include "app/board_looks.h"
 #include "app/form1.h"
-#include "app/frm_option.h"
 #include "app/frm_ctl.h"
+#include "app/frm_option.h"
+#include "app/program_settings_host.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 
 namespace dez4 {
 
 // The program's windows and settings for the whole run. start() is the board
 // window's start-up: it blanks the board, applies the factory defaults,
-// shows the control panel and places both windows.
+// shows the control panel, places both windows and loads the settings file.
 class Program {
  public:
   Program();
@@ -23,6 +25,7 @@ class Program {
   Form1 &board() { return board_; }
   frmCtl &controlPanel() { return panel_; }
   frmOption &options() { return options_; }
+  SettingsFile &settingsFile() { return settingsFile_; }
 
  private:
   void ApplyFactoryDefaults();
@@ -35,6 +38,8 @@ class Program {
   // A window of its own, so that locking the control panel while it is
   // open does not lock the dialog with it.
   frmOption options_;
+  ProgramSettingsHost settingsHost_;
+  SettingsFile settingsFile_;
 };
 
 }  // namespace dez4

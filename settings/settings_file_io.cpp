@@ -59,8 +59,10 @@ std::optional<Failure> writeSettingsFileBytes(const QString &path, const QByteAr
   // A writable file in a folder that is not (a portable copy on a write-
   // protected folder) can only be written in place.
   file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly)) return failure(writeFailureNumber(file.error()));
-  if (file.write(bytes) != bytes.size()) {
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure(writeFailureNumber(file.error()));
+  // A write the system cut short (a full disk, a size limit) can report the
+  // bytes it managed as success: the size it left is what counts.
+  if (file.write(bytes) != bytes.size() || file.size() != bytes.size()) {
     const int number = writeFailureNumber(file.error());
     file.cancelWriting();
     return failure(number);

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/ole_color.h"
+#include "platform/support_library.h"  // CustomColors, the 17 colours of block 9
 
 namespace dez4 {
 
@@ -114,9 +115,6 @@ struct BoardFormInfo {
 
   bool operator==(const BoardFormInfo &) const = default;
 };
-
-// The colour dialog's user-defined colours (block 9).
-using CustomColors = std::array<OleColor, 17>;
 
 // One fare slot's digit settings (block 11).
 struct DegitInfo {

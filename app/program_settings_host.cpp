@@ -1,0 +1,82 @@
+#include "app/program_settings_host.h"
+
+#include "app/form1.h"
+#include "app/frm_ctl.h"
+#include "app/frm_option.h"
+#include "display/chimei_ctl_c2.h"
+#include "display/m_degit.h"
+#include "platform/message_box.h"
+#include "settings/settings.h"
+
+namespace dez4 {
+
+namespace {
+
+void setColours(M_Degit *digit, const DigitColours &colours) {
+  digit->setBackColor(colours.back);
+  digit->setBaseForeColor(colours.unlit);
+  digit->setDegitForeColor(colours.lit);
+}
+
+}  // namespace
+
+ProgramSettingsHost::ProgramSettingsHost(Form1 &board, frmCtl &panel, frmOption &options, Settings &settings)
+    : board_(board), panel_(panel), options_(options), settings_(settings) {}
+
+DegitInfo ProgramSettingsHost::digitRecord(int slot) const {
+  M_Degit *digit = board_.Degit(slot);
+  return {digit->Shift(), digit->ZeroMode(), digit->FillZero()};
+}
+
+void ProgramSettingsHost::applyDigitSlot(int slot, const DegitInfo &record, const DigitColours &colours) {
+  M_Degit *digit = board_.Degit(slot);
+  digit->setZeroMode(record.ZeroMode);
+  digit->setShift(record.Shift);
+  digit->setFillZero(record.FillZero);
+  setColours(digit, colours);
+  digit->setValue(DegitValue(QStringLiteral(" ")));
+}
+
+void ProgramSettingsHost::applyClockDigitColours(const DigitColours &colours) {
+  for (int i = 0; i < 2; ++i) setColours(board_.TimeDegit(i), colours);
+}
+
+void ProgramSettingsHost::applyStopNameLook(const StopNameLook &look) {
+  ChimeiCtl_C2 *line = board_.ChimeiCtl();
+  line->setBackColor(look.backColor);
+  line->setForeColor(look.foreColor);
+  line->setTsugiwaMode(look.tsugiwaMode);
+  line->setTsugiwaColor(look.tsugiwaColor);
+  line->setTsugiwaBold(look.tsugiwaBold);
+  line->setTsugiwaFontMode(look.tsugiwaFontMode);
+}
+
+int ProgramSettingsHost::backlightState() const { return panel_.backlightState(); }
+
+void ProgramSettingsHost::Option4_Click(int) {}
+
+void ProgramSettingsHost::showPreviewDigitColours() {}
+
+void ProgramSettingsHost::SetPlgin(const QString &) {}
+
+void ProgramSettingsHost::GetCtrlDataInfo(ControlPanelInfo &info) { panel_.GetCtrlDataInfo(info); }
+
+void ProgramSettingsHost::SetCtrlDataInfo(const ControlPanelInfo &info) { panel_.SetCtrlDataInfo(info); }
+
+void ProgramSettingsHost::GetFormInfo(BoardFormInfo &info) {
+  board_.GetFormInfo();
+  info = board_.FormInfo();
+}
+
+void ProgramSettingsHost::SetFormInfo(const BoardFormInfo &info) {
+  board_.FormInfo() = info;
+  board_.SetFormInfo();
+}
+
+void ProgramSettingsHost::SetProp() {}
+
+void ProgramSettingsHost::showSettingsError(const QString &text) {
+  showMessage(text, QString(), MessageButtons::Ok, MessageIcon::None);
+}
+
+}  // namespace dez4

@@ -1,0 +1,301 @@
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+
+#include "settings/settings.h"
+#include "settings/settings_file_format.h"
+#include "settings/settings_file_location.h"
+#include "tests/settings/recording_settings_host.h"
+#include "tests/support/fake_system.h"
+#include "tests/support/in4_fixture.h"
+
+namespace dez4 {
+namespace {
+
+using test::In4Fixture;
+using test::RecordingSettingsHost;
+
+QByteArray readAll(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A valid file of every block: what a correct writer of the layout leaves.
+In4Fixture validFile() {
+  In4Fixture f;
+  f.setText(QStringLiteral("FareDataFolder"), QStringLiteral("/home/運転士/運賃"));
+  f.set(QStringLiteral("ShowTicketNumbers"), 1);
+  f.set(QStringLiteral("TicketNumberColorOff"), 0x0000FF);
+  f.set(QStringLiteral("TicketNumberColorOn1"), 0x00FF00);
+  f.set(QStringLiteral("TicketNumberColorOn2"), 0xFF0000);
+  f.set(QStringLiteral("TicketNumberStyle"), 3);
+  f.set(QStringLiteral("PanelAuto"), -1);
+  f.set(QStringLiteral("PanelOffBuiltIn"), -1);
+  f.set(QStringLiteral("PanelOn1BuiltIn"), -1);
+  f.set(QStringLiteral("PanelOn2User"), -1);
+  f.set(QStringLiteral("DigitBackColor"), 0x101010);
+  f.set(QStringLiteral("DigitUnlitColor"), 0x202020);
+  f.set(QStringLiteral("DigitLitColor"), 0x3030F0);
+  f.set(QStringLiteral("StopNameBackColor"), 0x404040);
+  f.set(QStringLiteral("StopNameForeColor"), 0x50F050);
+  f.set(QStringLiteral("StopNameFontMode"), 2);
+  f.set(QStringLiteral("StopNameTsugiwaMode"), 1);
+  f.set(QStringLiteral("StopNameTsugiwaColor"), 0x606060);
+  f.set(QStringLiteral("StopNameTsugiwaFontMode"), 3);
+  f.set(QStringLiteral("StopNameTsugiwaBold"), 1);
+  f.set(QStringLiteral("StepSoundAlways"), -1);
+  f.set(QStringLiteral("StepSoundSync"), -1);
+  f.set(QStringLiteral("PreBroadcastByFlag"), -1);
+  f.set(QStringLiteral("PreBroadcastAsync"), -1);
+  f.setText(QStringLiteral("TicketPluginFile"), QStringLiteral("/opt/plugins/city.4SP"));
+  f.set(QStringLiteral("TicketDateFixed"), -1);
+  f.setText(QStringLiteral("TicketFixedDate"), QStringLiteral("2011/04/01"));
+  f.set(QStringLiteral("EntryPanel"), 1);
+  f.set(QStringLiteral("ScrollSpeed"), 40);
+  f.set(QStringLiteral("ScrollInterval"), 1500);
+  f.set(QStringLiteral("LateNightFare"), 1);
+  f.set(QStringLiteral("CtlLeft"), 3000);
+  f.set(QStringLiteral("CtlTop"), 4500);
+  f.set(QStringLiteral("BoardLeft"), 1500);
+  f.set(QStringLiteral("BoardTop"), 750);
+  for (int i = 0; i < 17; ++i) f.set(QStringLiteral("CustomColors%1").arg(i), 0x010101 * (i + 1));
+  for (int slot = 1; slot <= 40; ++slot) {
+    f.set(QStringLiteral("Shift%1").arg(slot), slot % 3);
+    f.set(QStringLiteral("ZeroMode%1").arg(slot), slot % 4);
+    f.set(QStringLiteral("FillZero%1").arg(slot), slot % 2);
+  }
+  return f;
+}
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    file.setPath(path());
+  }
+  QString path() const { return dir.filePath(QStringLiteral("dez4.in4")); }
+  int indexOf(const QString &call) const { return int(host.calls.indexOf(call)); }
+
+  test::FakeSystem system;
+  QTemporaryDir dir;
+  Settings settings;
+  RecordingSettingsHost host;
+  SettingsFile file{settings, host};
+};
+
+TEST_F(SettingsFileTest, firstRunWithoutAFileSaysNothingAndTouchesNothing) {
+  file.LoadSettings();
+  EXPECT_TRUE(host.errors.isEmpty());
+  EXPECT_TRUE(host.calls.isEmpty());
+  EXPECT_FALSE(QFile::exists(path()));
+  // The folder of the file missing too.
+  file.setPath(dir.filePath(QStringLiteral("no/such/folder/dez4.in4")));
+  file.LoadSettings();
+  EXPECT_TRUE(host.errors.isEmpty());
+  EXPECT_TRUE(host.calls.isEmpty());
+}
+
+TEST_F(SettingsFileTest, loadAppliesTheBlocksInOrderAndEndsWithSetProp) {
+  const In4Fixture fixture = validFile();
+  ASSERT_TRUE(fixture.writeTo(path()));
+  host.backlight = 1;
+  file.LoadSettings();
+  ASSERT_TRUE(host.errors.isEmpty()) << qPrintable(host.errors.join('\n'));
+
+  const DigitColours colours{0x101010, 0x202020, 0x3030F0};
+  for (int slot = 1; slot <= 40; ++slot) {
+    EXPECT_EQ(host.calls[slot - 1], QStringLiteral("applyDigitSlot(%1)").arg(slot));
+    EXPECT_EQ(host.digits[size_t(slot)], (DegitInfo{qint16(slot % 3), qint16(slot % 4), qint16(slot % 2)}));
+    EXPECT_EQ(host.digitColours[size_t(slot)], colours);
+  }
+  EXPECT_EQ(host.clockColours, colours);
+  EXPECT_EQ(host.stopName, (StopNameLook{0x404040, 0x50F050, 1, 0x606060, true, 3}));
+  const QStringList rest = host.calls.mid(40);
+  EXPECT_EQ(rest, (QStringList{"applyClockDigitColours", "applyStopNameLook", "Option4_Click(1)",
+                               "showPreviewDigitColours", "SetPlgin(/opt/plugins/city.4SP)", "SetCtrlDataInfo",
+                               "SetFormInfo", "SetProp"}));
+  EXPECT_EQ(host.controlPanel, (ControlPanelInfo{1, 40, 1500, 1, 0, 3000, 4500}));
+  EXPECT_EQ(host.board, (BoardFormInfo{1500, 750}));
+  EXPECT_EQ(settings.text(QStringLiteral("FareDataFolder")), QStringLiteral("/home/運転士/運賃"));
+  EXPECT_EQ(settings.listIndex(QStringLiteral("TicketNumberStyle")), 3);
+  EXPECT_TRUE(settings.isSelected(QStringLiteral("PanelOn2User")));
+  EXPECT_FALSE(settings.isSelected(QStringLiteral("PanelOn2BuiltIn")));
+  EXPECT_TRUE(settings.isSelected(QStringLiteral("PreBroadcastByFlag")));
+  EXPECT_EQ(settings.text(QStringLiteral("TicketFixedDate")), QStringLiteral("2011/04/01"));
+  EXPECT_EQ(settings.customColors()[16], 0x111111u);
+}
+
+TEST_F(SettingsFileTest, loadThenSaveWritesTheFileBackByteForByte) {
+  const QByteArray original = validFile().bytes();
+  ASSERT_TRUE(writeAll(path(), original));
+  file.LoadSettings();
+  ASSERT_TRUE(host.errors.isEmpty());
+  ASSERT_TRUE(QFile::remove(path()));
+  file.SaveSettings();
+  EXPECT_TRUE(host.errors.isEmpty()) << qPrintable(host.errors.join('\n'));
+  EXPECT_EQ(readAll(path()).toHex(' '), original.toHex(' '));
+  EXPECT_EQ(host.calls.mid(host.calls.size() - 2), (QStringList{"GetCtrlDataInfo", "GetFormInfo"}));
+}
+
+TEST_F(SettingsFileTest, ticketNumberStyle12ShowsTheBoxOnceAndStopsThere) {
+  In4Fixture fixture = validFile();
+  fixture.set(QStringLiteral("TicketNumberStyle"), 12);
+  ASSERT_TRUE(fixture.writeTo(path()));
+  file.LoadSettings();
+
+  ASSERT_EQ(host.errors.size(), 1);
+  EXPECT_EQ(host.errors[0], QStringLiteral("エラー Code:380\r\n内容:Invalid property value"));
+  // The digit settings, the colours and the stop-name line came before it.
+  EXPECT_EQ(host.digits[40], (DegitInfo{1, 0, 0}));
+  EXPECT_EQ(host.clockColours, (DigitColours{0x101010, 0x202020, 0x3030F0}));
+  EXPECT_NE(indexOf(QStringLiteral("applyStopNameLook")), -1);
+  // The dialog has the folders, the label switch and the three colours...
+  EXPECT_EQ(settings.text(QStringLiteral("FareDataFolder")), QStringLiteral("/home/運転士/運賃"));
+  EXPECT_EQ(settings.color(QStringLiteral("TicketNumberColorOn2")), 0xFF0000u);
+  // ...and its start-up values after them; the panel and board are not moved.
+  EXPECT_EQ(settings.listIndex(QStringLiteral("TicketNumberStyle")), 0);
+  EXPECT_TRUE(settings.isSelected(QStringLiteral("PanelOn2BuiltIn")));
+  EXPECT_EQ(settings.color(QStringLiteral("DigitBackColor")), 0x808080u);
+  for (const char *later : {"Option4_Click(0)", "SetCtrlDataInfo", "SetFormInfo", "SetProp"})
+    EXPECT_EQ(indexOf(QString::fromLatin1(later)), -1) << later;
+}
+
+TEST_F(SettingsFileTest, failureOfALaterStepKeepsWhatCameBefore) {
+  ASSERT_TRUE(validFile().writeTo(path()));
+  host.failOn = QStringLiteral("SetFormInfo");
+  host.failNumber = FailureCode::SubscriptOutOfRange;
+  file.LoadSettings();
+  EXPECT_EQ(host.errors, QStringList{QStringLiteral("エラー Code:9\r\n内容:Subscript out of range")});
+  EXPECT_EQ(host.controlPanel.CtlTop, 4500);
+  EXPECT_EQ(indexOf(QStringLiteral("SetProp")), -1);
+}
+
+TEST_F(SettingsFileTest, fileNotFoundFromAnyStepEndsSilently) {
+  ASSERT_TRUE(validFile().writeTo(path()));
+  for (int number : {FailureCode::BadFileNameOrNumber, FailureCode::FileNotFound}) {
+    host.calls.clear();
+    host.failOn = QStringLiteral("SetCtrlDataInfo");
+    host.failNumber = number;
+    file.LoadSettings();
+    EXPECT_TRUE(host.errors.isEmpty()) << number;
+    EXPECT_EQ(indexOf(QStringLiteral("SetProp")), -1) << number;
+  }
+}
+
+TEST_F(SettingsFileTest, fileCutInTheDigitRecordsGivesZerosAndNoMessage) {
+  const QByteArray whole = validFile().bytes();
+  const qsizetype digitsStart = whole.size() - 240;
+  ASSERT_TRUE(writeAll(path(), whole.left(digitsStart + 6 * 20 + 1)));
+  file.LoadSettings();
+  EXPECT_TRUE(host.errors.isEmpty());
+  EXPECT_EQ(host.digits[20], (DegitInfo{20 % 3, 20 % 4, 20 % 2}));
+  for (int slot = 21; slot <= 40; ++slot) EXPECT_EQ(host.digits[size_t(slot)], DegitInfo{}) << slot;
+  EXPECT_NE(indexOf(QStringLiteral("SetProp")), -1);
+}
+
+TEST_F(SettingsFileTest, folderInPlaceOfTheFileShowsTheBox) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dez4.in4")));
+  file.LoadSettings();
+  EXPECT_EQ(host.errors, QStringList{QStringLiteral("エラー Code:75\r\n内容:Path/File access error")});
+  host.errors.clear();
+  file.SaveSettings();
+  EXPECT_EQ(host.errors, QStringList{QStringLiteral("エラー Code:75\r\n内容:Path/File access error")});
+  EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+TEST_F(SettingsFileTest, saveWritesAFileOfTheFullLayoutOnTheFirstRun) {
+  file.SaveSettings();
+  EXPECT_TRUE(host.errors.isEmpty());
+  const QByteArray written = readAll(path());
+  // Today's date is the only text of a first run.
+  EXPECT_EQ(written.size(), 488 + 10);
+  EXPECT_EQ(decodeSettingsFile(written).option.TicketFixedDate, QStringLiteral("2009/03/25"));
+}
+
+TEST_F(SettingsFileTest, saveThatCannotFinishShowsTheBoxAndKeepsTheOldFile) {
+  const QByteArray old = validFile().bytes();
+  ASSERT_TRUE(writeAll(path(), old));
+  settings.setText(QStringLiteral("StepSound"), QString(400, QLatin1Char('x')));
+  // Files may grow to 100 bytes only: the new file cannot be written whole.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  file.SaveSettings();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_EQ(host.errors, QStringList{QStringLiteral("エラー Code:57\r\n内容:Device I/O error")});
+  EXPECT_EQ(readAll(path()), old);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("dez4.in4")});
+}
+
+TEST_F(SettingsFileTest, saveIntoAFolderThatCannotExistShowsTheBox) {
+  ASSERT_TRUE(writeAll(dir.filePath(QStringLiteral("plain")), "x"));
+  file.setPath(dir.filePath(QStringLiteral("plain/dez4.in4")));
+  file.SaveSettings();
+  EXPECT_EQ(host.errors, QStringList{QStringLiteral("エラー Code:76\r\n内容:Path not found")});
+}
+
+// A helper program saves over an old file and is killed after writing every
+// byte, before the new file takes the old one's place.
+TEST_F(SettingsFileTest, processKilledDuringASaveLeavesTheOldFile) {
+  const QByteArray old = validFile().bytes();
+  ASSERT_TRUE(writeAll(path(), old));
+  QProcess killed;
+  killed.start(QStringLiteral(DEZ4_SAVE_HELPER), {path(), QStringLiteral("--killed")});
+  ASSERT_TRUE(killed.waitForFinished(30000));
+  EXPECT_EQ(killed.exitStatus(), QProcess::CrashExit);
+  EXPECT_EQ(readAll(path()), old);
+
+  // Left to finish, the same helper replaces the file.
+  QProcess finished;
+  finished.start(QStringLiteral(DEZ4_SAVE_HELPER), {path()});
+  ASSERT_TRUE(finished.waitForFinished(30000));
+  EXPECT_EQ(finished.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(decodeSettingsFile(readAll(path())).option.FareDataFolder, QStringLiteral("新しい運賃"));
+}
+
+TEST(SettingsFileLocation, oneSeparatorBetweenFolderAndName) {
+  EXPECT_EQ(settingsFilePathIn(QStringLiteral("/opt/dez4"), QStringLiteral("731")), QStringLiteral("/opt/dez4/731.in4"));
+  EXPECT_EQ(settingsFilePathIn(QStringLiteral("/opt/dez4/"), QStringLiteral("731")), QStringLiteral("/opt/dez4/731.in4"));
+  EXPECT_EQ(settingsFilePathIn(QStringLiteral("/"), QStringLiteral("dez4")), QStringLiteral("/dez4.in4"));
+}
+
+TEST(SettingsFileLocation, besideTheExecutableUnlessItsFolderCannotBeWritten) {
+  const QString beside = QStringLiteral("/opt/dez4/dez4.in4");
+  const QString config = QStringLiteral("/home/u/.config/dez4/dez4.in4");
+  const struct {
+    const char *what;
+    bool exists, fileWritable, folderWritable;
+    QString expected;
+  } cases[] = {
+      {"portable copy with its file", true, true, true, beside},
+      {"writable file in a write-protected folder", true, true, false, beside},
+      {"first run in a writable folder", false, false, true, beside},
+      {"read-only file in a writable folder: saving reports it", true, false, true, beside},
+      {"installed program, first run", false, false, false, config},
+      {"installed program with a read-only file", true, false, false, config},
+  };
+  for (const auto &c : cases) {
+    SettingsFilePlaces places{beside, c.exists, c.fileWritable, c.folderWritable, config};
+    EXPECT_EQ(chooseSettingsFile(places), c.expected) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace dez4

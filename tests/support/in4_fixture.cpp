@@ -1,0 +1,158 @@
+#include "tests/support/in4_fixture.h"
+
+#include <QFile>
+
+#include "platform/cp932.h"
+
+namespace dez4::test {
+
+namespace {
+
+using Kind = In4Fixture::Kind;
+
+QList<In4Fixture::Field> buildFields() {
+  QList<In4Fixture::Field> f;
+  auto add = [&f](const char *name, Kind kind) { f.append({QString::fromLatin1(name), kind}); };
+  const Kind Str = Kind::Str, I16 = Kind::I16, I32 = Kind::I32;
+  // Block 1
+  add("FareDataFolder", Str);
+  add("BroadcastDataFolder", Str);
+  // Block 2 (34 fixed bytes, then three texts)
+  add("ShowTicketNumbers", I16);
+  add("TicketNumberColorOff", I32);
+  add("TicketNumberColorOn1", I32);
+  add("TicketNumberColorOn2", I32);
+  add("TicketNumberStyle", I16);
+  add("TicketNumberLeadingZero", I16);
+  add("PanelAuto", I16);
+  add("PanelIndividual", I16);
+  add("PanelOffBuiltIn", I16);
+  add("PanelOffUser", I16);
+  add("PanelOn1BuiltIn", I16);
+  add("PanelOn1User", I16);
+  add("PanelOn2BuiltIn", I16);
+  add("PanelOn2User", I16);
+  add("PanelOffFile", Str);
+  add("PanelOn1File", Str);
+  add("PanelOn2File", Str);
+  // Block 3 (32 bytes)
+  add("DigitBackColor", I32);
+  add("DigitUnlitColor", I32);
+  add("DigitLitColor", I32);
+  add("InfoStopOrderOn", I16);
+  add("InfoStopOrderSlot", I16);
+  add("InfoStopOrderFromZero", I16);
+  add("InfoTicketNumberOn", I16);
+  add("InfoTicketNumberSlot", I16);
+  add("InfoRouteNumberOn", I16);
+  add("InfoRouteNumberSlot", I16);
+  add("InfoColumnOn", I16);
+  add("InfoColumnIndex", I16);
+  add("InfoColumnSlot", I16);
+  // Block 4 (22 bytes)
+  add("StopNameBackColor", I32);
+  add("StopNameForeColor", I32);
+  add("StopNameFontMode", I16);
+  add("StopNameFontBold", I16);
+  add("StopNameTsugiwaMode", I16);
+  add("StopNameTsugiwaColor", I32);
+  add("StopNameTsugiwaFontMode", I16);
+  add("StopNameTsugiwaBold", I16);
+  // Block 5
+  add("RouteSetSound", Str);
+  add("ResetSound", Str);
+  add("StepSoundAlways", I16);
+  add("StepSoundByColumn", I16);
+  add("StepSoundSync", I16);
+  add("StepSoundAsync", I16);
+  add("StepSound", Str);
+  add("StepSoundColumn", I16);
+  add("StepSound1", Str);
+  add("StepSound2", Str);
+  add("StepSound3", Str);
+  add("PreBroadcastAlways", I16);
+  add("PreBroadcastByFlag", I16);
+  add("PreBroadcastSync", I16);
+  add("PreBroadcastAsync", I16);
+  add("PreBroadcastSound", Str);
+  add("PreBroadcastSound1", Str);
+  add("PreBroadcastSound2", Str);
+  add("PreBroadcastSound3", Str);
+  // Block 6
+  add("UseTicketPreview", I16);
+  add("TicketPluginFile", Str);
+  add("TicketDateAtPrint", I16);
+  add("TicketDateAtRouteSet", I16);
+  add("TicketDateFixed", I16);
+  add("TicketFixedDate", Str);
+  // Block 7 (22 bytes)
+  add("EntryPanel", I16);
+  add("ScrollSpeed", I32);
+  add("ScrollInterval", I32);
+  add("LateNightFare", I16);
+  add("PreviewOpen", I16);
+  add("CtlLeft", I32);
+  add("CtlTop", I32);
+  // Block 8 (8 bytes)
+  add("BoardLeft", I32);
+  add("BoardTop", I32);
+  // Block 9 (68 bytes)
+  for (int i = 0; i < 17; ++i) f.append({QStringLiteral("CustomColors%1").arg(i), I32});
+  // Block 10
+  add("DigitCount", I16);
+  // Block 11 (240 bytes)
+  for (int slot = 1; slot <= 40; ++slot) {
+    f.append({QStringLiteral("Shift%1").arg(slot), I16});
+    f.append({QStringLiteral("ZeroMode%1").arg(slot), I16});
+    f.append({QStringLiteral("FillZero%1").arg(slot), I16});
+  }
+  return f;
+}
+
+void appendLittleEndian(QByteArray &out, qint64 value, int width) {
+  for (int i = 0; i < width; ++i) out.append(char((quint64(value) >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
+const QList<In4Fixture::Field> &In4Fixture::fields() {
+  static const QList<Field> table = buildFields();
+  return table;
+}
+
+void In4Fixture::set(const QString &name, qint64 value) { values_[name] = value; }
+void In4Fixture::setBytes(const QString &name, const QByteArray &bytes) { texts_[name] = bytes; }
+void In4Fixture::setText(const QString &name, const QString &text) { texts_[name] = toCp932(text); }
+
+qint64 In4Fixture::value(const QString &name) const {
+  return values_.value(name, name == QLatin1String("DigitCount") ? 40 : 0);
+}
+
+QByteArray In4Fixture::bytes() const {
+  QByteArray out;
+  for (const Field &field : fields()) {
+    switch (field.kind) {
+      case Kind::Str: {
+        const QByteArray text = texts_.value(field.name);
+        appendLittleEndian(out, text.size(), 2);
+        out.append(text);
+        break;
+      }
+      case Kind::I16:
+        appendLittleEndian(out, value(field.name), 2);
+        break;
+      case Kind::I32:
+        appendLittleEndian(out, value(field.name), 4);
+        break;
+    }
+  }
+  return out;
+}
+
+bool In4Fixture::writeTo(const QString &path) const {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return file.write(bytes()) == bytes().size();
+}
+
+}  // namespace dez4::test
