@@ -32,53 +32,6 @@ bool writeAll(const QString &path, const QByteArray &bytes) {
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// A valid file of every block: what a correct writer of the layout leaves.
-In4Fixture validFile() {
-  In4Fixture f;
-  f.setText(QStringLiteral("FareDataFolder"), QStringLiteral("/home/運転士/運賃"));
-  f.set(QStringLiteral("ShowTicketNumbers"), 1);
-  f.set(QStringLiteral("TicketNumberColorOff"), 0x0000FF);
-  f.set(QStringLiteral("TicketNumberColorOn1"), 0x00FF00);
-  f.set(QStringLiteral("TicketNumberColorOn2"), 0xFF0000);
-  f.set(QStringLiteral("TicketNumberStyle"), 3);
-  f.set(QStringLiteral("PanelAuto"), -1);
-  f.set(QStringLiteral("PanelOffBuiltIn"), -1);
-  f.set(QStringLiteral("PanelOn1BuiltIn"), -1);
-  f.set(QStringLiteral("PanelOn2User"), -1);
-  f.set(QStringLiteral("DigitBackColor"), 0x101010);
-  f.set(QStringLiteral("DigitUnlitColor"), 0x202020);
-  f.set(QStringLiteral("DigitLitColor"), 0x3030F0);
-  f.set(QStringLiteral("StopNameBackColor"), 0x404040);
-  f.set(QStringLiteral("StopNameForeColor"), 0x50F050);
-  f.set(QStringLiteral("StopNameFontMode"), 2);
-  f.set(QStringLiteral("StopNameTsugiwaMode"), 1);
-  f.set(QStringLiteral("StopNameTsugiwaColor"), 0x606060);
-  f.set(QStringLiteral("StopNameTsugiwaFontMode"), 3);
-  f.set(QStringLiteral("StopNameTsugiwaBold"), 1);
-  f.set(QStringLiteral("StepSoundAlways"), -1);
-  f.set(QStringLiteral("StepSoundSync"), -1);
-  f.set(QStringLiteral("PreBroadcastByFlag"), -1);
-  f.set(QStringLiteral("PreBroadcastAsync"), -1);
-  f.setText(QStringLiteral("TicketPluginFile"), QStringLiteral("/opt/plugins/city.4SP"));
-  f.set(QStringLiteral("TicketDateFixed"), -1);
-  f.setText(QStringLiteral("TicketFixedDate"), QStringLiteral("2011/04/01"));
-  f.set(QStringLiteral("EntryPanel"), 1);
-  f.set(QStringLiteral("ScrollSpeed"), 40);
-  f.set(QStringLiteral("ScrollInterval"), 1500);
-  f.set(QStringLiteral("LateNightFare"), 1);
-  f.set(QStringLiteral("CtlLeft"), 3000);
-  f.set(QStringLiteral("CtlTop"), 4500);
-  f.set(QStringLiteral("BoardLeft"), 1500);
-  f.set(QStringLiteral("BoardTop"), 750);
-  for (int i = 0; i < 17; ++i) f.set(QStringLiteral("CustomColors%1").arg(i), 0x010101 * (i + 1));
-  for (int slot = 1; slot <= 40; ++slot) {
-    f.set(QStringLiteral("Shift%1").arg(slot), slot % 3);
-    f.set(QStringLiteral("ZeroMode%1").arg(slot), slot % 4);
-    f.set(QStringLiteral("FillZero%1").arg(slot), slot % 2);
-  }
-  return f;
-}
-
 class SettingsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -108,7 +61,7 @@ TEST_F(SettingsFileTest, firstRunWithoutAFileSaysNothingAndTouchesNothing) {
 }
 
 TEST_F(SettingsFileTest, loadAppliesTheBlocksInOrderAndEndsWithSetProp) {
-  const In4Fixture fixture = validFile();
+  const In4Fixture fixture = test::typicalIn4();
   ASSERT_TRUE(fixture.writeTo(path()));
   host.backlight = 1;
   file.LoadSettings();
@@ -126,7 +79,7 @@ TEST_F(SettingsFileTest, loadAppliesTheBlocksInOrderAndEndsWithSetProp) {
   EXPECT_EQ(rest, (QStringList{"applyClockDigitColours", "applyStopNameLook", "Option4_Click(1)",
                                "showPreviewDigitColours", "SetPlgin(/opt/plugins/city.4SP)", "SetCtrlDataInfo",
                                "SetFormInfo", "SetProp"}));
-  EXPECT_EQ(host.controlPanel, (ControlPanelInfo{1, 40, 1500, 1, 0, 3000, 4500}));
+  EXPECT_EQ(host.controlPanel, (ControlPanelInfo{1, 40, 1500, 1, 1, 3000, 4500}));
   EXPECT_EQ(host.board, (BoardFormInfo{1500, 750}));
   EXPECT_EQ(settings.text(QStringLiteral("FareDataFolder")), QStringLiteral("/home/運転士/運賃"));
   EXPECT_EQ(settings.listIndex(QStringLiteral("TicketNumberStyle")), 3);
@@ -138,7 +91,7 @@ TEST_F(SettingsFileTest, loadAppliesTheBlocksInOrderAndEndsWithSetProp) {
 }
 
 TEST_F(SettingsFileTest, loadThenSaveWritesTheFileBackByteForByte) {
-  const QByteArray original = validFile().bytes();
+  const QByteArray original = test::typicalIn4().bytes();
   ASSERT_TRUE(writeAll(path(), original));
   file.LoadSettings();
   ASSERT_TRUE(host.errors.isEmpty());
@@ -150,7 +103,7 @@ TEST_F(SettingsFileTest, loadThenSaveWritesTheFileBackByteForByte) {
 }
 
 TEST_F(SettingsFileTest, ticketNumberStyle12ShowsTheBoxOnceAndStopsThere) {
-  In4Fixture fixture = validFile();
+  In4Fixture fixture = test::typicalIn4();
   fixture.set(QStringLiteral("TicketNumberStyle"), 12);
   ASSERT_TRUE(fixture.writeTo(path()));
   file.LoadSettings();
@@ -173,7 +126,7 @@ TEST_F(SettingsFileTest, ticketNumberStyle12ShowsTheBoxOnceAndStopsThere) {
 }
 
 TEST_F(SettingsFileTest, failureOfALaterStepKeepsWhatCameBefore) {
-  ASSERT_TRUE(validFile().writeTo(path()));
+  ASSERT_TRUE(test::typicalIn4().writeTo(path()));
   host.failOn = QStringLiteral("SetFormInfo");
   host.failNumber = FailureCode::SubscriptOutOfRange;
   file.LoadSettings();
@@ -183,7 +136,7 @@ TEST_F(SettingsFileTest, failureOfALaterStepKeepsWhatCameBefore) {
 }
 
 TEST_F(SettingsFileTest, fileNotFoundFromAnyStepEndsSilently) {
-  ASSERT_TRUE(validFile().writeTo(path()));
+  ASSERT_TRUE(test::typicalIn4().writeTo(path()));
   for (int number : {FailureCode::BadFileNameOrNumber, FailureCode::FileNotFound}) {
     host.calls.clear();
     host.failOn = QStringLiteral("SetCtrlDataInfo");
@@ -195,7 +148,7 @@ TEST_F(SettingsFileTest, fileNotFoundFromAnyStepEndsSilently) {
 }
 
 TEST_F(SettingsFileTest, fileCutInTheDigitRecordsGivesZerosAndNoMessage) {
-  const QByteArray whole = validFile().bytes();
+  const QByteArray whole = test::typicalIn4().bytes();
   const qsizetype digitsStart = whole.size() - 240;
   ASSERT_TRUE(writeAll(path(), whole.left(digitsStart + 6 * 20 + 1)));
   file.LoadSettings();
@@ -225,7 +178,7 @@ TEST_F(SettingsFileTest, saveWritesAFileOfTheFullLayoutOnTheFirstRun) {
 }
 
 TEST_F(SettingsFileTest, saveThatCannotFinishShowsTheBoxAndKeepsTheOldFile) {
-  const QByteArray old = validFile().bytes();
+  const QByteArray old = test::typicalIn4().bytes();
   ASSERT_TRUE(writeAll(path(), old));
   settings.setText(QStringLiteral("StepSound"), QString(400, QLatin1Char('x')));
   // Files may grow to 100 bytes only: the new file cannot be written whole.
@@ -254,7 +207,7 @@ TEST_F(SettingsFileTest, saveIntoAFolderThatCannotExistShowsTheBox) {
 // A helper program saves over an old file and is killed after writing every
 // byte, before the new file takes the old one's place.
 TEST_F(SettingsFileTest, processKilledDuringASaveLeavesTheOldFile) {
-  const QByteArray old = validFile().bytes();
+  const QByteArray old = test::typicalIn4().bytes();
   ASSERT_TRUE(writeAll(path(), old));
   QProcess killed;
   killed.start(QStringLiteral(DEZ4_SAVE_HELPER), {path(), QStringLiteral("--killed")});

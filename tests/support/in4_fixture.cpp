@@ -155,4 +155,51 @@ bool In4Fixture::writeTo(const QString &path) const {
   return file.write(bytes()) == bytes().size();
 }
 
+In4Fixture typicalIn4() {
+  In4Fixture f;
+  f.setText(QStringLiteral("FareDataFolder"), QStringLiteral("/home/運転士/運賃"));
+  f.set(QStringLiteral("ShowTicketNumbers"), 1);
+  f.set(QStringLiteral("TicketNumberColorOff"), 0x0000FF);
+  f.set(QStringLiteral("TicketNumberColorOn1"), 0x00FF00);
+  f.set(QStringLiteral("TicketNumberColorOn2"), 0xFF0000);
+  f.set(QStringLiteral("TicketNumberStyle"), 3);
+  f.set(QStringLiteral("PanelAuto"), -1);
+  f.set(QStringLiteral("PanelOffBuiltIn"), -1);
+  f.set(QStringLiteral("PanelOn1BuiltIn"), -1);
+  f.set(QStringLiteral("PanelOn2User"), -1);
+  f.set(QStringLiteral("DigitBackColor"), 0x101010);
+  f.set(QStringLiteral("DigitUnlitColor"), 0x202020);
+  f.set(QStringLiteral("DigitLitColor"), 0x3030F0);
+  f.set(QStringLiteral("StopNameBackColor"), 0x404040);
+  f.set(QStringLiteral("StopNameForeColor"), 0x50F050);
+  f.set(QStringLiteral("StopNameFontMode"), 2);
+  f.set(QStringLiteral("StopNameTsugiwaMode"), 1);
+  f.set(QStringLiteral("StopNameTsugiwaColor"), 0x606060);
+  f.set(QStringLiteral("StopNameTsugiwaFontMode"), 3);
+  f.set(QStringLiteral("StopNameTsugiwaBold"), 1);
+  f.set(QStringLiteral("StepSoundAlways"), -1);
+  f.set(QStringLiteral("StepSoundSync"), -1);
+  f.set(QStringLiteral("PreBroadcastByFlag"), -1);
+  f.set(QStringLiteral("PreBroadcastAsync"), -1);
+  f.setText(QStringLiteral("TicketPluginFile"), QStringLiteral("/opt/plugins/city.4SP"));
+  f.set(QStringLiteral("TicketDateFixed"), -1);
+  f.setText(QStringLiteral("TicketFixedDate"), QStringLiteral("2011/04/01"));
+  f.set(QStringLiteral("EntryPanel"), 1);
+  f.set(QStringLiteral("ScrollSpeed"), 40);
+  f.set(QStringLiteral("ScrollInterval"), 1500);
+  f.set(QStringLiteral("LateNightFare"), 1);
+  f.set(QStringLiteral("PreviewOpen"), 1);
+  f.set(QStringLiteral("CtlLeft"), 3000);
+  f.set(QStringLiteral("CtlTop"), 4500);
+  f.set(QStringLiteral("BoardLeft"), 1500);
+  f.set(QStringLiteral("BoardTop"), 750);
+  for (int i = 0; i < 17; ++i) f.set(QStringLiteral("CustomColors%1").arg(i), 0x010101 * (i + 1));
+  for (int slot = 1; slot <= 40; ++slot) {
+    f.set(QStringLiteral("Shift%1").arg(slot), slot % 3);
+    f.set(QStringLiteral("ZeroMode%1").arg(slot), slot % 4);
+    f.set(QStringLiteral("FillZero%1").arg(slot), slot % 2);
+  }
+  return f;
+}
+
 }  // namespace dez4::test

@@ -1,0 +1,190 @@
+// The settings file as the user meets it: a file written by any correct writer
+// of the layout is applied when the program starts, the file is written back
+// when the control panel is closed, and damaged files never stop the program.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include "app/program.h"
+#include "app/reversed_scroll_bar.h"
+#include "display/chimei_ctl_c2.h"
+#include "display/m_degit.h"
+#include "tests/support/fake_system.h"
+#include "tests/support/in4_fixture.h"
+#include "tests/support/message_recorder.h"
+
+namespace dez4::test {
+namespace {
+
+QByteArray readAll(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+class SettingsFileProgramTest : public ::testing::Test {
+ protected:
+  QString path() const { return dir.filePath(QStringLiteral("dez4.in4")); }
+
+  // The program started with the settings file at path().
+  Program &start() {
+    program = std::make_unique<Program>();
+    program->settingsFile().setPath(path());
+    program->controlPanel().setProgramEnder([this] { ++ended; });
+    program->start();
+    return *program;
+  }
+  // The operator closes the control panel and answers Yes.
+  void closeAndConfirm() {
+    messages.setNextAnswer(MessageAnswer::Yes);
+    program->controlPanel().close();
+  }
+
+  FakeSystem system;
+  MessageRecorder messages;
+  QTemporaryDir dir;
+  std::unique_ptr<Program> program;
+  int ended = 0;
+};
+
+TEST_F(SettingsFileProgramTest, fileOfACorrectWriterIsAppliedAtStartUp) {
+  ASSERT_TRUE(typicalIn4().writeTo(path()));
+  Program &p = start();
+  EXPECT_TRUE(messages.empty()) << qPrintable(messages.empty() ? QString() : messages.last().text);
+
+  EXPECT_EQ(p.board().pos(), QPoint(100, 50));
+  EXPECT_EQ(p.controlPanel().pos(), QPoint(200, 300));
+  for (int slot = 1; slot <= 40; ++slot) {
+    const M_Degit *digit = p.board().Degit(slot);
+    EXPECT_EQ(digit->BackColor(), 0x101010u) << slot;
+    EXPECT_EQ(digit->BaseForeColor(), 0x202020u) << slot;
+    EXPECT_EQ(digit->DegitForeColor(), 0x3030F0u) << slot;
+    EXPECT_EQ(digit->Shift(), slot % 3) << slot;
+    EXPECT_EQ(digit->ZeroMode(), slot % 4) << slot;
+    EXPECT_EQ(digit->FillZero(), slot % 2) << slot;
+  }
+  EXPECT_EQ(p.board().TimeDegit(1)->DegitForeColor(), 0x3030F0u);
+  const ChimeiCtl_C2 *line = p.board().ChimeiCtl();
+  EXPECT_EQ(line->BackColor(), 0x404040u);
+  EXPECT_EQ(line->ForeColor(), 0x50F050u);
+  EXPECT_EQ(line->TsugiwaMode(), 1);
+  EXPECT_EQ(line->TsugiwaColor(), 0x606060u);
+
+  frmCtl &panel = p.controlPanel();
+  EXPECT_EQ(panel.HScroll1(0)->value(), 40);
+  EXPECT_EQ(panel.Label1(0)->text(), QStringLiteral("40"));
+  EXPECT_EQ(panel.HScroll1(1)->value(), 1500);
+  EXPECT_EQ(line->Speed(), 40);
+  EXPECT_EQ(line->ScrollStartWait(), 1500);
+  EXPECT_TRUE(panel.Check2()->isChecked());
+  EXPECT_TRUE(panel.Check4()->isChecked());
+  EXPECT_EQ(panel.EntryPanel(), 1);
+
+  EXPECT_EQ(p.settings().text(QStringLiteral("FareDataFolder")), QStringLiteral("/home/運転士/運賃"));
+  EXPECT_EQ(p.settings().listIndex(QStringLiteral("TicketNumberStyle")), 3);
+  EXPECT_EQ(p.settings().customColors()[0], 0x010101u);
+}
+
+TEST_F(SettingsFileProgramTest, fileLoadedAndSavedWithNothingChangedIsWrittenBackByteForByte) {
+  const QByteArray original = typicalIn4().bytes();
+  ASSERT_TRUE(writeAll(path(), original));
+  start();
+  closeAndConfirm();
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(readAll(path()).toHex(' '), original.toHex(' '));
+  // Only the exit question was asked.
+  EXPECT_EQ(messages.count(), 1);
+}
+
+TEST_F(SettingsFileProgramTest, firstRunSaysNothingAndExitWritesTheFullLayout) {
+  Program &p = start();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(p.board().pos(), QPoint(0, 0));
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(p.controlPanel().frameGeometry().bottomRight(), screen.bottomRight());
+  EXPECT_EQ(p.controlPanel().HScroll1(0)->value(), 1);
+
+  closeAndConfirm();
+  const QByteArray written = readAll(path());
+  // The only text of a first run is today's date, "2009/03/25".
+  EXPECT_EQ(written.size(), 488 + 10);
+  // Started again, the program reads it back without a word.
+  messages.clear();
+  start();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(program->controlPanel().frameGeometry().bottomRight(), screen.bottomRight());
+}
+
+TEST_F(SettingsFileProgramTest, ticketNumberStyle12ShowsTheErrorBoxOnceAndLeavesThePanelWhereItWas) {
+  In4Fixture fixture = typicalIn4();
+  fixture.set(QStringLiteral("TicketNumberStyle"), 12);
+  ASSERT_TRUE(fixture.writeTo(path()));
+  Program &p = start();
+
+  ASSERT_EQ(messages.count(), 1);
+  EXPECT_EQ(messages.last().text, QStringLiteral("エラー Code:380\r\n内容:Invalid property value"));
+  EXPECT_EQ(messages.last().caption, QStringLiteral("ミチシルベDez4"));
+  EXPECT_EQ(messages.last().buttons, MessageButtons::Ok);
+  EXPECT_EQ(messages.last().icon, MessageIcon::None);
+  // Steps before it are applied...
+  EXPECT_EQ(p.board().Degit(7)->BackColor(), 0x101010u);
+  EXPECT_EQ(p.board().Degit(7)->ZeroMode(), 3);
+  EXPECT_EQ(p.settings().color(QStringLiteral("TicketNumberColorOn1")), 0x00FF00u);
+  // ...the later ones are not.
+  EXPECT_EQ(p.settings().color(QStringLiteral("DigitBackColor")), 0x808080u);
+  EXPECT_EQ(p.board().pos(), QPoint(0, 0));
+  EXPECT_EQ(p.controlPanel().HScroll1(0)->value(), 1);
+  EXPECT_FALSE(p.controlPanel().Check2()->isChecked());
+}
+
+TEST_F(SettingsFileProgramTest, settingsFileThatCannotBeWrittenShowsTheBoxAndTheProgramStillEnds) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dez4.in4")));
+  start();
+  ASSERT_EQ(messages.count(), 1);  // the folder cannot be read either
+  messages.clear();
+  closeAndConfirm();
+  ASSERT_EQ(messages.count(), 2);
+  EXPECT_EQ(messages.messages()[1].text, QStringLiteral("エラー Code:75\r\n内容:Path/File access error"));
+  EXPECT_EQ(ended, 1);
+  EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+TEST_F(SettingsFileProgramTest, cutAndRandomFilesStartTheProgram) {
+  const QByteArray whole = typicalIn4().bytes();
+  QList<QByteArray> files;
+  for (qsizetype cut = 0; cut < whole.size(); cut += 53) files.append(whole.left(cut));
+  QRandomGenerator random(20091225);
+  for (int i = 0; i < 6; ++i) {
+    QByteArray noise(qsizetype(random.bounded(1, 1500)), '\0');
+    for (char &b : noise) b = char(random.bounded(256));
+    files.append(noise);
+  }
+  // Huge counts in front of the texts.
+  files.append(QByteArray(600, '\xff'));
+  for (const QByteArray &bytes : files) {
+    ASSERT_TRUE(writeAll(path(), bytes));
+    messages.clear();
+    Program &p = start();
+    EXPECT_LE(messages.count(), 1) << bytes.size();
+    if (!messages.empty()) {
+      EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("エラー Code:")));
+    }
+    EXPECT_TRUE(p.controlPanel().isVisible());
+    EXPECT_TRUE(p.board().isVisible());
+  }
+}
+
+}  // namespace
+}  // namespace dez4::test
