@@ -53,8 +53,10 @@ void ProgramSettingsHost::applyStopNameLook(const StopNameLook &look) {
 
 int ProgramSettingsHost::backlightState() const { return panel_.backlightState(); }
 
-void ProgramSettingsHost::Option4_Click(int) {}
+void ProgramSettingsHost::Option4_Click(int state) { panel_.Option4_Click(std::int16_t(state)); }
 
+// The dialog's preview digit follows the three digit colour settings as they
+// change, so it already shows what SetOptionInfo has just set.
 void ProgramSettingsHost::showPreviewDigitColours() {}
 
 void ProgramSettingsHost::SetPlgin(const QString &) {}
@@ -73,7 +75,7 @@ void ProgramSettingsHost::SetFormInfo(const BoardFormInfo &info) {
   board_.SetFormInfo();
 }
 
-void ProgramSettingsHost::SetProp() {}
+void ProgramSettingsHost::SetProp() { options_.SetProp(); }
 
 void ProgramSettingsHost::showSettingsError(const QString &text) {
   showMessage(text, QString(), MessageButtons::Ok, MessageIcon::None);

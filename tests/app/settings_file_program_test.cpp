@@ -92,6 +92,15 @@ TEST_F(SettingsFileProgramTest, fileOfACorrectWriterIsAppliedAtStartUp) {
   EXPECT_TRUE(panel.Check4()->isChecked());
   EXPECT_EQ(panel.EntryPanel(), 1);
 
+  // SetProp has put the settings on the board: the labels in the OFF colour
+  // with style 3 ("「なし」、2,3..."), the stop-name fonts.
+  for (int label = 1; label <= 40; ++label) EXPECT_EQ(p.board().lblSeiriNum(label).color, 0x0000FFu) << label;
+  EXPECT_EQ(p.board().lblSeiriNum(1).caption, QStringLiteral("な し"));
+  EXPECT_EQ(p.board().lblSeiriNum(2).caption, QStringLiteral("２"));
+  EXPECT_EQ(line->FontMode(), 2);
+  EXPECT_EQ(line->TsugiwaFontMode(), 3);
+  EXPECT_EQ(p.options().M_Degit1()->DegitForeColor(), 0x3030F0u);
+
   EXPECT_EQ(p.settings().text(QStringLiteral("FareDataFolder")), QStringLiteral("/home/運転士/運賃"));
   EXPECT_EQ(p.settings().listIndex(QStringLiteral("TicketNumberStyle")), 3);
   EXPECT_EQ(p.settings().customColors()[0], 0x010101u);
