@@ -1,6 +1,8 @@
-// Scrolls a 20-character name on the board's line for a while on the
-// offscreen platform and prints the frames drawn, the frame rate and the CPU
-// time used as a percentage of one core.
+// Scrolls a 20-character name on the board's line for a while and prints the
+// platform it ran on (Qt's offscreen one unless QT_QPA_PLATFORM says
+// otherwise: no real screen, so the frames are drawn but never shown), the
+// frames drawn, the frame rate, the pixels the strip moved per second and the
+// CPU time used as a percentage of one core.
 //   bench_chimei_scroll [seconds=10] [speed=1] [pause ms=0]
 #include <sys/resource.h>
 
@@ -21,13 +23,30 @@ double cpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// Counts the frames painted and the pixels the strip moved between them; a
+// jump back to the start of the strip is no movement.
 class PaintCounter : public QObject {
  public:
+  explicit PaintCounter(const dez4::ChimeiCtl_C2 &line) : line_(line), lastLeft_(line.stripLeft()) {}
   int frames = 0;
+  long long pixelsMoved = 0;
+  void restart() {
+    frames = 0;
+    pixelsMoved = 0;
+    lastLeft_ = line_.stripLeft();
+  }
   bool eventFilter(QObject *, QEvent *event) override {
-    if (event->type() == QEvent::Paint) ++frames;
+    if (event->type() != QEvent::Paint) return false;
+    ++frames;
+    const int left = line_.stripLeft();
+    if (left < lastLeft_) pixelsMoved += lastLeft_ - left;
+    lastLeft_ = left;
     return false;
   }
+
+ private:
+  const dez4::ChimeiCtl_C2 &line_;
+  int lastLeft_;
 };
 
 }  // namespace
@@ -45,7 +64,7 @@ int main(int argc, char **argv) {
   ctl->setScrollStartWait(pause);
   ctl->setTsugiwaMode(1);
   ctl->show();
-  PaintCounter counter;
+  PaintCounter counter(*ctl);
   ctl->installEventFilter(&counter);
 
   // Let the window settle before measuring.
@@ -54,7 +73,7 @@ int main(int argc, char **argv) {
   while (settle.elapsed() < 200) app.processEvents();
 
   ctl->SetChimei(QStringLiteral("県立中央病院前東口バスターミナル北側乗場"));
-  counter.frames = 0;
+  counter.restart();
   const double cpuStart = cpuSeconds();
   QElapsedTimer wall;
   wall.start();
@@ -64,10 +83,16 @@ int main(int argc, char **argv) {
   const double cpu = cpuSeconds() - cpuStart;
   const int frames = counter.frames;
 
+  std::printf("platform: %s%s\n", qPrintable(QGuiApplication::platformName()),
+              QGuiApplication::platformName() == QLatin1String("offscreen")
+                  ? " (no real screen: frames are drawn but not shown)"
+                  : "");
   std::printf("scrolled %.1f s at Speed %d, pause %d ms, strip %d px\n", elapsed, speed, pause,
               ctl->stripWidth());
   std::printf("frames drawn: %d\n", frames);
   std::printf("frames per second: %.1f\n", frames / elapsed);
+  std::printf("pixels moved per second: %.1f (the scroll's pace is %d)\n",
+              double(counter.pixelsMoved) / elapsed, 120 * speed);
   std::printf("CPU: %.2f %% of one core\n", 100.0 * cpu / elapsed);
   return 0;
 }

@@ -19,11 +19,9 @@ constexpr std::int16_t kStoredAppearance = 1;
 
 }  // namespace
 
-ChimeiCtl_C2::ChimeiCtl_C2(QWidget *parent)
-    : QWidget(parent), strip_(kWidth, kStripHeight, QImage::Format_RGB32) {
+ChimeiCtl_C2::ChimeiCtl_C2(QWidget *parent) : QWidget(parent) {
   setFixedSize(kWidth, kHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  strip_.fill(toQRgb(backColor_));
   steadyClock_.start();
   frameTimer_.setTimerType(Qt::PreciseTimer);
   frameTimer_.setInterval(kFrameIntervalMs);
@@ -70,8 +68,7 @@ QVariantMap ChimeiCtl_C2::storedLayout() const {
 
 void ChimeiCtl_C2::setBackColor(OleColor color) {
   backColor_ = color;
-  strip_.fill(toQRgb(backColor_));
-  update();
+  blankStrip();
 }
 
 void ChimeiCtl_C2::setForeColor(OleColor color) { foreColor_ = color; }
@@ -94,8 +91,7 @@ void ChimeiCtl_C2::setAppearance(std::int16_t appearance) { appearance_ = appear
 void ChimeiCtl_C2::SetChimei(const QString &strText) {
   shownText_ = strText;
   processEvents();
-  strip_.fill(toQRgb(backColor_));
-  update();
+  blankStrip();
   // An empty text only blanks the strip: its width, its place and a running
   // scroll stay as they are.
   if (strText.isEmpty()) return;
@@ -103,13 +99,29 @@ void ChimeiCtl_C2::SetChimei(const QString &strText) {
   // A new name ends the running scroll before it is drawn.
   stopFlag_ = true;
   endScroll();
-  const ChimeiLayout layout = layOutChimei(strText, tsugiwaMode_ != 0);
-  if (layout.stripWidth != strip_.width())
-    strip_ = QImage(layout.stripWidth, kStripHeight, QImage::Format_RGB32);
-  strip_.fill(toQRgb(backColor_));
+  layout_ = layOutChimei(strText, tsugiwaMode_ != 0);
+  stripWidth_ = layout_.stripWidth;
+  tiles_.clear();
+  nameFontMode_ = fontMode_;
+  nameBold_ = fontBold_;
+  nameColor_ = toQRgb(foreColor_);
+  nameBack_ = toQRgb(backColor_);
+  QImage first(std::min(stripWidth_, kTileWidth), kStripHeight, QImage::Format_RGB32);
+  first.fill(nameBack_);
+  tiles_.insert(0, first);
 
   if (tsugiwaMode_ != 0) DrawTsugiwa();
-  for (int i = 0; i < layout.pieces.size(); ++i) DrawDot54(layout.pieceX(i), 0, layout.pieces.at(i));
+  int firstPiece = 0, endPiece = 0;
+  layout_.piecesWithin(0, kTileWidth, &firstPiece, &endPiece);
+  for (int i = firstPiece; i < endPiece; ++i) DrawDot54(layout_.pieceX(i), 0, layout_.piece(i));
+  // The cell is left as if the whole name had been drawn: in the font of its
+  // last piece. The tiles drawn later use their own cell at the same size.
+  const int last = layout_.pieceCount() - 1;
+  if (endPiece <= last)
+    renderer_.setCellFont(fontForCode(nameFontMode_, signedCp932Code(toHorizontalForm(layout_.piece(last)))));
+  tileRenderer_.setCellPointSize(renderer_.cellPointSize());
+  prepareTiles(0);
+
   const quint64 call = ++setChimeiCalls_;
   processEvents();
   // A handler run just now may have shown a name of its own; that name, and
@@ -117,7 +129,7 @@ void ChimeiCtl_C2::SetChimei(const QString &strText) {
   if (call != setChimeiCalls_) return;
 
   stopFlag_ = true;
-  if (layout.scrolls) {
+  if (layout_.scrolls) {
     stopFlag_ = false;
     scroll_.start(clock_ ? clock_() : steadyClock_.elapsed(), scrollStartWait_);
     frameTimer_.start();
@@ -125,13 +137,66 @@ void ChimeiCtl_C2::SetChimei(const QString &strText) {
 }
 
 void ChimeiCtl_C2::DrawDot54(int X, int Y, const QString &strText) {
-  renderer_.drawPiece(strip_, X, Y, strText, fontMode_, fontBold_, toQRgb(foreColor_));
+  for (auto it = tiles_.begin(); it != tiles_.end(); ++it) {
+    const int tileLeft = it.key() * kTileWidth;
+    if (X >= tileLeft + it->width() || X + kChimeiCellWidth <= tileLeft) continue;
+    renderer_.drawPiece(*it, X - tileLeft, Y, strText, fontMode_, fontBold_, toQRgb(foreColor_));
+  }
   update();
 }
 
 void ChimeiCtl_C2::DrawTsugiwa() {
-  renderer_.drawPrefix(strip_, tsugiwaMode_, tsugiwaFontMode_, tsugiwaBold_, toQRgb(tsugiwaColor_));
+  auto first = tiles_.find(0);
+  if (first != tiles_.end())
+    renderer_.drawPrefix(*first, tsugiwaMode_, tsugiwaFontMode_, tsugiwaBold_, toQRgb(tsugiwaColor_));
   update();
+}
+
+void ChimeiCtl_C2::blankStrip() {
+  layout_ = ChimeiLayout();
+  tiles_.clear();
+  update();
+}
+
+QImage ChimeiCtl_C2::drawTile(int index) const {
+  const int left = index * kTileWidth;
+  QImage image(std::min(kTileWidth, stripWidth_ - left), kStripHeight, QImage::Format_RGB32);
+  image.fill(layout_.bytes.isEmpty() ? toQRgb(backColor_) : nameBack_);
+  int first = 0, end = 0;
+  layout_.piecesWithin(left, image.width(), &first, &end);
+  for (int i = first; i < end; ++i)
+    tileRenderer_.drawPiece(image, layout_.pieceX(i) - left, 0, layout_.piece(i), nameFontMode_, nameBold_,
+                            nameColor_);
+  return image;
+}
+
+const QImage &ChimeiCtl_C2::tile(int index) {
+  auto it = tiles_.find(index);
+  if (it == tiles_.end()) it = tiles_.insert(index, drawTile(index));
+  return *it;
+}
+
+void ChimeiCtl_C2::prepareTiles(int left) {
+  // The view shows strip columns [-left, -left + 432): two tiles at most.
+  const int first = std::max(0, -left / kTileWidth);
+  const int last = std::min(tileCount() - 1, (-left + kWidth - 1) / kTileWidth + 1);
+  for (auto it = tiles_.begin(); it != tiles_.end();) {
+    if (it.key() != 0 && (it.key() < first || it.key() > last))
+      it = tiles_.erase(it);
+    else
+      ++it;
+  }
+  for (int index = first; index <= last; ++index) tile(index);
+}
+
+QImage ChimeiCtl_C2::strip() const {
+  QImage whole(stripWidth_, kStripHeight, QImage::Format_RGB32);
+  QPainter painter(&whole);
+  for (int index = 0; index < tileCount(); ++index) {
+    const auto held = tiles_.constFind(index);
+    painter.drawImage(index * kTileWidth, 0, held != tiles_.constEnd() ? *held : drawTile(index));
+  }
+  return whole;
 }
 
 void ChimeiCtl_C2::Refresh() { update(); }
@@ -144,7 +209,7 @@ void ChimeiCtl_C2::advanceScroll() {
     endScroll();
     return;
   }
-  scroll_.advance(clock_ ? clock_() : steadyClock_.elapsed(), speed_, scrollStartWait_, strip_.width());
+  scroll_.advance(clock_ ? clock_() : steadyClock_.elapsed(), speed_, scrollStartWait_, stripWidth_);
   moveStrip(scroll_.left());
 }
 
@@ -157,23 +222,23 @@ void ChimeiCtl_C2::endScroll() {
 void ChimeiCtl_C2::moveStrip(int left) {
   if (left == stripLeft_) return;
   stripLeft_ = left;
+  prepareTiles(left);
   update();
 }
 
 void ChimeiCtl_C2::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   const QRect box(0, 0, kWidth, kBoxHeight);
-  const QRect target = QRect(stripLeft_, kStripTop, strip_.width(), kStripHeight) & box;
-  if (target.isEmpty()) {
-    painter.fillRect(box, toQColor(backColor_));
-    return;
+  // The box shows its background wherever the strip does not cover it.
+  painter.fillRect(box, toQColor(backColor_));
+  const int first = std::max(0, -stripLeft_ / kTileWidth);
+  const int last = std::min(tileCount() - 1, (-stripLeft_ + kWidth - 1) / kTileWidth);
+  for (int index = first; index <= last; ++index) {
+    const QImage &image = tile(index);
+    const QPoint at(stripLeft_ + index * kTileWidth, kStripTop);
+    const QRect target = QRect(at, image.size()) & box;
+    if (!target.isEmpty()) painter.drawImage(target, image, target.translated(-at));
   }
-  // The box shows its background only where the strip does not cover it.
-  painter.fillRect(QRect(0, target.bottom() + 1, kWidth, kBoxHeight), toQColor(backColor_));
-  if (target.left() > 0) painter.fillRect(QRect(0, 0, target.left(), kBoxHeight), toQColor(backColor_));
-  if (target.right() < kWidth - 1)
-    painter.fillRect(QRect(target.right() + 1, 0, kWidth, kBoxHeight), toQColor(backColor_));
-  painter.drawImage(target, strip_, target.translated(-stripLeft_, -kStripTop));
 }
 
 }  // namespace dez4

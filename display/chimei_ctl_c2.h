@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QTimer>
 #include <QVariantMap>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "display/chimei_layout.h"
 #include "display/dot_matrix_renderer.h"
 #include "display/scroll_state.h"
 #include "platform/ole_color.h"
@@ -20,9 +22,12 @@ namespace dez4 {
 //
 // The element (432 x 56) shows its box Picture2 (432 x 58, the lowest two rows
 // cut off by the element), in which the name strip Picture1 lies at top -1 and
-// moves when scrolling. Names are rasterised into the strip once; painting only
-// copies the strip at its whole-pixel left. The scroll runs from a frame timer
-// and returns to the event loop between frames.
+// moves when scrolling. The strip is held as tiles one line wide: the first is
+// drawn when the name is set, the others just before the scroll brings them
+// into view, and only the tiles in or next to the view are kept, so a name of
+// any length shows at once and costs a few tiles of memory. Painting only
+// copies tiles at the strip's whole-pixel left. The scroll runs from a frame
+// timer and returns to the event loop between frames.
 class ChimeiCtl_C2 : public QWidget {
   Q_OBJECT
 
@@ -34,6 +39,9 @@ class ChimeiCtl_C2 : public QWidget {
   static constexpr int kStripTop = -1;
   // The frame timer's interval: about 60 frames a second.
   static constexpr int kFrameIntervalMs = 16;
+  // The strip's tiles: one line wide; at most this many are held at a time.
+  static constexpr int kTileWidth = 432;
+  static constexpr int kMostTiles = 4;
 
   // A new element with the defaults of a new element.
   explicit ChimeiCtl_C2(QWidget *parent = nullptr);
@@ -73,7 +81,8 @@ class ChimeiCtl_C2 : public QWidget {
   // Shows the name in place of what was there; a long name starts to scroll.
   // An empty text blanks the line and leaves a running scroll running.
   void SetChimei(const QString &strText);
-  // Draws one piece of a name with its top-left dot at (X, Y) of the strip.
+  // Draws one piece of a name with its top-left dot at (X, Y) of the strip
+  // (into the tiles held now).
   void DrawDot54(int X, int Y, const QString &strText);
   // Draws "次は" in the strip's first two cells.
   void DrawTsugiwa();
@@ -81,9 +90,12 @@ class ChimeiCtl_C2 : public QWidget {
 
   // The text of the last SetChimei (a blanked line reads as "").
   const QString &shownText() const { return shownText_; }
-  const QImage &strip() const { return strip_; }
+  // The whole strip as the line shows it, drawn from its tiles (for short
+  // names: it takes the strip's full size).
+  QImage strip() const;
   int stripLeft() const { return stripLeft_; }
-  int stripWidth() const { return strip_.width(); }
+  int stripWidth() const { return stripWidth_; }
+  int heldTiles() const { return int(tiles_.size()); }
   bool isScrolling() const { return scroll_.running(); }
   bool isScrollPausing() const { return scroll_.pausing(); }
   bool stopFlag() const { return stopFlag_; }
@@ -101,6 +113,15 @@ class ChimeiCtl_C2 : public QWidget {
  private:
   void endScroll();
   void moveStrip(int left);
+  // Blanks the strip: no name, no tiles, width and place kept.
+  void blankStrip();
+  int tileCount() const { return (stripWidth_ + kTileWidth - 1) / kTileWidth; }
+  // Tile index as the name shows it, drawn by the second scratch cell.
+  QImage drawTile(int index) const;
+  const QImage &tile(int index);
+  // Draws the tiles in view at the strip's left and the next one, and lets go
+  // of the others but the first.
+  void prepareTiles(int left);
 
   OleColor backColor_ = 0x808080;
   OleColor foreColor_ = 0x80C0FF;
@@ -115,7 +136,14 @@ class ChimeiCtl_C2 : public QWidget {
   std::int16_t mode_ = 0;
   std::int16_t appearance_ = 1;
 
-  QImage strip_;
+  // The name shown and the look it was set with; the tiles drawn later keep it.
+  ChimeiLayout layout_;
+  int nameFontMode_ = 0;
+  bool nameBold_ = false;
+  QRgb nameColor_ = 0;
+  QRgb nameBack_ = 0;
+  int stripWidth_ = kWidth;
+  QHash<int, QImage> tiles_;
   int stripLeft_ = 0;
   bool stopFlag_ = false;
   QString shownText_;
@@ -123,6 +151,9 @@ class ChimeiCtl_C2 : public QWidget {
   // of another keeps its own scroll state.
   quint64 setChimeiCalls_ = 0;
   DotMatrixRenderer renderer_;
+  // Draws the pieces of the tiles after the first, so that the element's own
+  // scratch cell is left as drawing the name left it.
+  mutable DotMatrixRenderer tileRenderer_;
   ScrollState scroll_;
   QTimer frameTimer_;
   QElapsedTimer steadyClock_;

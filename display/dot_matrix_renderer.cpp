@@ -111,7 +111,10 @@ void DotMatrixRenderer::drawPiece(QImage &strip, int x, int y, const QString &pi
                                   QRgb color) {
   clearCell();
   if (piece.isEmpty()) return;
-  const QString text = toHorizontalForm(piece);
+  QString text = toHorizontalForm(piece);
+  // A NUL byte (padding in a fare data file's name) is no character to print:
+  // it leaves its part of the cell blank instead of showing a missing-glyph box.
+  text.replace(QChar(0), QChar(u' '));
   setCellFont(fontForCode(fontMode, signedCp932Code(text)));
   setCellBold(bold);
   setCellPrintTop(0);

@@ -11,8 +11,10 @@ namespace dez4 {
 namespace {
 
 constexpr OleColor kBack = 0x202020;
-constexpr OleColor kFore = 0x80C0FF;
-constexpr OleColor kPrefixColor = 0x79B9FF;
+// Neither is the colour a new element starts with, so a colour fixed in the
+// drawing shows.
+constexpr OleColor kFore = 0x3399EE;
+constexpr OleColor kPrefixColor = 0x44DD22;
 constexpr int kCell = 54;
 
 QImage cellAt(const QImage &strip, int x) { return strip.copy(x, 0, kCell, kCell); }
@@ -160,6 +162,7 @@ TEST_P(ChimeiPrefix, drawsTsugiInFirstCellAndWaInSecond) {
   const PrefixCase &c = GetParam();
   ChimeiCtl_C2 ctl;
   ctl.setBackColor(kBack);
+  ctl.setForeColor(kFore);
   ctl.setTsugiwaColor(kPrefixColor);
   ctl.setTsugiwaMode(std::int16_t(c.tsugiwaMode));
   ctl.setTsugiwaFontMode(std::int16_t(c.tsugiwaFontMode));

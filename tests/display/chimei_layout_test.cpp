@@ -29,7 +29,7 @@ QString fullWidthName(int characters) { return QString(characters, u'駅'); }
 
 QList<int> piecePositions(const ChimeiLayout &layout) {
   QList<int> xs;
-  for (int i = 0; i < layout.pieces.size(); ++i) xs.append(layout.pieceX(i));
+  for (int i = 0; i < layout.pieceCount(); ++i) xs.append(layout.pieceX(i));
   return xs;
 }
 
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChimeiLayout, halfWidthLettersPairIntoPieces) {
   const ChimeiLayout layout = layOutChimei(QStringLiteral("ABCD"), false);
-  EXPECT_EQ(layout.pieces, QStringList({"AB", "CD"}));
+  EXPECT_EQ(chimeiPieces(QStringLiteral("ABCD")), QStringList({"AB", "CD"}));
   EXPECT_EQ(piecePositions(layout), QList<int>({81, 297}));
 }
 
@@ -87,7 +87,7 @@ TEST(ChimeiLayout, piecesAreTakenTwoBytesAtATimeWhateverTheCharacters) {
 // neither on top of its neighbour nor beyond the strip's end.
 TEST(ChimeiLayout, oneByteLastPieceHasItsOwnVisibleCell) {
   const ChimeiLayout three = layOutChimei(QStringLiteral("ABC"), false);
-  EXPECT_EQ(three.pieces, QStringList({"AB", "C"}));
+  EXPECT_EQ(chimeiPieces(QStringLiteral("ABC")), QStringList({"AB", "C"}));
   EXPECT_EQ(piecePositions(three), QList<int>({81, 297}));
 
   const ChimeiLayout prefixedLetter = layOutChimei(QStringLiteral("A"), true);
