@@ -9,6 +9,7 @@
 #include "app/option_layout.h"
 #include "app/option_page_button.h"
 #include "app/setting_binder.h"
+#include "app/ticket_page_window.h"
 #include "display/m_degit.h"
 #include "platform/font_mapping.h"
 #include "platform/dialogs/support_dialogs.h"
@@ -17,6 +18,7 @@
 #include "platform/twips.h"
 #include "settings/set_prop.h"
 #include "settings/settings.h"
+#include "ticket/ticket_plugin_page.h"
 
 namespace dez4 {
 

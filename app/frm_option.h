@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QHash>
 #include <array>
+#include <memory>
 
 #include "platform/ole_color.h"
 
@@ -31,6 +32,9 @@ class BoardLooksHost;
 class M_Degit;
 class SettingBinder;
 class Settings;
+class TicketPageWindow;
+class TicketPluginPage;
+class TicketPreview;
 
 class frmOption : public QDialog {
   Q_OBJECT
@@ -53,6 +57,13 @@ class frmOption : public QDialog {
   QString GetPathString();
   // The colour dialog for a colour button; a chosen colour becomes its setting.
   void GetBtnColor(QPushButton *button);
+
+  // Takes a ticket plug-in: its properties, notes, preview size and company
+  // names. 0 when the path is empty or not a plug-in (nothing changes), 2
+  // when taken. Run by the plug-in choice and by loading the settings.
+  int SetPlgin(const QString &path);
+  // The control panel's company list and preview picture that SetPlgin fills.
+  void setTicketPreview(QComboBox *companyList, TicketPreview *preview);
 
   // The page in front.
   int currentPage() const { return currentPage_; }
@@ -151,6 +162,7 @@ class frmOption : public QDialog {
   void buildStopNamePage(QGroupBox *page);
   void buildSoundPage(QGroupBox *page);
   void buildTicketPage(QGroupBox *page);
+  void connectTicketPage();
   void followPanelRules();
   void followDigitRules();
   void startUp();
@@ -247,6 +259,8 @@ class frmOption : public QDialog {
   QLabel *label14_ = nullptr;
   QLabel *label10_ = nullptr;
   QPushButton *command7_ = nullptr;
+  std::unique_ptr<TicketPageWindow> ticketWindow_;
+  std::unique_ptr<TicketPluginPage> ticketPage_;
 };
 
 }  // namespace dez4

@@ -86,6 +86,7 @@ void frmOption::buildTicketPage(QGroupBox *page) {
   binder_->bindOption(option4_[1], QStringLiteral("TicketDateAtRouteSet"));
   binder_->bindOption(option4_[2], QStringLiteral("TicketDateFixed"));
   binder_->bindLabel(label10_, QStringLiteral("TicketFixedDate"));
+  connectTicketPage();
 }
 
 }  // namespace dez4

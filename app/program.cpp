@@ -16,6 +16,7 @@ Program::Program()
       settingsFile_(settings_, settingsHost_) {
   board_.setControlPanel(&panel_);
   options_.setBoardLooks(&looks_);
+  options_.setTicketPreview(panel_.Combo1(), panel_.picSeirikenPrev());
   options_.setModal(true);
   panel_.setOptionsDialogRunner([this] { options_.exec(); });
   panel_.setSettingsSaver([this] { settingsFile_.SaveSettings(); });
