@@ -59,7 +59,8 @@ void ProgramSettingsHost::Option4_Click(int state) { panel_.Option4_Click(std::i
 // change, so it already shows what SetOptionInfo has just set.
 void ProgramSettingsHost::showPreviewDigitColours() {}
 
-void ProgramSettingsHost::SetPlgin(const QString &) {}
+// A stored plug-in that is not one is silent: its lists stay empty.
+void ProgramSettingsHost::SetPlgin(const QString &pluginFile) { options_.SetPlgin(pluginFile); }
 
 void ProgramSettingsHost::GetCtrlDataInfo(ControlPanelInfo &info) { panel_.GetCtrlDataInfo(info); }
 

@@ -12,7 +12,12 @@ void ZB4_SetPlgComment(const QString &pluginPath, QPlainTextEdit *commentBox) {
 }
 
 void ZB4_SetCorpAddList(const QString &pluginPath, QComboBox *list) {
-  if (list) list->addItems(ticketPluginCompanies(pluginPath));
+  if (!list) return;
+  // Adding to an empty list would select its first entry; the selection stays
+  // the operator's (none until chosen).
+  const int selected = list->currentIndex();
+  list->addItems(ticketPluginCompanies(pluginPath));
+  list->setCurrentIndex(selected);
 }
 
 }  // namespace dez4

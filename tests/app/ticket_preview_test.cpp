@@ -54,7 +54,7 @@ TEST_F(TicketPreviewTest, previewOff_theNextStopLeavesThePictureBlank) {
 TEST_F(TicketPreviewTest, aChosenCompanyShowsFromTheNextStopOn) {
   ZB4_SetCorpAddList(kBarcodePlugin, panel.Combo1());
   ASSERT_EQ(panel.Combo1()->count(), 3);
-  panel.Combo1()->setCurrentIndex(-1);
+  EXPECT_EQ(panel.Combo1()->currentIndex(), -1);
   setRoute(QStringLiteral("12"), QStringLiteral("1"));
   const QImage withoutCompany = preview().copy(0, 0, 220, 19);
   panel.Combo1()->setCurrentIndex(1);
