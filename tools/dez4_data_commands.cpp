@@ -39,6 +39,11 @@ const char *const kHelp =
     "  dez4-data ticket プラグイン.4SP [--stop 停留所名] [--date 日付] [--time 時:分:秒]\n"
     "            [--route 系統] [--number 整理券番号] [--row 行] [--company 社名の位置] -o 出力.png\n"
     "      プレビューと同じ描画で整理券を PNG に描きます（社名の位置は0から、-1 で社名なし）。\n"
+    "  dez4-data import-gtfs フィード.zip|フォルダー --out フォルダー [--route 路線ID]...\n"
+    "      GTFS-JP のフィードから、停留所の並び（route_id と direction_id ごと）1つに\n"
+    "      つき系統1つを作ります: N.hy3（運賃データ）, Ntp.csv（放送用データ）,\n"
+    "      readings.csv（停留所名の読み）, routes.csv（系統と路線の対応）。\n"
+    "      --route で路線を選べます（何度でも）。誤ったフィードでは何も作りません。\n"
     "  dez4-data --help\n"
     "      この説明を表示します。\n"
     "\n"
@@ -72,6 +77,12 @@ const char *const kHelp =
     "            [--route N] [--number K] [--row R] [--company P] -o OUT.png\n"
     "      Draws the ticket into a PNG with the preview's own drawing (company\n"
     "      positions count from 0; -1 for none).\n"
+    "  dez4-data import-gtfs FEED.zip|FOLDER --out DIR [--route ROUTE_ID]...\n"
+    "      Makes one route of the simulator per stop pattern (per route_id and\n"
+    "      direction_id) of a GTFS-JP feed: N.hy3 (fare data), Ntp.csv (broadcast\n"
+    "      data), readings.csv (readings of the stop names), routes.csv (which\n"
+    "      route is which). --route (repeatable) picks routes. A bad feed is\n"
+    "      reported with its file and line, and nothing is written.\n"
     "  dez4-data --help\n"
     "      Shows this text.\n"
     "\n"
@@ -302,8 +313,7 @@ int runDez4Data(const QStringList &arguments, QTextStream &out, QTextStream &err
   const QStringList rest = arguments.mid(1);
   if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
       command == QLatin1String("help") || rest.contains(QStringLiteral("--help"))) {
-    out << QString::fromUtf8(kHelp) << QStringLiteral("\n") << QString::fromUtf8(kImportGtfsHelpJapanese)
-        << QString::fromUtf8(kImportGtfsHelpEnglish);
+    out << QString::fromUtf8(kHelp);
     return kToolOk;
   }
   if (command == QLatin1String("dump")) return dump(rest, out, err);

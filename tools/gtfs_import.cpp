@@ -18,20 +18,6 @@
 
 namespace dez4 {
 
-const char *const kImportGtfsHelpJapanese =
-    "  dez4-data import-gtfs フィード.zip|フォルダー --out フォルダー [--route 路線ID]...\n"
-    "      GTFS-JP のフィードから、停留所の並び（route_id と direction_id ごと）1つに\n"
-    "      つき系統1つを作ります: N.hy3（運賃データ）, Ntp.csv（放送用データ）,\n"
-    "      readings.csv（停留所名の読み）, routes.csv（系統と路線の対応）。\n"
-    "      --route で路線を選べます（何度でも）。誤ったフィードでは何も作りません。\n";
-const char *const kImportGtfsHelpEnglish =
-    "  dez4-data import-gtfs FEED.zip|FOLDER --out DIR [--route ROUTE_ID]...\n"
-    "      Makes one route of the simulator per stop pattern (per route_id and\n"
-    "      direction_id) of a GTFS-JP feed: N.hy3 (fare data), Ntp.csv (broadcast\n"
-    "      data), readings.csv (readings of the stop names), routes.csv (which\n"
-    "      route is which). --route (repeatable) picks routes. A bad feed is\n"
-    "      reported with its file and line, and nothing is written.\n";
-
 namespace {
 
 int usage(QTextStream &err, const QString &text) {
@@ -263,7 +249,8 @@ int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err) {
       << '\n';
   for (const MadeRoute &route : made) {
     const GtfsPattern &p = *route.pattern;
-    out << QStringLiteral("  %1: %2 → %3, %4 stops, %5 ticket numbers, first %6\n")
+    out << toolText("  %1: %2 → %3, %4 stops, %5 ticket numbers, first %6\n",
+                    "  %1: %2 → %3、停留所 %4、整理券番号 %5、始発 %6\n")
                .arg(route.number)
                .arg(name(feed, p.stops.front()), name(feed, p.stops.back()))
                .arg(p.stops.size())

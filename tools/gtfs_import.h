@@ -14,8 +14,4 @@ namespace dez4 {
 // only when the whole feed has been read, so a bad feed leaves nothing behind.
 int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err);
 
-// Its lines of the tool's help.
-extern const char *const kImportGtfsHelpJapanese;
-extern const char *const kImportGtfsHelpEnglish;
-
 }  // namespace dez4
