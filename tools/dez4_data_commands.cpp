@@ -10,6 +10,7 @@
 #include "tools/fare_csv.h"
 #include "tools/fare_file_shape.h"
 #include "tools/gtfs_import.h"
+#include "tools/sample_settings.h"
 #include "tools/ticket_command.h"
 #include "tools/tool_language.h"
 
@@ -44,6 +45,10 @@ const char *const kHelp =
     "      つき系統1つを作ります: N.hy3（運賃データ）, Ntp.csv（放送用データ）,\n"
     "      readings.csv（停留所名の読み）, routes.csv（系統と路線の対応）。\n"
     "      --route で路線を選べます（何度でも）。誤ったフィードでは何も作りません。\n"
+    "  dez4-data sample-settings --samples フォルダー --sounds フォルダー -o ファイル.in4 [--keep]\n"
+    "      はじめての起動用の設定ファイルを、シミュレーター自身の書き方で書きます\n"
+    "      （データのフォルダー、効果音、「次は」表示、整理券プレビューをサンプルに\n"
+    "      合わせます）。--keep ではファイルがあれば何もしません。\n"
     "  dez4-data --help\n"
     "      この説明を表示します。\n"
     "\n"
@@ -83,6 +88,10 @@ const char *const kHelp =
     "      data), readings.csv (readings of the stop names), routes.csv (which\n"
     "      route is which). --route (repeatable) picks routes. A bad feed is\n"
     "      reported with its file and line, and nothing is written.\n"
+    "  dez4-data sample-settings --samples DIR --sounds DIR -o FILE.in4 [--keep]\n"
+    "      Writes a first run's settings file with the simulator's own writer:\n"
+    "      data folders, sounds, the \"次は\" prefix and the ticket preview set to\n"
+    "      the samples. With --keep an existing file is left as it is.\n"
     "  dez4-data --help\n"
     "      Shows this text.\n"
     "\n"
@@ -320,6 +329,7 @@ int runDez4Data(const QStringList &arguments, QTextStream &out, QTextStream &err
   if (command == QLatin1String("build")) return build(rest, out, err);
   if (command == QLatin1String("check")) return check(rest, out, err);
   if (command == QLatin1String("import-gtfs")) return importGtfs(rest, out, err);
+  if (command == QLatin1String("sample-settings")) return sampleSettings(rest, out, err);
   if (command == QLatin1String("ticket")) return runTicketCommand(rest, out, err);
   return usageError(err, toolText("unknown command \"%1\"", "不明なコマンド「%1」です").arg(command));
 }

@@ -1,0 +1,135 @@
+// The first run as ./scripts/run gives it: the settings file that
+// "dez4-data sample-settings" writes is applied by the program at start-up
+// without a message, and the operator can drive a sample route at once with
+// its fares, step sounds, announcements' chimes and ticket preview in place.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/program.h"
+#include "display/chimei_ctl_c2.h"
+#include "display/m_degit.h"
+#include "route/data_io.h"
+#include "settings/settings.h"
+#include "tests/support/fake_system.h"
+#include "tests/support/message_recorder.h"
+#include "ticket/ticket_preview.h"
+#include "tools/dez4_data_commands.h"
+
+namespace dez4::test {
+namespace {
+
+const QString kSamples = QStringLiteral(DEZ4_SAMPLES);
+const QString kSounds = QStringLiteral(DEZ4_SAMPLE_SOUNDS_DIR);
+
+class FirstRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    ASSERT_EQ(runDez4Data({QStringLiteral("sample-settings"), QStringLiteral("--samples"), kSamples,
+                           QStringLiteral("--sounds"), kSounds, QStringLiteral("-o"), path()},
+                          o, e),
+              0)
+        << err.toStdString();
+    program = std::make_unique<Program>();
+    program->settingsFile().setPath(path());
+    program->start();
+  }
+  void TearDown() override { program.reset(); }
+
+  QString path() const { return dir.filePath(QStringLiteral("dez4.in4")); }
+  void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(15, 13)); }
+  void setRoute(const QString &route) {
+    frmCtl &panel = program->controlPanel();
+    click(panel.CommandButton1(10));
+    for (const QChar digit : route) click(panel.CommandButton1(digit.digitValue()));
+    click(panel.CommandButton1(11));
+    click(panel.CommandButton1(1));
+    click(panel.Command1(1));
+  }
+  Settings &settings() { return program->settings(); }
+
+  FakeSystem system;
+  MessageRecorder messages;
+  QTemporaryDir dir;
+  std::unique_ptr<Program> program;
+};
+
+TEST_F(FirstRunTest, startsWithoutAMessageAndEverySoundAndPluginItNamesExists) {
+  EXPECT_TRUE(messages.empty()) << qPrintable(messages.empty() ? QString() : messages.last().text);
+  EXPECT_EQ(QFileInfo(settings().text(QStringLiteral("FareDataFolder"))), QFileInfo(kSamples));
+  EXPECT_EQ(QFileInfo(settings().text(QStringLiteral("BroadcastDataFolder"))), QFileInfo(kSamples));
+  for (const char *name : {"RouteSetSound", "ResetSound", "StepSound", "StepSound1", "StepSound2",
+                           "StepSound3", "PreBroadcastSound", "PreBroadcastSound1", "PreBroadcastSound2",
+                           "PreBroadcastSound3", "TicketPluginFile"}) {
+    const QString file = settings().text(QString::fromLatin1(name));
+    EXPECT_TRUE(QFileInfo(file).isFile()) << name << ": " << file.toStdString();
+  }
+  EXPECT_TRUE(settings().isSelected(QStringLiteral("StepSoundByColumn")));
+  EXPECT_TRUE(settings().isSelected(QStringLiteral("PreBroadcastByFlag")));
+  EXPECT_TRUE(settings().isChecked(QStringLiteral("UseTicketPreview")));
+  EXPECT_EQ(settings().listIndex(QStringLiteral("StopNameTsugiwaMode")), 1);
+}
+
+TEST_F(FirstRunTest, aSampleRouteDrivesWithItsFaresStepSoundsAndTicket) {
+  for (const QString &route : {QStringLiteral("3"), QStringLiteral("305"), QStringLiteral("12")}) {
+    const FareFileData data = readFareFile(kSamples + QLatin1Char('/') + route + QStringLiteral(".hy3"), 1);
+    ASSERT_TRUE(data.result.ok()) << route.toStdString();
+    setRoute(route);
+    frmCtl &panel = program->controlPanel();
+    for (int step = 0; step < 3; ++step) click(panel.Command2(1));
+    EXPECT_TRUE(messages.empty()) << qPrintable(messages.empty() ? QString() : messages.last().text);
+
+    const FareRow &row = data.rows[3];
+    for (int slot = 1; slot <= 40; ++slot)
+      EXPECT_EQ(program->board().Degit(slot)->Value(), DegitValue(row.Fare(slot)))
+          << route.toStdString() << slot;
+    EXPECT_EQ(program->board().ChimeiCtl()->shownText(), row.StopName);
+    // The step-sound column (list position p is data column p + 1) picks a sound that exists, or none.
+    const int choice = row.Fare(settings().listIndex(QStringLiteral("StepSoundColumn")) + 1);
+    if (choice >= 1 && choice <= 3) {
+      EXPECT_TRUE(QFileInfo::exists(settings().text(QStringLiteral("StepSound%1").arg(choice))));
+    }
+    const QImage &ticket = panel.picSeirikenPrev()->surface();
+    bool drawn = false;
+    for (int y = 0; y < ticket.height() && !drawn; ++y)
+      for (int x = 0; x < ticket.width() && !drawn; ++x) drawn = ticket.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_TRUE(drawn) << route.toStdString();
+  }
+}
+
+TEST_F(FirstRunTest, theNewSampleRoutesChooseAStepSoundAtEveryStop) {
+  const int column = settings().listIndex(QStringLiteral("StepSoundColumn")) + 1;
+  for (const char *route : {"3", "305"}) {
+    const FareFileData data = readFareFile(kSamples + QStringLiteral("/%1.hy3").arg(QLatin1String(route)), 1);
+    ASSERT_TRUE(data.result.ok());
+    for (const FareRow &row : data.rows) {
+      EXPECT_GE(row.Fare(column), 1) << route;
+      EXPECT_LE(row.Fare(column), 3) << route;
+    }
+  }
+}
+
+TEST_F(FirstRunTest, keepLeavesTheOperatorsOwnSettingsFile) {
+  QFile file(path());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("mine");
+  file.close();
+  QString out, err;
+  QTextStream o(&out), e(&err);
+  EXPECT_EQ(
+      runDez4Data({QStringLiteral("sample-settings"), QStringLiteral("--keep"), QStringLiteral("--samples"),
+                   kSamples, QStringLiteral("--sounds"), kSounds, QStringLiteral("-o"), path()},
+                  o, e),
+      0);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("mine"));
+}
+
+}  // namespace
+}  // namespace dez4::test
