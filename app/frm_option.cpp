@@ -11,8 +11,8 @@
 #include "app/setting_binder.h"
 #include "app/ticket_page_window.h"
 #include "display/m_degit.h"
-#include "platform/font_mapping.h"
 #include "platform/dialogs/support_dialogs.h"
+#include "platform/font_mapping.h"
 #include "platform/system_services.h"
 #include "platform/system_shell.h"
 #include "platform/twips.h"
@@ -61,12 +61,6 @@ frmOption::frmOption(Settings &settings, QWidget *parent)
   palette.setColor(QPalette::Button, toQColor(0xC0C0C0));
   setPalette(palette);
   setAutoFillBackground(true);
-  // Frames as etched boxes with their caption on the top edge.
-  setStyleSheet(
-      QStringLiteral("QGroupBox { background-color: #c0c0c0; border: 1px solid #808080; margin-top: 6px; }"
-                     "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-                     " left: 6px; padding: 0px 1px; }"));
-
   for (int i = 0; i < kPageCount; ++i) {
     frame1_[size_t(i)] = makeFrame(this, indexed("Frame1", i), kPageCaptions[i], 1455, 75, 8000, 5000);
     frame1_[size_t(i)]->setAutoFillBackground(true);

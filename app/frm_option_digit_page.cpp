@@ -7,8 +7,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <array>
 
 #include "app/frm_option.h"
+#include "app/gap_caption.h"
 #include "app/option_layout.h"
 #include "app/setting_binder.h"
 #include "display/m_degit.h"
@@ -27,14 +29,19 @@ struct InfoLine {
   const char *caption;
   int top, width;
   const char *onSetting;
+  std::initializer_list<int> gapLists;  // the Combo4 lists over the gaps, left to right
 };
 
 // Check3(0) to (3); the blanks in the captions are where the lists stand.
 const InfoLine kInfoLines[4] = {
-    {"停留所の順番（区間・個数）を、　　　　　　  コマ目に表示する。", 435, 5100, "InfoStopOrderOn"},
-    {"整理券番号を、  　　　　　　コマ目に表示する。", 915, 4410, "InfoTicketNumberOn"},
-    {"系統番号を、  　　　　　　コマ目に表示する。", 1380, 4410, "InfoRouteNumberOn"},
-    {"データの　　　  　　　　　列目の値を、  　　　　　　コマ目に表示する。", 1890, 5415, "InfoColumnOn"},
+    {"停留所の順番（区間・個数）を、　　　　　　  コマ目に表示する。", 435, 5100, "InfoStopOrderOn", {0}},
+    {"整理券番号を、  　　　　　　コマ目に表示する。", 915, 4410, "InfoTicketNumberOn", {1}},
+    {"系統番号を、  　　　　　　コマ目に表示する。", 1380, 4410, "InfoRouteNumberOn", {2}},
+    {"データの　　　  　　　　　列目の値を、  　　　　　　コマ目に表示する。",
+     1890,
+     5415,
+     "InfoColumnOn",
+     {4, 3}},
 };
 
 struct InfoList {
@@ -80,10 +87,13 @@ void frmOption::buildDigitPage(QGroupBox *page) {
   QGroupBox *info =
       makeFrame(page, indexed("Frame5", 1), QStringLiteral("情報用数字の設定"), 150, 1245, 7755, 3060);
   frame5_[1] = info;
+  std::array<GapCaptionCheckBox *, 4> gapBoxes{};
   for (int i = 0; i < 4; ++i) {
     const InfoLine &line = kInfoLines[i];
-    check3_[size_t(i)] = makeCheckBox(info, indexed("Check3", i), QString::fromUtf8(line.caption), 285,
-                                      line.top, line.width, 285);
+    gapBoxes[size_t(i)] = new GapCaptionCheckBox(QString::fromUtf8(line.caption), info);
+    check3_[size_t(i)] = gapBoxes[size_t(i)];
+    check3_[size_t(i)]->setObjectName(indexed("Check3", i));
+    place(check3_[size_t(i)], 285, line.top, line.width, 285);
     binder_->bindCheck(check3_[size_t(i)], latin(line.onSetting));
   }
   check3_[4] = makeCheckBox(info, indexed("Check3", 4), QStringLiteral("0から数える"), 5595, 450, 1245, 285);
@@ -93,6 +103,12 @@ void frmOption::buildDigitPage(QGroupBox *page) {
     const InfoList &list = kInfoLists[i];
     combo4_[size_t(i)] = makeList(info, indexed("Combo4", i), list.left, list.top, 825, 300);
     binder_->bindList(combo4_[size_t(i)], latin(list.setting));
+  }
+  for (int i = 0; i < 4; ++i) {
+    QList<QRect> lists;
+    for (int list : kInfoLines[i].gapLists)
+      lists.append(combo4_[size_t(list)]->geometry().translated(-check3_[size_t(i)]->pos()));
+    gapBoxes[size_t(i)]->setGapLists(lists);
   }
   label7_ = makeLabel(
       info, QStringLiteral("Label7"),

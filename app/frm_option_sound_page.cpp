@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "app/frm_option.h"
+#include "app/gap_caption.h"
 #include "app/option_layout.h"
 #include "app/option_page_button.h"
 #include "app/setting_binder.h"
@@ -74,12 +75,20 @@ void frmOption::buildSoundPage(QGroupBox *page) {
       QStringLiteral("運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす"
                      "（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）"),
       165, 1275, 7335, 450);
-  label1_[2] = makeLabel(
-      step, indexed("Label1", 2),
+  // "運賃データの" above the list, "列目" right of it, "のデータが、" below it.
+  auto *columnCaption = new GapCaptionLabel(
       QStringLiteral(
           "運賃データの                        　　　　　　　　　列目                     のデータが、"),
-      165, 1800, 1320, 975);
+      step);
+  columnCaption->setObjectName(indexed("Label1", 2));
+  place(columnCaption, 165, 1800, 1320, 975);
+  label1_[2] = columnCaption;
   combo1_ = makeList(step, QStringLiteral("Combo1"), 240, 2115, 840, 300);
+  const QRect list = combo1_->geometry().translated(-columnCaption->pos());
+  const int lineHeight = columnCaption->fontMetrics().height();
+  columnCaption->setPiecePlaces({QPoint(0, list.top() - lineHeight - 2),
+                                 QPoint(list.right() + 2, list.center().y() - lineHeight / 2),
+                                 QPoint(0, list.bottom() + 3)});
   binder_->bindList(combo1_, QStringLiteral("StepSoundColumn"));
   const SoundLine stepLines[4] = {
       {-1, nullptr, 0, 0, 7, 2625, 945, 4575, 7230, 930},

@@ -60,11 +60,12 @@ void frmOption::buildTicketPage(QGroupBox *page) {
                            240, 240);
   option4_[1] = makeOption(frame7_, indexed("Option4", 1),
                            QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"), 240, 555);
+  // Wrapped inside the frame, above the fixed-date line.
   label14_ = makeLabel(
       frame7_, QStringLiteral("Label14"),
       QStringLiteral("系統設定した際の日付が保持され、日付が途中で変わっても次回系統設定するまで整理券の"
                      "日付変更を行いません。"),
-      540, 810);
+      540, 810, 7050, 420);
   option4_[2] = makeOption(frame7_, indexed("Option4", 2), QStringLiteral("右記の日付に固定"), 240, 1275);
   label10_ = makeLabel(frame7_, QStringLiteral("Label10"), QString(), 2235, 1260, 1335, 285);
   label10_->setWordWrap(false);

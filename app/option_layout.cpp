@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/option_frame.h"
 #include "app/wrapping_option_button.h"
 #include "platform/twips.h"
 
@@ -38,7 +39,7 @@ W *placed(W *widget, const QString &name, int left, int top, int width, int heig
 
 QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, int left, int top,
                      int width, int height) {
-  return placed(new QGroupBox(caption, parent), name, left, top, width, height);
+  return placed(new OptionFrame(caption, parent), name, left, top, width, height);
 }
 
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top) {

@@ -384,6 +384,21 @@ TEST_F(OptionsDialogTest, fileChoicesOfferTheirFiltersAndCancelKeepsTheOld) {
   }
 }
 
+// The words after a list's gap begin just right of the list, whatever the
+// width of the font.
+TEST_F(OptionsDialogTest, wordsAfterAGapStartRightOfTheList) {
+  showPage(2);
+  QWidget *frame = dialog.Check3(1)->parentWidget();
+  const QImage shot = frame->grab().toImage();
+  const QRect list = dialog.Combo4(1)->geometry();
+  const int row = dialog.Check3(1)->geometry().center().y();
+  int ink = 0;
+  for (int x = list.right() + 3; x <= list.right() + 16; ++x)
+    for (int y = row - 5; y <= row + 5; ++y)
+      if (qGray(shot.pixel(x, y)) < 100) ++ink;
+  EXPECT_GT(ink, 10);
+}
+
 TEST_F(OptionsDialogTest, okHidesTheDialog) {
   click(dialog.Command4());
   EXPECT_FALSE(dialog.isVisible());
