@@ -24,16 +24,6 @@
 namespace dez4::test {
 namespace {
 
-QByteArray readAll(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 class SettingsFileProgramTest : public ::testing::Test {
  protected:
   QString path() const { return dir.filePath(QStringLiteral("dez4.in4")); }
@@ -108,11 +98,11 @@ TEST_F(SettingsFileProgramTest, fileOfACorrectWriterIsAppliedAtStartUp) {
 
 TEST_F(SettingsFileProgramTest, fileLoadedAndSavedWithNothingChangedIsWrittenBackByteForByte) {
   const QByteArray original = typicalIn4().bytes();
-  ASSERT_TRUE(writeAll(path(), original));
+  ASSERT_TRUE(writeFileBytes(path(), original));
   start();
   closeAndConfirm();
   EXPECT_EQ(ended, 1);
-  EXPECT_EQ(readAll(path()).toHex(' '), original.toHex(' '));
+  EXPECT_EQ(readFileBytes(path()).toHex(' '), original.toHex(' '));
   // Only the exit question was asked.
   EXPECT_EQ(messages.count(), 1);
 }
@@ -126,7 +116,7 @@ TEST_F(SettingsFileProgramTest, firstRunSaysNothingAndExitWritesTheFullLayout) {
   EXPECT_EQ(p.controlPanel().HScroll1(0)->value(), 1);
 
   closeAndConfirm();
-  const QByteArray written = readAll(path());
+  const QByteArray written = readFileBytes(path());
   // The only text of a first run is today's date, "2009/03/25".
   EXPECT_EQ(written.size(), 488 + 10);
   // Started again, the program reads it back without a word.
@@ -143,7 +133,7 @@ TEST_F(SettingsFileProgramTest, ticketNumberStyle12ShowsTheErrorBoxOnceAndLeaves
   Program &p = start();
 
   ASSERT_EQ(messages.count(), 1);
-  EXPECT_EQ(messages.last().text, QStringLiteral("エラー Code:380\r\n内容:Invalid property value"));
+  EXPECT_EQ(messages.last().text, settingsErrorBox(380));
   EXPECT_EQ(messages.last().caption, QStringLiteral("ミチシルベDez4"));
   EXPECT_EQ(messages.last().buttons, MessageButtons::Ok);
   EXPECT_EQ(messages.last().icon, MessageIcon::None);
@@ -165,7 +155,7 @@ TEST_F(SettingsFileProgramTest, settingsFileThatCannotBeWrittenShowsTheBoxAndThe
   messages.clear();
   closeAndConfirm();
   ASSERT_EQ(messages.count(), 2);
-  EXPECT_EQ(messages.messages()[1].text, QStringLiteral("エラー Code:75\r\n内容:Path/File access error"));
+  EXPECT_EQ(messages.messages()[1].text, settingsErrorBox(75));
   EXPECT_EQ(ended, 1);
   EXPECT_TRUE(QFileInfo(path()).isDir());
 }
@@ -183,7 +173,7 @@ TEST_F(SettingsFileProgramTest, cutAndRandomFilesStartTheProgram) {
   // Huge counts in front of the texts.
   files.append(QByteArray(600, '\xff'));
   for (const QByteArray &bytes : files) {
-    ASSERT_TRUE(writeAll(path(), bytes));
+    ASSERT_TRUE(writeFileBytes(path(), bytes));
     messages.clear();
     Program &p = start();
     EXPECT_LE(messages.count(), 1) << bytes.size();

@@ -20,17 +20,10 @@ namespace dez4 {
 namespace {
 
 using test::In4Fixture;
+using test::readFileBytes;
+using test::settingsErrorBox;
+using test::writeFileBytes;
 using test::RecordingSettingsHost;
-
-QByteArray readAll(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 class SettingsFileTest : public ::testing::Test {
  protected:
@@ -92,13 +85,13 @@ TEST_F(SettingsFileTest, loadAppliesTheBlocksInOrderAndEndsWithSetProp) {
 
 TEST_F(SettingsFileTest, loadThenSaveWritesTheFileBackByteForByte) {
   const QByteArray original = test::typicalIn4().bytes();
-  ASSERT_TRUE(writeAll(path(), original));
+  ASSERT_TRUE(writeFileBytes(path(), original));
   file.LoadSettings();
   ASSERT_TRUE(host.errors.isEmpty());
   ASSERT_TRUE(QFile::remove(path()));
   file.SaveSettings();
   EXPECT_TRUE(host.errors.isEmpty()) << qPrintable(host.errors.join('\n'));
-  EXPECT_EQ(readAll(path()).toHex(' '), original.toHex(' '));
+  EXPECT_EQ(readFileBytes(path()).toHex(' '), original.toHex(' '));
   EXPECT_EQ(host.calls.mid(host.calls.size() - 2), (QStringList{"GetCtrlDataInfo", "GetFormInfo"}));
 }
 
@@ -109,7 +102,7 @@ TEST_F(SettingsFileTest, ticketNumberStyle12ShowsTheBoxOnceAndStopsThere) {
   file.LoadSettings();
 
   ASSERT_EQ(host.errors.size(), 1);
-  EXPECT_EQ(host.errors[0], QStringLiteral("エラー Code:380\r\n内容:Invalid property value"));
+  EXPECT_EQ(host.errors[0], settingsErrorBox(380));
   // The digit settings, the colours and the stop-name line came before it.
   EXPECT_EQ(host.digits[40], (DegitInfo{1, 0, 0}));
   EXPECT_EQ(host.clockColours, (DigitColours{0x101010, 0x202020, 0x3030F0}));
@@ -130,7 +123,7 @@ TEST_F(SettingsFileTest, failureOfALaterStepKeepsWhatCameBefore) {
   host.failOn = QStringLiteral("SetFormInfo");
   host.failNumber = FailureCode::SubscriptOutOfRange;
   file.LoadSettings();
-  EXPECT_EQ(host.errors, QStringList{QStringLiteral("エラー Code:9\r\n内容:Subscript out of range")});
+  EXPECT_EQ(host.errors, QStringList{settingsErrorBox(9)});
   EXPECT_EQ(host.controlPanel.CtlTop, 4500);
   EXPECT_EQ(indexOf(QStringLiteral("SetProp")), -1);
 }
@@ -150,7 +143,7 @@ TEST_F(SettingsFileTest, fileNotFoundFromAnyStepEndsSilently) {
 TEST_F(SettingsFileTest, fileCutInTheDigitRecordsGivesZerosAndNoMessage) {
   const QByteArray whole = test::typicalIn4().bytes();
   const qsizetype digitsStart = whole.size() - 240;
-  ASSERT_TRUE(writeAll(path(), whole.left(digitsStart + 6 * 20 + 1)));
+  ASSERT_TRUE(writeFileBytes(path(), whole.left(digitsStart + 6 * 20 + 1)));
   file.LoadSettings();
   EXPECT_TRUE(host.errors.isEmpty());
   EXPECT_EQ(host.digits[20], (DegitInfo{20 % 3, 20 % 4, 20 % 2}));
@@ -161,17 +154,17 @@ TEST_F(SettingsFileTest, fileCutInTheDigitRecordsGivesZerosAndNoMessage) {
 TEST_F(SettingsFileTest, folderInPlaceOfTheFileShowsTheBox) {
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dez4.in4")));
   file.LoadSettings();
-  EXPECT_EQ(host.errors, QStringList{QStringLiteral("エラー Code:75\r\n内容:Path/File access error")});
+  EXPECT_EQ(host.errors, QStringList{settingsErrorBox(75)});
   host.errors.clear();
   file.SaveSettings();
-  EXPECT_EQ(host.errors, QStringList{QStringLiteral("エラー Code:75\r\n内容:Path/File access error")});
+  EXPECT_EQ(host.errors, QStringList{settingsErrorBox(75)});
   EXPECT_TRUE(QFileInfo(path()).isDir());
 }
 
 TEST_F(SettingsFileTest, saveWritesAFileOfTheFullLayoutOnTheFirstRun) {
   file.SaveSettings();
   EXPECT_TRUE(host.errors.isEmpty());
-  const QByteArray written = readAll(path());
+  const QByteArray written = readFileBytes(path());
   // Today's date is the only text of a first run.
   EXPECT_EQ(written.size(), 488 + 10);
   EXPECT_EQ(decodeSettingsFile(written).option.TicketFixedDate, QStringLiteral("2009/03/25"));
@@ -179,7 +172,7 @@ TEST_F(SettingsFileTest, saveWritesAFileOfTheFullLayoutOnTheFirstRun) {
 
 TEST_F(SettingsFileTest, saveThatCannotFinishShowsTheBoxAndKeepsTheOldFile) {
   const QByteArray old = test::typicalIn4().bytes();
-  ASSERT_TRUE(writeAll(path(), old));
+  ASSERT_TRUE(writeFileBytes(path(), old));
   settings.setText(QStringLiteral("StepSound"), QString(400, QLatin1Char('x')));
   // Files may grow to 100 bytes only: the new file cannot be written whole.
   rlimit saved{};
@@ -192,35 +185,35 @@ TEST_F(SettingsFileTest, saveThatCannotFinishShowsTheBoxAndKeepsTheOldFile) {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
 
-  EXPECT_EQ(host.errors, QStringList{QStringLiteral("エラー Code:57\r\n内容:Device I/O error")});
-  EXPECT_EQ(readAll(path()), old);
+  EXPECT_EQ(host.errors, QStringList{settingsErrorBox(57)});
+  EXPECT_EQ(readFileBytes(path()), old);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("dez4.in4")});
 }
 
 TEST_F(SettingsFileTest, saveIntoAFolderThatCannotExistShowsTheBox) {
-  ASSERT_TRUE(writeAll(dir.filePath(QStringLiteral("plain")), "x"));
+  ASSERT_TRUE(writeFileBytes(dir.filePath(QStringLiteral("plain")), "x"));
   file.setPath(dir.filePath(QStringLiteral("plain/dez4.in4")));
   file.SaveSettings();
-  EXPECT_EQ(host.errors, QStringList{QStringLiteral("エラー Code:76\r\n内容:Path not found")});
+  EXPECT_EQ(host.errors, QStringList{settingsErrorBox(76)});
 }
 
 // A helper program saves over an old file and is killed after writing every
 // byte, before the new file takes the old one's place.
 TEST_F(SettingsFileTest, processKilledDuringASaveLeavesTheOldFile) {
   const QByteArray old = test::typicalIn4().bytes();
-  ASSERT_TRUE(writeAll(path(), old));
+  ASSERT_TRUE(writeFileBytes(path(), old));
   QProcess killed;
   killed.start(QStringLiteral(DEZ4_SAVE_HELPER), {path(), QStringLiteral("--killed")});
   ASSERT_TRUE(killed.waitForFinished(30000));
   EXPECT_EQ(killed.exitStatus(), QProcess::CrashExit);
-  EXPECT_EQ(readAll(path()), old);
+  EXPECT_EQ(readFileBytes(path()), old);
 
   // Left to finish, the same helper replaces the file.
   QProcess finished;
   finished.start(QStringLiteral(DEZ4_SAVE_HELPER), {path()});
   ASSERT_TRUE(finished.waitForFinished(30000));
   EXPECT_EQ(finished.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(decodeSettingsFile(readAll(path())).option.FareDataFolder, QStringLiteral("新しい運賃"));
+  EXPECT_EQ(decodeSettingsFile(readFileBytes(path())).option.FareDataFolder, QStringLiteral("新しい運賃"));
 }
 
 TEST(SettingsFileLocation, oneSeparatorBetweenFolderAndName) {

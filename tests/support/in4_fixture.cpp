@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "platform/cp932.h"
+#include "platform/failure.h"
 
 namespace dez4::test {
 
@@ -149,10 +150,20 @@ QByteArray In4Fixture::bytes() const {
   return out;
 }
 
-bool In4Fixture::writeTo(const QString &path) const {
+bool In4Fixture::writeTo(const QString &path) const { return writeFileBytes(path, bytes()); }
+
+QString settingsErrorBox(int number) {
+  return QStringLiteral("エラー Code:%1\r\n内容:").arg(number) + failureDescription(number);
+}
+
+QByteArray readFileBytes(const QString &path) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  return file.write(bytes()) == bytes().size();
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFileBytes(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 In4Fixture typicalIn4() {

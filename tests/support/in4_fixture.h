@@ -48,4 +48,12 @@ class In4Fixture {
 // with Shift i mod 3, ZeroMode i mod 4, FillZero i mod 2.
 In4Fixture typicalIn4();
 
+// The settings file's error box for a failure number, with the description the
+// program's failure table gives that number.
+QString settingsErrorBox(int number);
+
+// A whole file's bytes (empty when it cannot be read), and writing them.
+QByteArray readFileBytes(const QString &path);
+bool writeFileBytes(const QString &path, const QByteArray &bytes);
+
 }  // namespace dez4::test
