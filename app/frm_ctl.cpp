@@ -15,6 +15,7 @@
 #include "app/control_panel_style.h"
 #include "app/entry_panel_frame.h"
 #include "app/reversed_scroll_bar.h"
+#include "app/tape_group.h"
 #include "app/form1.h"
 #include "app/panel_backlight.h"
 #include "display/chimei_ctl_c2.h"
@@ -26,6 +27,7 @@
 #include "platform/dialogs/support_dialogs.h"
 #include "platform/twips.h"
 #include "settings/settings.h"
+#include "sound/espeak_speech_engine.h"
 #include "sound/mdl_snd_api.h"
 #include "ticket/ticket_entry_points.h"
 #include "ticket/ticket_preview.h"
@@ -76,6 +78,7 @@ frmCtl::frmCtl(Form1 &board, Settings &settings, QWidget *parent)
   runOptionsDialog_ = [] {};
   saveSettings_ = [] {};
   endProgram_ = [] { QCoreApplication::exit(0); };
+  speechEngineFactory_ = [] { return std::unique_ptr<SpeechEngine>(EspeakSpeechEngine::create()); };
 }
 
 frmCtl::~frmCtl() = default;
@@ -186,6 +189,9 @@ void frmCtl::buildAnnouncementGroup() {
   cmdTapeStop_->setObjectName(QStringLiteral("cmdTapeStop"));
   cmdTapeSet_->setObjectName(QStringLiteral("cmdTapeSet"));
   for (QPushButton *b : {cmdTapeBack_, cmdTapeNext_, cmdTapeStop_, cmdTapeSet_}) b->setEnabled(false);
+  tapeGroup_ = std::make_unique<TapeGroup>(
+      this, TapeGroup::Controls{grpMTape_, cmdTapeBack_, cmdTapeNext_, cmdTapeStop_, cmdTapeSet_}, settings_,
+      [this](int index) { Command2_Click(index); });
 }
 
 void frmCtl::buildBacklight() {
@@ -297,11 +303,7 @@ void frmCtl::startUp() {
   HScroll1_Change(0);
   HScroll1_Change(1);
 
-  // The speech engine comes with the announcements; until then speech is
-  // unavailable and the announcement group stays disabled.
-  TapeAvailable_ = 0;
-  grpMTape_->setTitle(QStringLiteral("音合使用不可"));
-  grpMTape_->setEnabled(false);
+  tapeGroup_->TapeInit(speechEngineFactory_);
 }
 
 void frmCtl::releaseKeypadRegions() {
@@ -393,7 +395,7 @@ void frmCtl::Check1_Click() {
   for (QWidget *w : std::initializer_list<QWidget *>{frame1_[0], frame1_[1], command2_[0], command2_[1], frame6_})
     w->setEnabled(true);
   if (!board_.TimeDegit(0)->isHidden()) board_.Timer1()->start();
-  grpMTape_->setEnabled(TapeAvailable_ == -1);
+  grpMTape_->setEnabled(tapeGroup_->tape().TapeAvailable() == -1);
   try {
     operation_.DispData(route_.CurrentStop + 1);
   } catch (const FailureError &failure) {
@@ -485,7 +487,7 @@ void frmCtl::closeEvent(QCloseEvent *event) {
   setChimei(QString());
   releaseKeypadRegions();
   mdlSndAPI::CloseAll();
-  // Speech is released here once the announcements have an engine.
+  tapeGroup_->tape().TapeRelease();
   saveSettings_();
   closing_ = true;
   event->accept();
@@ -510,8 +512,8 @@ void frmCtl::drawTicket(const TicketDrawRequest &r) {
 bool frmCtl::lateNightFare() const { return check2_->isChecked(); }
 int frmCtl::ticketCompanyPosition() const { return combo1_->currentIndex(); }
 
-void frmCtl::loadBroadcastData(const QString &, const QString &) {
-  // The broadcast data are read once the announcements are built.
+void frmCtl::loadBroadcastData(const QString &folder, const QString &routeNumber) {
+  tapeGroup_->tape().TapeLoad(folder, routeNumber);
 }
 
 void frmCtl::enableStopControls() {

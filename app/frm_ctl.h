@@ -11,12 +11,14 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "platform/failure.h"
 #include "route/route_operation.h"
 #include "route/route_operation_host.h"
 #include "route/route_state.h"
 #include "settings/settings_file_records.h"
+#include "sound/mdl_m_tape.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -33,6 +35,7 @@ namespace dez4 {
 class Form1;
 class Settings;
 class EntryPanelFrame;
+class TapeGroup;
 class ReversedScrollBar;
 class TicketPreview;
 
@@ -93,6 +96,11 @@ class frmCtl : public QWidget, private RouteOperationHost {
   void setSettingsSaver(std::function<void()> saver) { saveSettings_ = std::move(saver); }
   // Ends the program after a confirmed close; replaceable for tests.
   void setProgramEnder(std::function<void()> ender) { endProgram_ = std::move(ender); }
+  // Creates the speech engine at start-up (on a worker thread); replaceable
+  // for tests. The default is the program's own engine.
+  void setSpeechEngineFactory(mdlM_Tape::EngineFactory factory) { speechEngineFactory_ = std::move(factory); }
+  // The announcement group and its announcements.
+  TapeGroup &tapeGroup() { return *tapeGroup_; }
 
   // The board window's background is the panel picture of the backlight state.
   int backlightState() const;
@@ -177,12 +185,13 @@ class frmCtl : public QWidget, private RouteOperationHost {
   QMenu *mnuHide_ = nullptr;
   QList<QRegion> keypadRegions_;
 
-  qint16 TapeAvailable_ = 0;
-
+  mdlM_Tape::EngineFactory speechEngineFactory_;
   std::function<void()> runOptionsDialog_;
   std::function<void()> saveSettings_;
   std::function<void()> endProgram_;
   bool closing_ = false;
+  // Last, so that it goes first, while the controls it works on still exist.
+  std::unique_ptr<TapeGroup> tapeGroup_;
 };
 
 }  // namespace dez4

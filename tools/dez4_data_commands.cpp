@@ -11,6 +11,7 @@
 #include "tools/fare_file_shape.h"
 #include "tools/gtfs_import.h"
 #include "tools/sample_settings.h"
+#include "tools/reading_command.h"
 #include "tools/ticket_command.h"
 #include "tools/tool_language.h"
 
@@ -49,6 +50,9 @@ const char *const kHelp =
     "      はじめての起動用の設定ファイルを、シミュレーター自身の書き方で書きます\n"
     "      （データのフォルダー、効果音、「次は」表示、整理券プレビューをサンプルに\n"
     "      合わせます）。--keep ではファイルがあれば何もしません。\n"
+    "  dez4-data reading [--readings readings.csv] 文字列...\n"
+    "      文字列ごとに、案内放送で読み上げる読みをひらがなで1行ずつ示します。\n"
+    "      --readings で読み方ファイルを指定すると、辞書より先に当てはめます。\n"
     "  dez4-data --help\n"
     "      この説明を表示します。\n"
     "\n"
@@ -92,6 +96,9 @@ const char *const kHelp =
     "      Writes a first run's settings file with the simulator's own writer:\n"
     "      data folders, sounds, the \"次は\" prefix and the ticket preview set to\n"
     "      the samples. With --keep an existing file is left as it is.\n"
+    "  dez4-data reading [--readings readings.csv] TEXT...\n"
+    "      Prints one line per TEXT: its reading in hiragana, as the announcements\n"
+    "      speak it. --readings applies a readings file before the dictionary.\n"
     "  dez4-data --help\n"
     "      Shows this text.\n"
     "\n"
@@ -331,6 +338,7 @@ int runDez4Data(const QStringList &arguments, QTextStream &out, QTextStream &err
   if (command == QLatin1String("import-gtfs")) return importGtfs(rest, out, err);
   if (command == QLatin1String("sample-settings")) return sampleSettings(rest, out, err);
   if (command == QLatin1String("ticket")) return runTicketCommand(rest, out, err);
+  if (command == QLatin1String("reading")) return runReadingCommand(rest, out, err);
   return usageError(err, toolText("unknown command \"%1\"", "不明なコマンド「%1」です").arg(command));
 }
 

@@ -1,0 +1,66 @@
+#include "app/tape_group.h"
+
+#include <QGroupBox>
+#include <QMetaObject>
+#include <QPushButton>
+
+#include "app/voice_adjust_dialog.h"
+#include "platform/support_library.h"
+#include "settings/settings.h"
+#include "sound/mdl_snd_api.h"
+
+namespace dez4 {
+
+TapeGroup::TapeGroup(QWidget *owner, Controls controls, const Settings &settings, std::function<void(int)> stepStop)
+    : owner_(owner), controls_(controls), settings_(settings), stepStop_(std::move(stepStop)), tape_(*this) {
+  runAdjustDialog_ = [](QWidget *dialogOwner, SpeechEngine &engine) {
+    VoiceAdjustDialog dialog(engine, dialogOwner);
+    dialog.exec();
+  };
+  connect(controls_.next, &QPushButton::clicked, this, [this] { tape_.TapeNext(); });
+  connect(controls_.back, &QPushButton::clicked, this, [this] { tape_.TapeBack(); });
+  connect(controls_.stop, &QPushButton::clicked, this, [this] { tape_.TapeStop(); });
+  connect(controls_.adjust, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
+}
+
+TapeGroup::~TapeGroup() = default;
+
+void TapeGroup::TapeInit(mdlM_Tape::EngineFactory create) {
+  // The worker only posts; the outcome is applied here on the interface
+  // thread. This object outlives the worker (tape_ waits for it), and a post
+  // still pending when it goes is dropped with it.
+  tape_.TapeInit(std::move(create), [this] {
+    QMetaObject::invokeMethod(this, [this] { tape_.finishInit(); }, Qt::QueuedConnection);
+  });
+}
+
+void TapeGroup::cmdTapeSet_Click() {
+  if (SpeechEngine *engine = tape_.engine()) runAdjustDialog_(owner_, *engine);
+}
+
+QString TapeGroup::osName() const { return GetOsInfo(); }
+void TapeGroup::setGroupEnabled(bool enabled) { controls_.group->setEnabled(enabled); }
+void TapeGroup::setGroupCaption(const QString &caption) { controls_.group->setTitle(caption); }
+
+void TapeGroup::setTapeButtonsEnabled(bool enabled) {
+  for (QPushButton *b : {controls_.back, controls_.next, controls_.stop, controls_.adjust}) b->setEnabled(enabled);
+}
+
+PreBroadcastSettings TapeGroup::preBroadcastSettings() const {
+  PreBroadcastSettings s;
+  s.always = settings_.isSelected(QStringLiteral("PreBroadcastAlways"));
+  s.synchronous = settings_.isSelected(QStringLiteral("PreBroadcastSync"));
+  s.sound = settings_.text(QStringLiteral("PreBroadcastSound"));
+  s.sound1 = settings_.text(QStringLiteral("PreBroadcastSound1"));
+  s.sound2 = settings_.text(QStringLiteral("PreBroadcastSound2"));
+  s.sound3 = settings_.text(QStringLiteral("PreBroadcastSound3"));
+  return s;
+}
+
+void TapeGroup::playSound(const QString &path, const QString &channel, bool synchronous) {
+  mdlSndAPI::Play(path, channel, synchronous ? 1 : 0, 0);
+}
+
+void TapeGroup::stepStop(int index) { stepStop_(index); }
+
+}  // namespace dez4

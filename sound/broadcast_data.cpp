@@ -1,0 +1,117 @@
+#include "sound/broadcast_data.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+
+#include "platform/cp932.h"
+
+namespace dez4 {
+
+namespace {
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+// The lines of the file as byte ranges: CR LF, LF and CR each end a line; a
+// line end at the very end of the file starts no further line.
+QVector<QByteArrayView> splitLines(const QByteArray &bytes) {
+  QVector<QByteArrayView> lines;
+  qsizetype start = 0;
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char c = bytes[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.append(QByteArrayView(bytes.constData() + start, i - start));
+    if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+    if (lines.size() > kMaxBroadcastLines) return lines;
+  }
+  if (start < n) lines.append(QByteArrayView(bytes.constData() + start, n - start));
+  return lines;
+}
+
+// One field from pos on: spaces in front skipped; a quoted field runs to the
+// closing quote and whatever follows it up to the comma is dropped; an
+// unquoted one runs to the comma, without the spaces at its end. pos is left
+// after the comma, or at the end of the line.
+QString nextField(const QString &line, qsizetype &pos) {
+  const qsizetype n = line.size();
+  while (pos < n && isBlank(line[pos])) ++pos;
+  QString field;
+  if (pos < n && line[pos] == QLatin1Char('"')) {
+    const qsizetype close = line.indexOf(QLatin1Char('"'), pos + 1);
+    const qsizetype end = close < 0 ? n : close;
+    field = line.mid(pos + 1, end - pos - 1);
+    const qsizetype comma = line.indexOf(QLatin1Char(','), end);
+    pos = comma < 0 ? n : comma + 1;
+    return field;
+  }
+  const qsizetype comma = line.indexOf(QLatin1Char(','), pos);
+  const qsizetype end = comma < 0 ? n : comma;
+  field = line.mid(pos, end - pos);
+  while (!field.isEmpty() && isBlank(field.back())) field.chop(1);
+  pos = comma < 0 ? n : comma + 1;
+  return field;
+}
+
+// A signed 16-bit decimal number; an empty field is 0.
+std::optional<qint16> parseFlag(const QString &field) {
+  if (field.isEmpty()) return qint16(0);
+  bool ok = false;
+  const int value = field.toInt(&ok, 10);
+  if (!ok || value < -32768 || value > 32767) return std::nullopt;
+  return qint16(value);
+}
+
+std::optional<BroadcastEntry> parseLine(const QString &line) {
+  BroadcastEntry entry;
+  qsizetype pos = 0;
+  entry.Text = nextField(line, pos);
+  const std::optional<qint16> link = parseFlag(nextField(line, pos));
+  const std::optional<qint16> sound = parseFlag(nextField(line, pos));
+  if (!link || !sound) return std::nullopt;
+  entry.LinkFlag = *link;
+  entry.SoundFlag = *sound;
+  return entry;
+}
+
+}  // namespace
+
+BroadcastFileRead parseBroadcastData(const QByteArray &bytes) {
+  BroadcastFileRead read;
+  if (bytes.size() > kMaxBroadcastFileBytes) return read;
+  const QVector<QByteArrayView> lines = splitLines(bytes);
+  if (lines.size() > kMaxBroadcastLines) return read;
+  read.lineCount = qint32(lines.size());
+  if (read.lineCount == 0) {
+    read.outcome = BroadcastFileRead::Outcome::Empty;
+    return read;
+  }
+  read.entries.resize(read.lineCount);
+  for (qint32 i = 0; i < read.lineCount; ++i) {
+    const QByteArrayView raw = lines[i];
+    const std::optional<BroadcastEntry> entry = parseLine(fromCp932(raw.constData(), int(raw.size())));
+    if (!entry) {
+      read.outcome = BroadcastFileRead::Outcome::RecordFailed;
+      read.failedRecord = i + 1;
+      return read;
+    }
+    read.entries[i] = *entry;
+  }
+  read.outcome = BroadcastFileRead::Outcome::Loaded;
+  return read;
+}
+
+BroadcastFileRead readBroadcastFile(const QString &path) {
+  // A folder, a pipe or a device is no broadcast data, and reading one could
+  // take without end.
+  const QFileInfo info(path);
+  if (!info.isFile() || info.size() > kMaxBroadcastFileBytes) return {};
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.read(kMaxBroadcastFileBytes + 1);
+  if (file.error() != QFileDevice::NoError) return {};
+  return parseBroadcastData(bytes);
+}
+
+}  // namespace dez4

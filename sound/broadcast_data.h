@@ -1,0 +1,47 @@
+#pragma once
+
+// The broadcast data file of a route (<route>tp.csv): one announcement a line,
+// in code page 932, as text, link flag and sound flag. The reader is plain
+// code without windows; the announcements apply what it found in the steps of
+// their load, so it tells how far a read came, not only whether it worked.
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+namespace dez4 {
+
+struct BroadcastEntry {
+  QString Text;
+  qint16 LinkFlag = 0;
+  qint16 SoundFlag = 0;
+};
+
+// Files beyond these bounds are refused before their lines are counted, so
+// that a wrong file chosen as broadcast data cannot hold the program.
+constexpr qint64 kMaxBroadcastFileBytes = 1024 * 1024;
+constexpr qint32 kMaxBroadcastLines = 10000;
+
+struct BroadcastFileRead {
+  enum class Outcome {
+    Loaded,        // every line read
+    NotCounted,    // missing, unreadable, too large: nothing was counted
+    Empty,         // counted 0 lines
+    RecordFailed,  // counted, then a line could not be read
+  };
+  Outcome outcome = Outcome::NotCounted;
+  qint32 lineCount = 0;
+  // lineCount entries; after a failed record those from it on stay empty.
+  QVector<BroadcastEntry> entries;
+  // The 1-based number of the line that failed (RecordFailed only).
+  qint32 failedRecord = 0;
+};
+
+// Reads the file at path. Only a regular file is read, and at most
+// kMaxBroadcastFileBytes + 1 bytes of it.
+BroadcastFileRead readBroadcastFile(const QString &path);
+
+// The same for the file's bytes.
+BroadcastFileRead parseBroadcastData(const QByteArray &bytes);
+
+}  // namespace dez4

@@ -1,0 +1,160 @@
+#include "sound/mdl_m_tape.h"
+
+#include "sound/readings_table.h"
+
+namespace dez4 {
+
+namespace {
+
+const QString kVista = QStringLiteral("Windows Vista");
+
+}  // namespace
+
+mdlM_Tape::mdlM_Tape(TapeHost &host) : host_(host) {}
+
+mdlM_Tape::~mdlM_Tape() {
+  if (creating_.valid()) creating_.wait();
+}
+
+bool mdlM_Tape::isVista() const { return host_.osName() == kVista; }
+
+void mdlM_Tape::TapeInit(EngineFactory create, std::function<void()> created) {
+  if (init_ != InitState::NotStarted) return;
+  if (isVista() || !create) {
+    init_ = InitState::Creating;
+    finishInit();
+    return;
+  }
+  init_ = InitState::Creating;
+  creating_ = std::async(std::launch::async, [create = std::move(create), created = std::move(created)] {
+    std::unique_ptr<SpeechEngine> engine;
+    try {
+      engine = create();
+    } catch (...) {
+      engine.reset();
+    }
+    if (created) created();
+    return engine;
+  });
+}
+
+void mdlM_Tape::finishInit() {
+  if (init_ != InitState::Creating) return;
+  init_ = InitState::Done;
+  if (creating_.valid()) SpeechEngine_ = creating_.get();
+  if (SpeechEngine_) {
+    host_.setGroupEnabled(true);
+    host_.setGroupCaption(QStringLiteral("音合使用可"));
+    TapeAvailable_ = -1;
+    return;
+  }
+  TapeAvailable_ = 0;
+  host_.setGroupCaption(QStringLiteral("音合使用不可"));
+  host_.setGroupEnabled(false);
+}
+
+qint16 mdlM_Tape::TapeAvailable() {
+  finishInit();
+  return TapeAvailable_;
+}
+
+SpeechEngine *mdlM_Tape::engine() {
+  finishInit();
+  return SpeechEngine_.get();
+}
+
+BroadcastEntry mdlM_Tape::entry(qint32 n) const {
+  return n >= 1 && n <= entries_.size() ? entries_[n - 1] : BroadcastEntry();
+}
+
+void mdlM_Tape::TapeLoad(const QString &folder, const QString &route) {
+  if (isVista()) return;
+  finishInit();
+  // How stop names are read comes with the broadcast data, whether or not
+  // the route has any.
+  if (SpeechEngine_) SpeechEngine_->setReadings(ReadingsTable::fromFile(folder + QStringLiteral("readings.csv")));
+
+  const BroadcastFileRead read = readBroadcastFile(folder + route + QStringLiteral("tp.csv"));
+  using Outcome = BroadcastFileRead::Outcome;
+  if (read.outcome == Outcome::NotCounted) {
+    host_.setGroupEnabled(false);
+    return;
+  }
+  broadcastCount_ = read.lineCount;
+  if (read.outcome == Outcome::Empty) {
+    // The table cannot be made with no entries; the old one stays.
+    host_.setGroupEnabled(false);
+    return;
+  }
+  entries_ = read.entries;
+  if (read.outcome == Outcome::RecordFailed) {
+    tapePos_ = read.failedRecord;
+    host_.setGroupEnabled(false);
+    return;
+  }
+  if (TapeAvailable_ == -1) {
+    host_.setGroupEnabled(true);
+    host_.setTapeButtonsEnabled(true);
+  }
+  tapePos_ = 0;
+}
+
+void mdlM_Tape::playPreBroadcastSound(const QString &path, const QString &channel, bool synchronous) {
+  if (!path.isEmpty()) host_.playSound(path, channel, synchronous);
+}
+
+void mdlM_Tape::TapeSpeak(qint32 n) {
+  if (!SpeechEngine_) return;
+  if (!SpeechEngine_->stop()) return;
+  if (!SpeechEngine_->speak(entry(n).Text)) return;
+  if (SpeechEngine_->status() == -1) SpeechEngine_->stop();
+}
+
+void mdlM_Tape::TapeNext() {
+  finishInit();
+  tapePos_ += 1;
+  if (tapePos_ > broadcastCount_) {
+    tapePos_ = broadcastCount_;
+  } else {
+    const PreBroadcastSettings settings = host_.preBroadcastSettings();
+    const qint16 flag = entry(tapePos_).SoundFlag;
+    QString sound;
+    if (settings.always) sound = settings.sound;
+    else if (flag == 1) sound = settings.sound1;
+    else if (flag == 2) sound = settings.sound2;
+    else if (flag == 3) sound = settings.sound3;
+    playPreBroadcastSound(sound, QStringLiteral("S3"), settings.synchronous);
+    TapeSpeak(tapePos_);
+  }
+  if (inTable(tapePos_) && entry(tapePos_).LinkFlag == 1) host_.stepStop(1);
+}
+
+void mdlM_Tape::TapeBack() {
+  finishInit();
+  tapePos_ -= 1;
+  if (tapePos_ < 1) {
+    tapePos_ = 1;
+  } else {
+    // The back step chooses by the flag alone, whatever PreBroadcastAlways says.
+    const PreBroadcastSettings settings = host_.preBroadcastSettings();
+    const qint16 flag = entry(tapePos_).SoundFlag;
+    QString sound;
+    if (flag == 1) sound = settings.sound1;
+    else if (flag == 2) sound = settings.sound2;
+    else if (flag == 3) sound = settings.sound3;
+    playPreBroadcastSound(sound, QStringLiteral("S2"), settings.synchronous);
+    TapeSpeak(tapePos_);
+  }
+  if (inTable(tapePos_) && entry(tapePos_).LinkFlag == 1) host_.stepStop(0);
+}
+
+void mdlM_Tape::TapeStop() {
+  if (SpeechEngine_) SpeechEngine_->stop();
+}
+
+void mdlM_Tape::TapeRelease() {
+  finishInit();
+  SpeechEngine_.reset();
+}
+
+}  // namespace dez4

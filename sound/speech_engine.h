@@ -1,0 +1,42 @@
+#pragma once
+
+// The speech engine the announcements speak with: the four operations they
+// use (speak, stop, status and the adjustment the "調整" dialog changes),
+// and the readings file it reads stop names with.
+
+#include <QString>
+
+#include "sound/readings_table.h"
+
+namespace dez4 {
+
+// How the voice speaks. The values last for the run.
+struct VoiceAdjustment {
+  int speed = 100;   // percent of the normal pace, kMinSpeed..kMaxSpeed
+  int pitch = 50;    // 0 (low) .. 100 (high)
+  int volume = 100;  // percent, 0..kMaxVolume
+  static constexpr int kMinSpeed = 50;
+  static constexpr int kMaxSpeed = 250;
+  static constexpr int kMaxVolume = 200;
+  bool operator==(const VoiceAdjustment &) const = default;
+};
+
+class SpeechEngine {
+ public:
+  virtual ~SpeechEngine() = default;
+
+  // Starts speaking the text and returns at once. False when it cannot.
+  virtual bool speak(const QString &text) = 0;
+  // Cuts off whatever is being spoken.
+  virtual bool stop() = 0;
+  // 1 while speaking, 0 otherwise. This engine never reports -1.
+  virtual qint32 status() = 0;
+
+  virtual VoiceAdjustment adjustment() const = 0;
+  virtual void setAdjustment(const VoiceAdjustment &adjustment) = 0;
+
+  // The readings file of the broadcast data folder, replaced at every route setting.
+  virtual void setReadings(ReadingsTable readings) = 0;
+};
+
+}  // namespace dez4
