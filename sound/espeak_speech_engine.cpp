@@ -22,10 +22,32 @@ std::atomic<bool> engineExists{false};
 // lets the line start at once.
 constexpr int kLeadingSilence = 16;
 
+// The synthesiser is set up once for the process and never shut down:
+// shutting espeak-ng down waits for a thread of its own that a second set-up
+// leaves stuck. Its sample rate, or 0 when it or the voice "ja" is missing.
+int synthesiserRate();
+
 int collectSamples(short *wave, int count, espeak_EVENT *events) {
   auto *samples = static_cast<std::vector<qint16> *>(events ? events->user_data : nullptr);
   if (samples && wave && count > 0) samples->insert(samples->end(), wave, wave + count);
   return 0;
+}
+
+int synthesiserRate() {
+  static const int rate = [] {
+    espeak_ng_InitializePath(nullptr);
+    espeak_ng_ERROR_CONTEXT context = nullptr;
+    if (espeak_ng_Initialize(&context) != ENS_OK) {
+      espeak_ng_ClearErrorContext(&context);
+      return 0;
+    }
+    if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) != ENS_OK ||
+        espeak_ng_SetVoiceByName("ja") != ENS_OK)
+      return 0;
+    espeak_SetSynthCallback(collectSamples);
+    return espeak_ng_GetSampleRate();
+  }();
+  return rate;
 }
 
 }  // namespace
@@ -37,36 +59,18 @@ std::unique_ptr<EspeakSpeechEngine> EspeakSpeechEngine::create() {
   if (!engineExists.compare_exchange_strong(expected, true)) return nullptr;
   std::unique_ptr<EspeakSpeechEngine> engine(new EspeakSpeechEngine);
   engine->reader_ = JapaneseReader::create();
-  if (!engine->reader_) {
-    engineExists = false;
+  const int rate = engine->reader_ ? synthesiserRate() : 0;
+  if (rate <= 0) {
+    engine.reset();
     return nullptr;
   }
-  espeak_ng_InitializePath(nullptr);
-  espeak_ng_ERROR_CONTEXT context = nullptr;
-  if (espeak_ng_Initialize(&context) != ENS_OK) {
-    espeak_ng_ClearErrorContext(&context);
-    engine->reader_.reset();
-    espeak_ng_Terminate();
-    engineExists = false;
-    return nullptr;
-  }
-  if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) != ENS_OK ||
-      espeak_ng_SetVoiceByName("ja") != ENS_OK) {
-    espeak_ng_Terminate();
-    engine->reader_.reset();
-    engineExists = false;
-    return nullptr;
-  }
-  espeak_SetSynthCallback(collectSamples);
-  engine->rate_ = espeak_ng_GetSampleRate();
+  engine->rate_ = rate;
   engine->applyAdjustment();
   return engine;
 }
 
 EspeakSpeechEngine::~EspeakSpeechEngine() {
-  if (rate_ == 0) return;  // never fully created
-  AudioBackend::instance().close(channelAlias());
-  espeak_ng_Terminate();
+  if (rate_ > 0) AudioBackend::instance().close(channelAlias());
   engineExists = false;
 }
 

@@ -5,7 +5,8 @@
 // layer plays them on a channel of its own (not one of "S1" to "S4"), so that
 // speak returns as soon as the line is synthesised (a few milliseconds) and
 // stop cuts the sound. espeak-ng keeps one state for the whole process, so at
-// most one engine exists at a time.
+// most one engine exists at a time; the synthesiser itself stays set up until
+// the process ends.
 
 #include <memory>
 #include <vector>

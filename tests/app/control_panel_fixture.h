@@ -28,10 +28,14 @@ namespace dez4::test {
 // boxes are answered, the lamp test's pause is skipped.
 class ControlPanelTest : public ::testing::Test {
  protected:
-  ControlPanelTest() {
+  // Without a speech engine unless a test gives a way to make one.
+  explicit ControlPanelTest(mdlM_Tape::EngineFactory speechEngine = {}) {
     settings.setText(QStringLiteral("FareDataFolder"), dir.path());
     board.setControlPanel(&panel);
     board.BlankAllSlots();
+    // With no engine the announcement group stays locked, as on a machine
+    // without the voice.
+    panel.setSpeechEngineFactory(std::move(speechEngine));
     panel.show();
     panel.startUp();
     board.show();

@@ -1,0 +1,64 @@
+#pragma once
+
+// A recording host and a scripted engine for the announcements: what the
+// group shows, which sounds were played on which channel, the stop steps, and
+// what the engine was asked to say, in order.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "sound/speech_engine.h"
+#include "sound/tape_host.h"
+
+namespace dez4::test {
+
+class FakeSpeechEngine : public SpeechEngine {
+ public:
+  // Every call, in order: "stop", "speak:TEXT", "status".
+  QStringList *log = nullptr;
+  bool failSpeak = false;
+  qint32 statusValue = 0;
+  VoiceAdjustment adjust;
+  int readingsSize = -1;
+
+  bool speak(const QString &text) override {
+    log->append(QStringLiteral("speak:") + text);
+    return !failSpeak;
+  }
+  bool stop() override {
+    log->append(QStringLiteral("stop"));
+    return true;
+  }
+  qint32 status() override {
+    log->append(QStringLiteral("status"));
+    return statusValue;
+  }
+  VoiceAdjustment adjustment() const override { return adjust; }
+  void setAdjustment(const VoiceAdjustment &a) override { adjust = a; }
+  void setReadings(ReadingsTable readings) override { readingsSize = readings.size(); }
+};
+
+class RecordingTapeHost : public TapeHost {
+ public:
+  QString os = QStringLiteral("Linux");
+  bool groupEnabled = false;
+  QString caption = QStringLiteral("音合使用不可");
+  bool buttonsEnabled = false;
+  PreBroadcastSettings settings;
+  // Sounds as "CHANNEL:PATH:sync|async", steps as "step:0|1", in one log with
+  // the engine's calls.
+  QStringList log;
+
+  QString osName() const override { return os; }
+  void setGroupEnabled(bool enabled) override { groupEnabled = enabled; }
+  void setGroupCaption(const QString &text) override { caption = text; }
+  void setTapeButtonsEnabled(bool enabled) override { buttonsEnabled = enabled; }
+  PreBroadcastSettings preBroadcastSettings() const override { return settings; }
+  void playSound(const QString &path, const QString &channel, bool synchronous) override {
+    log.append(channel + QLatin1Char(':') + path + (synchronous ? QStringLiteral(":sync") : QStringLiteral(":async")));
+  }
+  void stepStop(int index) override { log.append(QStringLiteral("step:%1").arg(index)); }
+};
+
+}  // namespace dez4::test
