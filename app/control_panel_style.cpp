@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/digit_list.h"
 #include "app/reversed_scroll_bar.h"
 #include "app/wrapping_push_button.h"
 #include "platform/font_mapping.h"
@@ -77,19 +78,16 @@ QGroupBox *makeGroup(QWidget *parent, const QString &title, int left, int top, i
   return group;
 }
 
-QListWidget *makeDigitList(QWidget *parent, int left, int top, int width, int height) {
-  auto *list = new QListWidget(parent);
+DigitList *makeDigitList(QWidget *parent, int left, int top, int width, int height) {
+  auto *list = new DigitList(parent);
   place(list, left, top, width, height);
   list->setFont(systemFont(QStringLiteral("ＭＳ ゴシック"), 12.75));
-  for (int digit = 0; digit <= 9; ++digit) list->addItem(QString::number(digit));
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
   // The lists stand close together so that one digit column of each shows;
   // the wheel or the arrow keys turn a list to the next digit.
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  list->setToolTip(QStringLiteral("ホイールで数字を回し、クリックで選択"));
+  list->setToolTip(QStringLiteral("クリック、ホイールまたは矢印キーで数字を選択"));
   return list;
 }
 

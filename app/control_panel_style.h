@@ -14,6 +14,7 @@ class QPushButton;
 class QWidget;
 
 namespace dez4 {
+class DigitList;
 class ReversedScrollBar;
 }
 
@@ -33,7 +34,7 @@ QPushButton *makeFlatButton(QWidget *parent, const QString &text, int left, int 
 QGroupBox *makeGroup(QWidget *parent, const QString &title, int left, int top, int width, int height,
                      OleColor background, OleColor titleColor);
 // A list of the ten digits "0" to "9", one visible at a time, none selected.
-QListWidget *makeDigitList(QWidget *parent, int left, int top, int width, int height);
+DigitList *makeDigitList(QWidget *parent, int left, int top, int width, int height);
 // A horizontal slider whose largest value sits at the left end.
 ReversedScrollBar *makeSlider(QWidget *parent, int minimum, int maximum, int value, int left, int top,
                               int width, int height);

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "app/control_panel_style.h"
+#include "app/digit_list.h"
 #include "app/entry_panel_frame.h"
 #include "app/reversed_scroll_bar.h"
 #include "app/tape_group.h"
@@ -23,8 +24,9 @@
 #include "platform/app_info.h"
 #include "platform/failure.h"
 #include "platform/font_mapping.h"
-#include "platform/message_box.h"
 #include "platform/dialogs/support_dialogs.h"
+#include "platform/message_box.h"
+#include "platform/screen_area.h"
 #include "platform/twips.h"
 #include "settings/settings.h"
 #include "sound/espeak_speech_engine.h"
@@ -49,7 +51,7 @@ QRegion keypadKeyRegion() {
   return region;
 }
 
-QString selectedText(const QListWidget *list) {
+QString selectedText(const DigitList *list) {
   const QList<QListWidgetItem *> selected = list->selectedItems();
   return selected.isEmpty() ? QString() : selected.first()->text();
 }
@@ -92,10 +94,12 @@ void frmCtl::buildEntryPanels() {
     place(frame1_[size_t(i)], 30, -60, 1995, 2625);
     setBackground(frame1_[size_t(i)], 0x000000);
   }
-  // The keypad panel is built first so that the list panel stands in front.
+  // The keypad panel is built first so that the list panel stands in front;
+  // the panel behind is hidden, so that no key reaches its controls.
   buildKeypadPanel(frame1_[1]);
   buildListPanel(frame1_[0]);
   frame1_[0]->raise();
+  frame1_[1]->hide();
 }
 
 void frmCtl::buildListPanel(QFrame *panel) {
@@ -266,26 +270,44 @@ void frmCtl::buildBottomButtons() {
   mnuHide_->addAction(QStringLiteral("コピー(&C)"))->setObjectName(QStringLiteral("MnuHideCopy"));
 }
 
+// Every handler runs in its turn (runInTurn), so none runs inside another.
 void frmCtl::connectHandlers() {
   for (int i = 0; i < 2; ++i) {
-    connect(command1_[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    connect(command2_[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
-    connect(frame1_[size_t(i)], &EntryPanelFrame::doubleClicked, this, [this, i] { Frame1_DblClick(i); });
-    connect(hScroll1_[size_t(i)], &ReversedScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
+    connect(command1_[size_t(i)], &QPushButton::clicked, this, [this, i] { runInTurn([this, i] { Command1_Click(i); }); });
+    connect(command2_[size_t(i)], &QPushButton::clicked, this, [this, i] { runInTurn([this, i] { Command2_Click(i); }); });
+    connect(frame1_[size_t(i)], &EntryPanelFrame::doubleClicked, this,
+            [this, i] { runInTurn([this, i] { Frame1_DblClick(i); }); });
+    connect(hScroll1_[size_t(i)], &ReversedScrollBar::valueChanged, this,
+            [this, i] { runInTurn([this, i] { HScroll1_Change(i); }); });
   }
   for (int i = 0; i < 12; ++i)
-    connect(commandButton1_[size_t(i)], &QPushButton::clicked, this, [this, i] { CommandButton1_Click(i); });
-  for (QListWidget *list : list2_) connect(list, &QListWidget::itemClicked, this, [this] { List2_Click(); });
-  for (QListWidget *list : list3_) connect(list, &QListWidget::itemClicked, this, [this] { List3_Click(); });
+    connect(commandButton1_[size_t(i)], &QPushButton::clicked, this,
+            [this, i] { runInTurn([this, i] { CommandButton1_Click(i); }); });
+  for (DigitList *list : list2_)
+    connect(list, &DigitList::digitChosen, this, [this] { runInTurn([this] { List2_Click(); }); });
+  for (DigitList *list : list3_)
+    connect(list, &DigitList::digitChosen, this, [this] { runInTurn([this] { List3_Click(); }); });
   for (int i = 0; i < 3; ++i)
-    connect(option4_[size_t(i)], &QPushButton::clicked, this, [this, i] { Option4_Click(std::int16_t(i)); });
-  connect(check1_, &QPushButton::clicked, this, [this] { Check1_Click(); });
-  connect(command4_, &QPushButton::clicked, this, [this] { Command4_Click(); });
-  connect(command8_, &QPushButton::clicked, this, [this] { Command8_Click(); });
-  connect(check4_, &QPushButton::toggled, this, [this] { Check4_Click(); });
+    connect(option4_[size_t(i)], &QPushButton::clicked, this,
+            [this, i] { runInTurn([this, i] { Option4_Click(std::int16_t(i)); }); });
+  connect(check1_, &QPushButton::clicked, this, [this] { runInTurn([this] { Check1_Click(); }); });
+  connect(command4_, &QPushButton::clicked, this, [this] { runInTurn([this] { Command4_Click(); }); });
+  connect(command8_, &QPushButton::clicked, this, [this] { runInTurn([this] { Command8_Click(); }); });
+  connect(check4_, &QPushButton::toggled, this, [this] { runInTurn([this] { Check4_Click(); }); });
   // The preview's copy menu: a right-button press offers it, its entry copies.
   connect(picSeirikenPrev_, &TicketPreview::rightButtonPressed, mnuHide_, [this](QPoint at) { mnuHide_->popup(at); });
   connect(mnuHide_->actions().constFirst(), &QAction::triggered, picSeirikenPrev_, &TicketPreview::copyToClipboard);
+}
+
+void frmCtl::runInTurn(std::function<void()> handler) {
+  waitingHandlers_.append(std::move(handler));
+  if (handlerRunning_) return;
+  handlerRunning_ = true;
+  struct Done {
+    bool &running;
+    ~Done() { running = false; }
+  } done{handlerRunning_};
+  while (!waitingHandlers_.isEmpty()) waitingHandlers_.takeFirst()();
 }
 
 void frmCtl::startUp() {
@@ -325,8 +347,8 @@ void frmCtl::Command1_Click(int index) {
   QString routeText;
   QString sectionText;
   if (index == 0) {
-    for (const QListWidget *list : list2_) routeText += selectedText(list);
-    for (const QListWidget *list : list3_) sectionText += selectedText(list);
+    for (const DigitList *list : list2_) routeText += selectedText(list);
+    for (const DigitList *list : list3_) sectionText += selectedText(list);
   } else {
     routeText = label2_[0]->text();
     sectionText = label2_[2]->text();
@@ -359,9 +381,18 @@ void frmCtl::List3_Click() {
   mdlSndAPI::Play(settings_.text(QStringLiteral("RouteSetSound")), QStringLiteral("S1"), 0, 0);
 }
 
+// The double-clicked panel goes behind and is hidden; the keyboard focus
+// moves to the panel now in front, whose first control takes it.
 void frmCtl::Frame1_DblClick(int index) {
   entryPanel_ = qint16(index);
-  frame1_[size_t(index)]->lower();
+  EntryPanelFrame *behind = frame1_[size_t(index)];
+  EntryPanelFrame *front = frame1_[size_t(1 - index)];
+  front->show();
+  front->raise();
+  behind->lower();
+  behind->hide();
+  QWidget *first = index == 0 ? static_cast<QWidget *>(commandButton1_[7]) : list2_[0];
+  first->setFocus(Qt::OtherFocusReason);
 }
 
 // --- stop advance and display clear ---------------------------------------
@@ -382,6 +413,7 @@ void frmCtl::Command2_Click(int index) {
 
 void frmCtl::Check1_Click() {
   if (check1_->isChecked()) {
+    operation_.noteBoardChanged();
     setChimei(QString());
     for (int slot = 1; slot <= kSlots; ++slot) board_.Degit(slot)->ResetDegit(false);
     board_.Timer1()->stop();
@@ -417,6 +449,7 @@ void frmCtl::Command4_Click() {
   runOptionsDialog_();
   board_.setEnabled(true);
   setEnabled(true);
+  operation_.noteBoardChanged();
   setChimei(QString());
   setChimei(route_.fareTable.row(route_.CurrentStop + 1).StopName);
 }
@@ -433,9 +466,23 @@ void frmCtl::Command8_Click() {
 
 // The preview switch widens the window to show the ticket preview at its
 // right. The widths are the window's outer ones; its frame takes 90 twips.
+// Where the widened window would pass the right edge of the screen's
+// available area, it widens to the left instead, and narrows back to where
+// it stood.
 void frmCtl::Check4_Click() {
   const bool open = check4_->isChecked();
+  const int narrowWidth = width();
   setFixedSize(twipsSize((open ? 9000 : 5385) - 90, 2595));
+  if (open) {
+    const int widenedBy = width() - narrowWidth;
+    const QRect area = availableScreenArea(screen());
+    const int overshoot = frameGeometry().right() + widenedBy - area.right();
+    widenedLeftBy_ = area.isValid() && overshoot > 0 ? std::min(overshoot, widenedBy) : 0;
+    if (widenedLeftBy_ > 0) move(x() - widenedLeftBy_, y());
+  } else if (widenedLeftBy_ > 0) {
+    move(x() + widenedLeftBy_, y());
+    widenedLeftBy_ = 0;
+  }
   check4_->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
   check4_->setToolTip(open ? QStringLiteral("整理券プレビューを隠します") : QStringLiteral("整理券プレビューを開きます"));
 }
@@ -462,36 +509,55 @@ void frmCtl::SetCtrlDataInfo(const ControlPanelInfo &info) {
     slider->setValue(int(values[i]));
     HScroll1_Change(i);
   }
+  // The stored panel names one of the two entry panels, or the record is
+  // damaged: it is refused before it is stored, so it is never written back.
+  if (info.EntryPanel != 0 && info.EntryPanel != 1) raiseFailure(FailureCode::ControlArrayElementMissing);
   entryPanel_ = info.EntryPanel;
   check4_->setChecked(info.PreviewOpen != 0);
   check2_->setChecked(info.LateNightFare != 0);
-  // The stored panel names one of the two entry panels, or the record is damaged.
-  if (entryPanel_ != 0 && entryPanel_ != 1) raiseFailure(FailureCode::ControlArrayElementMissing);
   Frame1_DblClick(entryPanel_);
 }
 
 // --- closing -----------------------------------------------------------------
 
+// A close request is asked about in its turn, like a click: one that comes
+// while a handler runs is asked after it, and then closes the window itself.
 void frmCtl::closeEvent(QCloseEvent *event) {
   if (closing_) {
     event->accept();
     return;
   }
-  const MessageAnswer answer = showMessage(QStringLiteral("ミチシルベを終了しますか？"),
-                                           QStringLiteral("ミチシルベの終了確認"), MessageButtons::YesNo,
-                                           MessageIcon::Question, this);
-  if (answer != MessageAnswer::Yes) {
+  if (handlerRunning_) {
+    event->ignore();
+    runInTurn([this] {
+      if (!confirmClose()) return;
+      close();
+      endProgram_();
+    });
+    return;
+  }
+  bool confirmed = false;
+  runInTurn([this, &confirmed] { confirmed = confirmClose(); });
+  if (!confirmed) {
     event->ignore();
     return;
   }
+  event->accept();
+  endProgram_();
+}
+
+bool frmCtl::confirmClose() {
+  const MessageAnswer answer = showMessage(QStringLiteral("ミチシルベを終了しますか？"),
+                                           QStringLiteral("ミチシルベの終了確認"), MessageButtons::YesNo,
+                                           MessageIcon::Question, this);
+  if (answer != MessageAnswer::Yes) return false;
   setChimei(QString());
   releaseKeypadRegions();
   mdlSndAPI::CloseAll();
   tapeGroup_->tape().TapeRelease();
   saveSettings_();
   closing_ = true;
-  event->accept();
-  endProgram_();
+  return true;
 }
 
 // --- the board, as route operation sees it -------------------------------

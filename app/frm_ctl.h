@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/digit_list.h"
 #include "platform/failure.h"
 #include "route/route_operation.h"
 #include "route/route_operation_host.h"
@@ -26,7 +27,6 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QPushButton;
 
@@ -63,8 +63,8 @@ class frmCtl : public QWidget, private RouteOperationHost {
 
   // Controls by the system's names, for the other windows and the tests.
   QFrame *Frame1(int i) const;
-  QListWidget *List2(int i) const { return list2_[size_t(i)]; }
-  QListWidget *List3(int i) const { return list3_[size_t(i)]; }
+  DigitList *List2(int i) const { return list2_[size_t(i)]; }
+  DigitList *List3(int i) const { return list3_[size_t(i)]; }
   QPushButton *Command1(int i) const { return command1_[size_t(i)]; }
   QPushButton *CommandButton1(int i) const { return commandButton1_[size_t(i)]; }
   QLabel *Label2(int i) const { return label2_[size_t(i)]; }
@@ -107,6 +107,13 @@ class frmCtl : public QWidget, private RouteOperationHost {
   // The backlight handler: the state's panel picture and label colour.
   void Option4_Click(std::int16_t state);
 
+  // Runs a handler of the panel in its turn: at once, or, while another
+  // handler is still running (a click handled in the lamp test's or a
+  // synchronous sound's event pass), after that one has ended, in the order
+  // the clicks came. So no click is lost, none is applied over a
+  // half-updated board, and a dialog asked for meanwhile opens afterwards.
+  void runInTurn(std::function<void()> handler);
+
  protected:
   void closeEvent(QCloseEvent *event) override;
 
@@ -147,6 +154,8 @@ class frmCtl : public QWidget, private RouteOperationHost {
   void Check4_Click();
   void releaseKeypadRegions();
   void showFailure(const FailureError &failure);
+  // Asks whether to end; on Yes runs the exit order up to the settings file.
+  bool confirmClose();
 
   Form1 &board_;
   Settings &settings_;
@@ -157,8 +166,8 @@ class frmCtl : public QWidget, private RouteOperationHost {
   qint16 entryPanel_ = 0;
 
   std::array<EntryPanelFrame *, 2> frame1_{};
-  std::array<QListWidget *, 5> list2_{};
-  std::array<QListWidget *, 3> list3_{};
+  std::array<DigitList *, 5> list2_{};
+  std::array<DigitList *, 3> list3_{};
   std::array<QPushButton *, 2> command1_{};
   std::array<QPushButton *, 12> commandButton1_{};
   std::array<QLabel *, 3> label2_{};
@@ -190,6 +199,12 @@ class frmCtl : public QWidget, private RouteOperationHost {
   std::function<void()> saveSettings_;
   std::function<void()> endProgram_;
   bool closing_ = false;
+  bool handlerRunning_ = false;
+  QList<std::function<void()>> waitingHandlers_;
+  // How far ">>" moved the window left to keep its widened right edge on the
+  // screen; "<<" moves it back by as much.
+  int widenedLeftBy_ = 0;
+
   // Last, so that it goes first, while the controls it works on still exist.
   std::unique_ptr<TapeGroup> tapeGroup_;
 };

@@ -1,10 +1,9 @@
 #include "app/program.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include "app/built_in_panel_picture.h"
+#include "platform/screen_area.h"
 
 namespace dez4 {
 
@@ -34,14 +33,14 @@ void Program::ApplyFactoryDefaults() {
   for (int i = 0; i < 3; ++i) board_.imgRes(i) = picture;
 }
 
-// Puts the control panel's bottom-right corner on that of the whole screen
-// (not its work area, so a task bar may cover part of the panel).
+// Puts the control panel's bottom-right corner on that of the screen's
+// available area, so that no task bar covers its lowest buttons.
 void Program::placeControlPanel() {
-  const QScreen *screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect screenRect = screen->geometry();
+  const QRect area = availableScreenArea();
+  if (!area.isValid()) return;
   const QSize outer = panel_.frameGeometry().size();
-  panel_.move(screenRect.right() + 1 - outer.width(), screenRect.bottom() + 1 - outer.height());
+  panel_.move(area.right() + 1 - outer.width(), area.bottom() + 1 - outer.height());
+  placedAt_ = panel_.pos();
 }
 
 void Program::start() {
@@ -59,8 +58,11 @@ void Program::start() {
   board_.update();
 
   // The window manager adds the panel's frame only once it is shown; place
-  // it again then, so that its frame meets the screen's corner too.
-  QTimer::singleShot(200, &panel_, [this] { placeControlPanel(); });
+  // it again then, so that its frame meets the corner too. A panel that has
+  // moved meanwhile (dragged, or placed by the settings file) stays.
+  QTimer::singleShot(replaceDelayMs_, &panel_, [this] {
+    if (panel_.pos() == placedAt_) placeControlPanel();
+  });
 
   settingsFile_.LoadSettings();
 }

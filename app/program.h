@@ -21,6 +21,9 @@ class Program {
 
   void start();
 
+  // The delay of the second placement of the control panel (200 ms), for tests.
+  void setReplaceDelayForTests(int ms) { replaceDelayMs_ = ms; }
+
   Settings &settings() { return settings_; }
   Form1 &board() { return board_; }
   frmCtl &controlPanel() { return panel_; }
@@ -40,6 +43,9 @@ class Program {
   frmOption options_;
   ProgramSettingsHost settingsHost_;
   SettingsFile settingsFile_;
+  // Where start-up put the control panel.
+  QPoint placedAt_;
+  int replaceDelayMs_ = 200;
 };
 
 }  // namespace dez4

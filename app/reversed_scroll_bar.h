@@ -28,6 +28,7 @@ class ReversedScrollBar : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   int minimum_;

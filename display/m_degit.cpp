@@ -184,9 +184,10 @@ void M_Degit::paintEvent(QPaintEvent *) {
 // The element is a window of its own: a press on it never reaches the board.
 void M_Degit::mousePressEvent(QMouseEvent *event) { event->accept(); }
 
+// Only the left button's double-click is the element's DblClick.
 void M_Degit::mouseDoubleClickEvent(QMouseEvent *event) {
   event->accept();
-  emit DblClick();
+  if (event->button() == Qt::LeftButton) emit DblClick();
 }
 
 }  // namespace dez4

@@ -7,39 +7,41 @@ namespace dez4 {
 namespace {
 
 const QHash<int, QString> &descriptionTable() {
+  // Our own Japanese texts, worded as the runtime reports these failures to
+  // a Japanese user; the numbers are the runtime's.
   static const QHash<int, QString> table = {
-      {3, QStringLiteral("Return without GoSub")},
-      {5, QStringLiteral("Invalid procedure call or argument")},
-      {6, QStringLiteral("Overflow")},
-      {7, QStringLiteral("Out of memory")},
-      {9, QStringLiteral("Subscript out of range")},
-      {10, QStringLiteral("This array is fixed or temporarily locked")},
-      {11, QStringLiteral("Division by zero")},
-      {13, QStringLiteral("Type mismatch")},
-      {14, QStringLiteral("Out of string space")},
-      {28, QStringLiteral("Out of stack space")},
-      {35, QStringLiteral("Sub or Function not defined")},
-      {48, QStringLiteral("Error in loading DLL")},
-      {51, QStringLiteral("Internal error")},
-      {52, QStringLiteral("Bad file name or number")},
-      {53, QStringLiteral("File not found")},
-      {54, QStringLiteral("Bad file mode")},
-      {55, QStringLiteral("File already open")},
-      {57, QStringLiteral("Device I/O error")},
-      {58, QStringLiteral("File already exists")},
-      {61, QStringLiteral("Disk full")},
-      {62, QStringLiteral("Input past end of file")},
-      {63, QStringLiteral("Bad record number")},
-      {67, QStringLiteral("Too many files")},
-      {68, QStringLiteral("Device unavailable")},
-      {70, QStringLiteral("Permission denied")},
-      {71, QStringLiteral("Disk not ready")},
-      {75, QStringLiteral("Path/File access error")},
-      {76, QStringLiteral("Path not found")},
-      {91, QStringLiteral("Object variable or With block variable not set")},
-      {340, QStringLiteral("Control array element doesn't exist")},
-      {380, QStringLiteral("Invalid property value")},
-      {481, QStringLiteral("Invalid picture")},
+      {3, QStringLiteral("Return に対応する GoSub がありません。")},
+      {5, QStringLiteral("プロシージャの呼び出し、または引数が不正です。")},
+      {6, QStringLiteral("オーバーフローしました。")},
+      {7, QStringLiteral("メモリが不足しています。")},
+      {9, QStringLiteral("インデックスが有効範囲にありません。")},
+      {10, QStringLiteral("この配列は固定されているか、または一時的にロックされています。")},
+      {11, QStringLiteral("0 で除算しました。")},
+      {13, QStringLiteral("型が一致しません。")},
+      {14, QStringLiteral("文字列領域が不足しています。")},
+      {28, QStringLiteral("スタック領域が不足しています。")},
+      {35, QStringLiteral("Sub または Function が定義されていません。")},
+      {48, QStringLiteral("DLL の読み込み中にエラーが発生しました。")},
+      {51, QStringLiteral("内部エラーです。")},
+      {52, QStringLiteral("ファイル名または番号が不正です。")},
+      {53, QStringLiteral("ファイルが見つかりません。")},
+      {54, QStringLiteral("ファイル モードが不正です。")},
+      {55, QStringLiteral("ファイルは既に開かれています。")},
+      {57, QStringLiteral("デバイス I/O エラーです。")},
+      {58, QStringLiteral("既に同名のファイルが存在しています。")},
+      {61, QStringLiteral("ディスクの空き容量が不足しています。")},
+      {62, QStringLiteral("ファイルにこれ以上データがありません。")},
+      {63, QStringLiteral("レコード番号が不正です。")},
+      {67, QStringLiteral("ファイルが多すぎます。")},
+      {68, QStringLiteral("デバイスが準備されていません。")},
+      {70, QStringLiteral("アクセスが拒否されました。")},
+      {71, QStringLiteral("ディスクが準備されていません。")},
+      {75, QStringLiteral("パス名が無効です。")},
+      {76, QStringLiteral("パスが見つかりません。")},
+      {91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。")},
+      {340, QStringLiteral("コントロール配列の要素が存在しません。")},
+      {380, QStringLiteral("プロパティの値が不正です。")},
+      {481, QStringLiteral("ピクチャが不正です。")},
   };
   return table;
 }
@@ -47,7 +49,7 @@ const QHash<int, QString> &descriptionTable() {
 }  // namespace
 
 QString failureDescription(int number) {
-  return descriptionTable().value(number, QStringLiteral("Application-defined or object-defined error"));
+  return descriptionTable().value(number, QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。"));
 }
 
 Failure Failure::fromNumber(int number) { return Failure{number, failureDescription(number)}; }

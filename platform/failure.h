@@ -39,8 +39,8 @@ struct Failure {
   bool operator==(const Failure &) const = default;
 };
 
-// The standard description text of a failure number; "Application-defined or
-// object-defined error" for numbers the table does not hold.
+// The Japanese description text of a failure number; "アプリケーション定義
+// またはオブジェクト定義のエラーです。" for numbers the table does not hold.
 QString failureDescription(int number);
 
 // Carries a Failure up through operations that do not catch it themselves

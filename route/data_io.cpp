@@ -52,8 +52,9 @@ void appendI16(QByteArray &out, qint16 value) {
 FareFileData readFareData(QByteArrayView bytes, int section) {
   const auto *data = reinterpret_cast<const uchar *>(bytes.data());
   const qsizetype size = bytes.size();
-  if (size < 2) return failed(FareLoadOutcome::Truncated, FailureCode::InputPastEndOfFile);
-  const int n = readI16(data);
+  // A file too short to hold N (an empty placeholder for a route not yet
+  // made) holds no rows.
+  const int n = size < 2 ? 0 : readI16(data);
   if (n == 0) return failed(FareLoadOutcome::NoRows, 0);
   if (n - 1 < section) return failed(FareLoadOutcome::SectionBeyondRows, 0, n);
   if (n > kFareTableRows) return failed(FareLoadOutcome::TooManyRows, FailureCode::SubscriptOutOfRange, n);
@@ -83,7 +84,9 @@ FareFileData readFareData(QByteArrayView bytes, int section) {
 FareFileData readFareFile(const QString &path, int section) {
   const QFileInfo info(path);
   if (!info.exists()) return failed(FareLoadOutcome::FileMissing, FailureCode::FileNotFound);
-  if (info.isDir()) return failed(FareLoadOutcome::ReadFailure, FailureCode::PathFileAccessError);
+  // Only a regular file is read: a folder, a pipe or a device is refused
+  // before it is opened (opening a pipe would wait for a writer for ever).
+  if (!info.isFile()) return failed(FareLoadOutcome::ReadFailure, FailureCode::PathFileAccessError);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     const int number = file.error() == QFileDevice::PermissionsError ? FailureCode::PermissionDenied

@@ -14,11 +14,11 @@ namespace dez4 {
 enum class FareLoadOutcome {
   Loaded,
   FileMissing,        // failure 53, "指定した系統のデータがありません..."
-  NoRows,             // N = 0
+  NoRows,             // N = 0, also a file too short to hold N
   SectionBeyondRows,  // N - 1 less than the section (every negative N included)
   TooManyRows,        // N > 301: failure 9
-  Truncated,          // the file ends inside its header or a row: failure 62
-  ReadFailure,        // the file exists but cannot be read: its failure
+  Truncated,          // the file ends inside a row: failure 62
+  ReadFailure,        // not a regular file (75), or it cannot be read: its failure
 };
 
 struct FareLoadResult {

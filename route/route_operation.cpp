@@ -103,8 +103,9 @@ QString RouteOperation::ticketDateText() const {
   return settings_.text(QStringLiteral("TicketFixedDate"));
 }
 
-void RouteOperation::DispData(int row) {
+std::vector<RouteOperation::SlotValue> RouteOperation::stopValues(int row) const {
   const FareRow &stop = state_.fareTable.row(row);
+  std::vector<SlotValue> values;
 
   // Fares: slots below the section keep what they show.
   const bool lateNight = host_.lateNightFare();
@@ -112,24 +113,33 @@ void RouteOperation::DispData(int row) {
     if (slot < 1) continue;
     int fare = stop.Fare(slot);
     if (lateNight && fare != -1) fare = checkedInt16(fare * 2);
-    host_.setSlotValue(slot, DegitValue(qint16(fare)));
+    values.push_back({slot, DegitValue(qint16(fare))});
   }
 
   // Information digits replace fares, and a later one an earlier one.
   if (settings_.isChecked(QStringLiteral("InfoStopOrderOn"))) {
     const int order = settings_.isChecked(QStringLiteral("InfoStopOrderFromZero")) ? row - 1 : row;
-    host_.setSlotValue(slotOf(settings_.listIndex(QStringLiteral("InfoStopOrderSlot"))), DegitValue(order));
+    values.push_back({slotOf(settings_.listIndex(QStringLiteral("InfoStopOrderSlot"))), DegitValue(order)});
   }
   if (settings_.isChecked(QStringLiteral("InfoTicketNumberOn")))
-    host_.setSlotValue(slotOf(settings_.listIndex(QStringLiteral("InfoTicketNumberSlot"))),
-                       DegitValue(stop.TicketNo));
+    values.push_back({slotOf(settings_.listIndex(QStringLiteral("InfoTicketNumberSlot"))), DegitValue(stop.TicketNo)});
   if (settings_.isChecked(QStringLiteral("InfoRouteNumberOn")))
-    host_.setSlotValue(slotOf(settings_.listIndex(QStringLiteral("InfoRouteNumberSlot"))),
-                       DegitValue(state_.RouteNo));
+    values.push_back({slotOf(settings_.listIndex(QStringLiteral("InfoRouteNumberSlot"))), DegitValue(state_.RouteNo)});
   if (settings_.isChecked(QStringLiteral("InfoColumnOn"))) {
     const qint16 value = stop.Fare(settings_.listIndex(QStringLiteral("InfoColumnIndex")) + 1);
-    host_.setSlotValue(slotOf(settings_.listIndex(QStringLiteral("InfoColumnSlot"))), DegitValue(value));
+    values.push_back({slotOf(settings_.listIndex(QStringLiteral("InfoColumnSlot"))), DegitValue(value)});
   }
+  return values;
+}
+
+void RouteOperation::DispData(int row) {
+  const FareRow &stop = state_.fareTable.row(row);
+  const unsigned thisUpdate = ++boardUpdates_;
+
+  // Every value of the stop is worked out before the first slot is written:
+  // a failure (a doubled fare outside 16 bits, a column setting outside the
+  // data) leaves the board showing one stop, never a mix of two.
+  for (const SlotValue &v : stopValues(row)) host_.setSlotValue(v.slot, v.value);
 
   const QString dateText = ticketDateText();
 
@@ -148,6 +158,11 @@ void RouteOperation::DispData(int row) {
   }
 
   processEvents();
+
+  // A handler run by that event pass may have updated or blanked the board
+  // itself (a click that waited through a blocking pause); the newest update
+  // wins, so this one does not show its older name over it.
+  if (boardUpdates_ != thisUpdate) return;
 
   // The first stop of a route is always shown without the prefix.
   const int prefixStyle = settings_.listIndex(QStringLiteral("StopNameTsugiwaMode"));

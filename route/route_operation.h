@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "route/route_operation_host.h"
 #include "route/route_state.h"
@@ -29,8 +30,14 @@ class RouteOperation {
 
   // Brings the board to the given 1-based row. A failure (a doubled fare
   // outside 16 bits, a column setting outside the data) ends it with a
-  // FailureError, the slots already written staying written.
+  // FailureError before any slot is written. When another update or a
+  // blanking of the board runs during its event pass, it leaves the stop
+  // name to that newer one.
   void DispData(int row);
+
+  // Tells that the board was changed outside DispData (display clear): an
+  // update still waiting in its event pass then leaves the name alone.
+  void noteBoardChanged() { ++boardUpdates_; }
 
   // One stop back (index 0) or forward (1), with the step sound and the board
   // update. Returns false, doing nothing at all, at either end of the route.
@@ -42,12 +49,21 @@ class RouteOperation {
   static QString systemDateText();
 
  private:
+  struct SlotValue {
+    int slot;
+    DegitValue value;
+  };
+  // What DispData writes into the slots, in writing order.
+  std::vector<SlotValue> stopValues(int row) const;
   void playStepSound();
   QString ticketDateText() const;
 
   RouteState &state_;
   const Settings &settings_;
   RouteOperationHost &host_;
+  // Counts board updates, so that an update knows whether a newer one ran
+  // during its event pass.
+  unsigned boardUpdates_ = 0;
 };
 
 // The section entered, read as a number and clamped: 0 (also an empty or

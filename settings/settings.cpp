@@ -1,9 +1,32 @@
 #include "settings/settings.h"
 
+#include <cstdio>
+
 #include "platform/failure.h"
 #include "platform/system_services.h"
 
 namespace dez4 {
+
+namespace {
+
+Settings::MisuseHandler &misuseHandler() {
+  static Settings::MisuseHandler handler;
+  return handler;
+}
+
+// A wrong name or kind is a programming error, seen in every build: the
+// tests' handler fails the test; without one it is written to standard error.
+void reportMisuse(const QString &problem, const QString &name) {
+  if (misuseHandler()) {
+    misuseHandler()(problem, name);
+    return;
+  }
+  std::fprintf(stderr, "Settings: %s %s\n", qPrintable(problem), qPrintable(name));
+}
+
+}  // namespace
+
+void Settings::setMisuseHandler(MisuseHandler handler) { misuseHandler() = std::move(handler); }
 
 Settings::Settings(QObject *parent) : QObject(parent) {
   const QString today = currentDateTime().toString(QStringLiteral("yyyy/MM/dd"));
@@ -25,14 +48,13 @@ Settings::Settings(QObject *parent) : QObject(parent) {
 
 const Settings::Entry *Settings::find(const QString &name) const {
   const auto it = entries_.constFind(name);
-  Q_ASSERT_X(it != entries_.constEnd(), "Settings", qPrintable(QStringLiteral("no setting ") + name));
+  if (it == entries_.constEnd()) reportMisuse(QStringLiteral("no setting"), name);
   return it == entries_.constEnd() ? nullptr : &it.value();
 }
 
 const Settings::Entry *Settings::find(const QString &name, Kind expected) const {
   const Entry *entry = find(name);
-  Q_ASSERT_X(!entry || entry->kind == expected, "Settings",
-             qPrintable(QStringLiteral("wrong kind of setting ") + name));
+  if (entry && entry->kind != expected) reportMisuse(QStringLiteral("wrong kind of setting"), name);
   return entry && entry->kind == expected ? entry : nullptr;
 }
 
@@ -60,15 +82,15 @@ QStringList Settings::listEntries(const QString &name) const {
 
 QString Settings::text(const QString &name) const {
   const Entry *entry = find(name);
-  Q_ASSERT_X(!entry || entry->kind == Kind::Text || entry->kind == Kind::Label, "Settings",
-             qPrintable(QStringLiteral("not a text setting ") + name));
+  if (entry && entry->kind != Kind::Text && entry->kind != Kind::Label)
+    reportMisuse(QStringLiteral("not a text setting"), name);
   return entry ? entry->text : QString();
 }
 
 void Settings::setText(const QString &name, const QString &text) {
   const Entry *entry = find(name);
-  Q_ASSERT_X(!entry || entry->kind == Kind::Text || entry->kind == Kind::Label, "Settings",
-             qPrintable(QStringLiteral("not a text setting ") + name));
+  if (entry && entry->kind != Kind::Text && entry->kind != Kind::Label)
+    reportMisuse(QStringLiteral("not a text setting"), name);
   if (!entry || (entry->kind != Kind::Text && entry->kind != Kind::Label) || entry->text == text) return;
   entries_[name].text = text;
   emit changed(name);
@@ -76,8 +98,8 @@ void Settings::setText(const QString &name, const QString &text) {
 
 int Settings::value(const QString &name) const {
   const Entry *entry = find(name);
-  Q_ASSERT_X(!entry || (entry->kind != Kind::Text && entry->kind != Kind::Label), "Settings",
-             qPrintable(QStringLiteral("not a value setting ") + name));
+  if (entry && (entry->kind == Kind::Text || entry->kind == Kind::Label))
+    reportMisuse(QStringLiteral("not a value setting"), name);
   return entry ? entry->value : 0;
 }
 
@@ -100,7 +122,8 @@ void Settings::setValue(const QString &name, int value) {
       break;
     case Kind::Text:
     case Kind::Label:
-      Q_ASSERT_X(false, "Settings", qPrintable(QStringLiteral("not a value setting ") + name));
+      reportMisuse(QStringLiteral("not a value setting"), name);
+      break;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 #include "platform/ole_color.h"
 #include "settings/setting_definitions.h"
@@ -14,8 +15,9 @@ namespace dez4 {
 // The live settings: every setting of the options dialog by its name, holding
 // what the dialog shows. Other parts read a setting here at the moment they use
 // it; the dialog binds its controls to this model through changed().
-// A name that is not a setting is a programming error: it asserts, and in a
-// release build reads as empty or 0 and ignores writes.
+// A name that is not a setting, or a setting used as another kind, is a
+// programming error: it goes to the misuse handler (the tests install one that
+// fails the test), then reads as empty or 0 and ignores writes.
 class Settings : public QObject {
   Q_OBJECT
 
@@ -24,6 +26,11 @@ class Settings : public QObject {
 
   // Every setting at its start-up value; TicketFixedDate is today's date.
   explicit Settings(QObject *parent = nullptr);
+
+  // Receives every misuse: what is wrong ("no setting", "not a text
+  // setting" ...) and the name. An empty handler writes it to standard error.
+  using MisuseHandler = std::function<void(const QString &problem, const QString &name)>;
+  static void setMisuseHandler(MisuseHandler handler);
 
   QStringList names() const { return names_; }
   bool contains(const QString &name) const { return entries_.contains(name); }

@@ -30,10 +30,16 @@ void ColorDialogBridge::setDialogSlots(const QtCustomColors &qtSlots) {
   for (int i = 0; i < kQtSlots; ++i) QColorDialog::setCustomColor(i, qtSlots[i]);
 }
 
+void ColorDialogBridge::prepare(QColorDialog &dialog, OleColor color) {
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  dialog.setWindowTitle(QStringLiteral("色の設定"));
+  dialog.setCurrentColor(toQColor(color));
+}
+
 int ColorDialogBridge::choose(QWidget *owner, OleColor &color, CustomColors &colors) {
   ColorDialogBridge bridge(colors);
-  QColorDialog dialog(toQColor(color), owner);
-  dialog.setWindowTitle(QStringLiteral("色の設定"));
+  QColorDialog dialog(owner);
+  prepare(dialog, color);
   const bool chosen = dialog.exec() == QDialog::Accepted;
   fromQt(dialogSlots(), colors);
   if (!chosen) return 0;

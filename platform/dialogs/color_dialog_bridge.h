@@ -5,6 +5,7 @@
 
 #include "platform/dialogs/support_dialogs.h"
 
+class QColorDialog;
 class QWidget;
 
 namespace dez4 {
@@ -34,6 +35,11 @@ class ColorDialogBridge {
   // is stored and 1 returned; on cancel the colour stays and 0 is returned.
   // Custom colours the operator edited come back either way.
   static int choose(QWidget *owner, OleColor &color, CustomColors &colors);
+
+  // Readies the dialog that choose() runs: its caption, the starting colour,
+  // and always Qt's own dialog, since a desktop's native one does not give
+  // the custom colours back.
+  static void prepare(QColorDialog &dialog, OleColor color);
 
  private:
   static void setDialogSlots(const QtCustomColors &qtSlots);

@@ -58,8 +58,7 @@ int digitSettings(QWidget *owner, std::int16_t keta, std::int16_t &zeroMode, std
 void information(QWidget *owner, int kind, const QString &text);
 int chooseDate(QWidget *owner, SystemTime &date);
 int chooseColor(QWidget *owner, OleColor &color, CustomColors &customColors);
-QString chooseFile(QWidget *owner, const QStringList &filters, const QString &initial,
-                   const QString &title);
+QString chooseFile(QWidget *owner, const QStringList &filters, const QString &initial, const QString &title);
 QString chooseFolder(QWidget *owner, const QString &title);
 }  // namespace support_dialogs
 

@@ -236,6 +236,11 @@ TEST_F(ControlPanelTest, settingsRecordRoundTripsAndRejectsSlidersOutOfRange) {
     } catch (const FailureError &e) {
       EXPECT_EQ(e.number(), d.failure) << d.what;
     }
+    // A damaged record is refused before its panel is stored, so the panel
+    // written back at exit is still the good one.
+    ControlPanelInfo after;
+    panel.GetCtrlDataInfo(after);
+    EXPECT_EQ(after.EntryPanel, 1) << d.what;
   }
 }
 

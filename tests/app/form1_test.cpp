@@ -167,6 +167,15 @@ TEST_F(Form1Test, cancelledSettingsStayWithTheClickedSlot) {
   EXPECT_EQ(board.Degit(18)->image(), otherBefore);
 }
 
+TEST_F(Form1Test, rightOrMiddleDoubleClickOpensNoDialog) {
+  board.setControlPanel(&panel);
+  answerDialog(1, 1, 1, 3);
+  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+    QTest::mouseDClick(board.Degit(9), button, {}, QPoint(10, 10));
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(board.Degit(9)->FillZero(), 0);
+}
+
 TEST_F(Form1Test, slotWithoutUserSetOpensNoDialog) {
   board.setControlPanel(&panel);
   board.Degit(4)->setUserSet(false);

@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "display/m_degit.h"
 #include "platform/app_info.h"
+#include "platform/screen_area.h"
 #include "tests/support/message_recorder.h"
 
 namespace dez4::test {
@@ -21,7 +22,7 @@ TEST(ProgramStart, placesTheBoardTopLeftAndThePanelBottomRight) {
   frmCtl &panel = program->controlPanel();
 
   EXPECT_EQ(board.pos(), QPoint(0, 0));
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_EQ(panel.frameGeometry().bottomRight(), screen.bottomRight());
   EXPECT_TRUE(board.isVisible());
   EXPECT_TRUE(panel.isVisible());
@@ -38,6 +39,36 @@ TEST(ProgramStart, placesTheBoardTopLeftAndThePanelBottomRight) {
   EXPECT_TRUE(program->settings().isChecked(QStringLiteral("ShowTicketNumbers")));
   EXPECT_EQ(program->settings().color(QStringLiteral("TicketNumberColorOn2")), 0x00C000u);
   EXPECT_TRUE(messages.empty());
+}
+
+// The panel's corner is that of the screen's available area, so a task bar
+// at the bottom covers none of its buttons. The second placement, when the
+// window manager has framed the panel, leaves alone a panel that has moved.
+TEST(ProgramStart, panelSitsInTheAvailableAreaAndIsPlacedAgainOnlyWhereStartUpPutIt) {
+  MessageRecorder messages;
+  QRect area(0, 0, 800, 560);  // a 40-pixel task bar below
+  setScreenAreaHook([&area] { return area; });
+  const struct {
+    const char *what;
+    bool dragged;
+  } cases[] = {{"left where it was put", false}, {"dragged meanwhile", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    area = QRect(0, 0, 800, 560);
+    auto program = std::make_unique<Program>();
+    program->setReplaceDelayForTests(0);
+    program->start();
+    frmCtl &panel = program->controlPanel();
+    EXPECT_EQ(panel.frameGeometry().bottomRight(), QPoint(799, 559));
+    if (c.dragged) panel.move(40, 30);
+    area = QRect(0, 0, 800, 530);  // the task bar grew before the second placement
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    if (c.dragged)
+      EXPECT_EQ(panel.pos(), QPoint(40, 30));
+    else
+      EXPECT_EQ(panel.frameGeometry().bottomRight(), QPoint(799, 529));
+  }
+  setScreenAreaHook({});
 }
 
 TEST(ProgramStart, closingTheBoardItselfIsRefused) {

@@ -119,10 +119,15 @@ TEST_F(RouteSettingTest, routeSettingSoundPlaysOnS1) {
   const QString sound = dir.filePath(QStringLiteral("route set.wav"));
   ASSERT_TRUE(writeFile(sound, sineWav(660, 0.2)));
   settings.setText(QStringLiteral("RouteSetSound"), sound);
-  writeNumberedRoute(QStringLiteral("1.hy3"), 3);
+  // No route digit selected: route 0 at section 1, which the file holds.
+  writeNumberedRoute(QStringLiteral("0.hy3"), 3);
   panel.List3(2)->item(1)->setSelected(true);
   click(panel.Command1(0));
   EXPECT_EQ(mdlSndAPI::channelFile(QStringLiteral("S1")), sound);
+  // The route setting itself went through.
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(route().RowCount, 3);
+  EXPECT_EQ(line().shownText(), QStringLiteral("停留所1"));
 }
 
 TEST_F(RouteSettingTest, ticketDateIsTakenAtRouteSettingOrFixed) {
@@ -179,16 +184,33 @@ TEST_F(BoardUpdateTest, lateNightDoublesEveryFareButTheMarker) {
   EXPECT_EQ(slot(4), DegitValue(qint16(32766)));
 }
 
-TEST_F(BoardUpdateTest, lateNightOverflow_showsTheOverflowFailureAfterTheSlotsBeforeIt) {
-  writeRoute(QStringLiteral("2.hy3"), makeRoute(3, [](int, int k) { return qint16(k == 3 ? 20000 : 150); }));
+// A fare that overflows when doubled is found before any slot is written:
+// the board keeps showing one stop, never the new stop's first fares beside
+// the old stop's others.
+TEST_F(BoardUpdateTest, lateNightOverflow_showsTheOverflowMessageAndWritesNoSlot) {
+  writeRoute(QStringLiteral("2.hy3"), makeRoute(4, [](int r, int k) { return qint16(r == 3 && k == 5 ? 20000 : 100 * r + k); }));
   panel.Check2()->setChecked(true);
   setRoute(QStringLiteral("2"), QStringLiteral("1"));
+  click(panel.Command2(1));
+  ASSERT_TRUE(messages.empty());
+  ASSERT_EQ(slot(1), DegitValue(qint16(2 * 201)));
+
+  click(panel.Command2(1));  // row 3 holds 20000 in column 5
   ASSERT_EQ(messages.count(), 1);
-  EXPECT_EQ(messages.last().text, QStringLiteral("Overflow"));
-  EXPECT_EQ(slot(2), DegitValue(qint16(300)));
-  EXPECT_EQ(slot(3), DegitValue(0));
-  // The route is set all the same: the failure came in the board update.
-  EXPECT_EQ(route().RowCount, 3);
+  EXPECT_EQ(messages.last().text, QStringLiteral("オーバーフローしました。"));
+  EXPECT_EQ(messages.last().icon, MessageIcon::None);
+  for (int i = 1; i <= 40; ++i) EXPECT_EQ(slot(i), DegitValue(qint16(2 * (200 + i)))) << i;
+  EXPECT_EQ(line().shownText(), QStringLiteral("停留所2"));
+  // The stop has moved all the same: the failure came in the board update.
+  EXPECT_EQ(route().CurrentStop, 2);
+
+  // At route setting the board stays at the lamp test's zeros.
+  messages.clear();
+  setRoute(QStringLiteral("2"), QStringLiteral("3"));
+  ASSERT_EQ(messages.count(), 1);
+  EXPECT_EQ(messages.last().text, QStringLiteral("オーバーフローしました。"));
+  for (int i = 1; i <= 40; ++i) EXPECT_EQ(slot(i), DegitValue(0)) << i;
+  EXPECT_EQ(route().RowCount, 4);
 }
 
 TEST_F(BoardUpdateTest, informationDigitsReplaceFaresAndEachOtherInTheirOrder) {
@@ -230,7 +252,7 @@ TEST_F(BoardUpdateTest, columnSettingWithNothingSelected_isASubscriptFailure) {
   settings.setListIndex(QStringLiteral("InfoColumnIndex"), -1);
   setRoute(QStringLiteral("6"), QStringLiteral("1"));
   ASSERT_EQ(messages.count(), 1);
-  EXPECT_EQ(messages.last().text, QStringLiteral("Subscript out of range"));
+  EXPECT_EQ(messages.last().text, QStringLiteral("インデックスが有効範囲にありません。"));
 }
 
 // Dots in the prefix colour show that "次は" was drawn.
@@ -340,7 +362,7 @@ TEST_F(StopAdvanceTest, soundColumnOutsideTheData_isShownAfterTheStopMoved) {
   click(panel.Command2(1));
   EXPECT_EQ(route().CurrentStop, 1);
   ASSERT_EQ(messages.count(), 1);
-  EXPECT_EQ(messages.last().text, QStringLiteral("Subscript out of range"));
+  EXPECT_EQ(messages.last().text, QStringLiteral("インデックスが有効範囲にありません。"));
 }
 
 TEST_F(StopAdvanceTest, displayClearBlanksTheBoardAndLocksTheRouteControls) {

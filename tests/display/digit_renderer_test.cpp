@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <algorithm>
 
 #include "display/seven_segment_renderer.h"
 
@@ -73,6 +74,41 @@ TEST(SevenSegmentCells, drawnOnePixelAboveTheCell) {
       EXPECT_EQ(image.pixel(x, y) == lit,
                 (R::segmentAt(cell, DegitFace::M_DegitA, true, {x, y + 1}) & ~R::Dot) != 0)
           << x << "," << y;
+}
+
+// The bars a seven-segment digit lights, written by hand from the look of
+// such a digit: a top, b upper right, c lower right, d bottom, e lower left,
+// f upper left, g middle.
+TEST(SevenSegmentCells, everyDigitLightsItsOwnBars) {
+  const struct {
+    char character;
+    const char *bars;
+  } table[] = {
+      {'0', "abcdef"}, {'1', "bc"},     {'2', "abdeg"}, {'3', "abcdg"},   {'4', "bcfg"},  {'5', "acdfg"},
+      {'6', "acdefg"}, {'7', "abc"},    {'8', "abcdefg"}, {'9', "abcdfg"}, {'-', "g"},
+  };
+  const QRgb lit = toQRgb(0x72D2F8);
+  for (int size = 0; size < 4; ++size) {
+    const QSize cell = R::cellPixels(size);
+    for (int style = 0; style < 3; ++style) {
+      for (const auto &t : table) {
+        const QImage image = R::render(
+            {.size = cell, .keta = 0, .degitSize = size, .degitStyle = style, .shown = QString(QChar(t.character))});
+        // The bars whose pixels are lit; the cell is drawn one pixel high.
+        QString shown;
+        for (int y = 0; y + 1 < cell.height(); ++y)
+          for (int x = 0; x < cell.width(); ++x) {
+            if (image.pixel(x, y) != lit) continue;
+            const std::uint8_t bar = R::segmentAt(cell, R::faceFor(style), true, {x, y + 1});
+            for (int b = 0; b < 7; ++b)
+              if (bar == (1 << b) && !shown.contains(QChar(u'a' + b))) shown += QChar(u'a' + b);
+          }
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, QString::fromLatin1(t.bars))
+            << "'" << t.character << "' size " << size << " style " << style;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/message_box.h"
+
+#include <gtest/gtest.h>
 
 namespace dez4 {
 namespace {
@@ -25,9 +25,9 @@ TEST(MessageBoxWithoutWindow, anInstalledWindowAnswersWithItsOwner) {
     seenOwner = owner;
     return MessageAnswer::Yes;
   });
-  EXPECT_EQ(showMessage(QStringLiteral("よろしいですか?"), QString(), MessageButtons::YesNo,
-                        MessageIcon::Question),
-            MessageAnswer::Yes);
+  EXPECT_EQ(
+      showMessage(QStringLiteral("よろしいですか?"), QString(), MessageButtons::YesNo, MessageIcon::Question),
+      MessageAnswer::Yes);
   setMessageWindow({});
   EXPECT_EQ(seen.text, QStringLiteral("よろしいですか?"));
   EXPECT_EQ(seen.caption, QStringLiteral("ミチシルベDez4"));

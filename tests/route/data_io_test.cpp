@@ -6,7 +6,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/app_info.h"
 #include "tests/support/message_recorder.h"
@@ -79,17 +86,17 @@ TEST_F(DataIoTest, loadEdgeCases) {
       {"N = 301 at section 300", full, 300, FareLoadOutcome::Loaded, QString(), 0},
       {"N = 0", withRowCount(two, 0), 1, FareLoadOutcome::NoRows, kNoRowsMessage, 0},
       {"N = 302", encodeFareFile(makeRows(302)), 1, FareLoadOutcome::TooManyRows,
-       QStringLiteral("Subscript out of range"), 9},
+       QStringLiteral("インデックスが有効範囲にありません。"), 9},
       {"N = -32767", withRowCount(two, 0x8001), 1, FareLoadOutcome::SectionBeyondRows, kSectionMessage, 0},
       {"N = -1", withRowCount(two, 0xFFFF), 1, FareLoadOutcome::SectionBeyondRows, kSectionMessage, 0},
-      {"empty file", QByteArray(), 1, FareLoadOutcome::Truncated, QStringLiteral("Input past end of file"),
-       62},
+      {"empty file", QByteArray(), 1, FareLoadOutcome::NoRows, kNoRowsMessage, 0},
+      {"one byte", QByteArray(1, 5), 1, FareLoadOutcome::NoRows, kNoRowsMessage, 0},
       {"cut inside the last row's fares", two.left(two.size() - 1), 1, FareLoadOutcome::Truncated,
-       QStringLiteral("Input past end of file"), 62},
+       QStringLiteral("ファイルにこれ以上データがありません。"), 62},
       {"cut inside the last row's name", two.left(two.size() - 303), 1, FareLoadOutcome::Truncated,
-       QStringLiteral("Input past end of file"), 62},
+       QStringLiteral("ファイルにこれ以上データがありません。"), 62},
       {"rows announced but absent", withRowCount(QByteArray(2, 0), 5), 1, FareLoadOutcome::Truncated,
-       QStringLiteral("Input past end of file"), 62},
+       QStringLiteral("ファイルにこれ以上データがありません。"), 62},
   };
   const auto before = std::make_unique<FareTable>(*table_);
   for (const auto &c : cases) {
@@ -142,7 +149,38 @@ TEST_F(DataIoTest, loadUnreadableFile_showsFailureDescription) {
   const FareLoadResult result = LoadFareFile(*table_, dir_.path(), QStringLiteral("42"), 1);
   EXPECT_EQ(result.outcome, FareLoadOutcome::ReadFailure);
   EXPECT_EQ(result.failure.number, FailureCode::PathFileAccessError);
-  EXPECT_EQ(result.message, QStringLiteral("Path/File access error"));
+  EXPECT_EQ(result.message, QStringLiteral("パス名が無効です。"));
+  EXPECT_TRUE(*table_ == *before);
+}
+
+// A pipe at the fare path (or any file that is not a regular one) is refused
+// with the path/file access failure before it is opened: reading it would
+// hold the program until something writes to it.
+TEST_F(DataIoTest, loadPipe_isRefusedBeforeItIsRead) {
+  const QString path = dir_.filePath(QStringLiteral("43.hy3"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  // Should the loader open the pipe, a valid route arrives through it, so the
+  // test fails instead of waiting for ever.
+  std::atomic<bool> done = false;
+  std::thread writer([&] {
+    const QByteArray bytes = encodeFareFile(makeRows(3));
+    while (!done) {
+      const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        [[maybe_unused]] const auto written = ::write(fd, bytes.constData(), size_t(bytes.size()));
+        ::close(fd);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  const auto before = std::make_unique<FareTable>(*table_);
+  const FareLoadResult result = LoadFareFile(*table_, dir_.path(), QStringLiteral("43"), 1);
+  done = true;
+  writer.join();
+  EXPECT_EQ(result.outcome, FareLoadOutcome::ReadFailure);
+  EXPECT_EQ(result.failure.number, FailureCode::PathFileAccessError);
+  EXPECT_EQ(result.message, QStringLiteral("パス名が無効です。"));
   EXPECT_TRUE(*table_ == *before);
 }
 

@@ -166,3 +166,32 @@ TEST(Settings, changedIsSignalledOncePerRealChange) {
 
 }  // namespace
 }  // namespace dez4
+
+namespace dez4 {
+namespace {
+
+// A misspelt name or a wrong kind is reported in every build (the tests'
+// handler fails the test), and it reads as empty or 0 and changes nothing.
+TEST(Settings, misspeltNameOrWrongKindIsReported) {
+  QStringList reported;
+  Settings::setMisuseHandler(
+      [&](const QString &problem, const QString &name) { reported << problem + QLatin1Char(' ') + name; });
+  Settings s;
+  EXPECT_FALSE(s.isChecked(QStringLiteral("ShowTicketNumber")));
+  s.setText(QStringLiteral("FareDataFoldr"), QStringLiteral("x"));
+  EXPECT_FALSE(s.isSelected(QStringLiteral("ShowTicketNumbers")));
+  EXPECT_EQ(s.text(QStringLiteral("StepSoundSync")), QString());
+  EXPECT_EQ(s.value(QStringLiteral("StepSound")), 0);
+  EXPECT_TRUE(s.isChecked(QStringLiteral("ShowTicketNumbers")));
+  Settings::setMisuseHandler([](const QString &problem, const QString &name) {
+    ADD_FAILURE() << "setting misused: " << problem.toStdString() << " " << name.toStdString();
+  });
+  EXPECT_EQ(reported, (QStringList{QStringLiteral("no setting ShowTicketNumber"),
+                                   QStringLiteral("no setting FareDataFoldr"),
+                                   QStringLiteral("wrong kind of setting ShowTicketNumbers"),
+                                   QStringLiteral("not a text setting StepSoundSync"),
+                                   QStringLiteral("not a value setting StepSound")}));
+}
+
+}  // namespace
+}  // namespace dez4

@@ -108,10 +108,10 @@ TEST_F(Dez4DataTest, damagedFile_dumpPrintsTheLoaderMessage) {
     QByteArray bytes;
     QString message;
   } cases[] = {
-      {"cut.hy3", good.left(good.size() - 10), QStringLiteral("Input past end of file")},
+      {"cut.hy3", good.left(good.size() - 10), QStringLiteral("ファイルにこれ以上データがありません。")},
       {"zero.hy3", QByteArray(2, 0),
        QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...")},
-      {"many.hy3", QByteArray("\x2E\x01", 2), QStringLiteral("Subscript out of range")},
+      {"many.hy3", QByteArray("\x2E\x01", 2), QStringLiteral("インデックスが有効範囲にありません。")},
   };
   for (const auto &c : cases) {
     write(c.name, c.bytes);

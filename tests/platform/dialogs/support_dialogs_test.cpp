@@ -125,6 +125,15 @@ TEST(ColorDialogBridge, dialogSlotsHoldOurColoursOnlyWhileTheBridgeLives) {
   EXPECT_EQ(ColorDialogBridge::dialogSlots(), before);
 }
 
+// Only Qt's own dialog gives our 16 custom colours back on every desktop.
+TEST(ColorDialogBridge, dialogIsQtsOwnWithItsCaptionAndStartingColour) {
+  QColorDialog dialog;
+  ColorDialogBridge::prepare(dialog, 0x0080FF);
+  EXPECT_TRUE(dialog.testOption(QColorDialog::DontUseNativeDialog));
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("色の設定"));
+  EXPECT_EQ(dialog.currentColor(), QColor(0xFF, 0x80, 0x00));
+}
+
 class SupportDialogHooksTest : public ::testing::Test {
  protected:
   void TearDown() override { setSupportDialogHooks({}); }

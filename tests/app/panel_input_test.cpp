@@ -1,0 +1,228 @@
+// The control panel under the operator's hands: the digit lists turned by
+// the wheel and the keys, the keyboard focus after a panel swap and a slider
+// click, clicks made during the lamp test, and the widened panel at the
+// screen's edge. Everything goes through real mouse, wheel and key events.
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "app/reversed_scroll_bar.h"
+#include "platform/dialogs/support_dialogs.h"
+#include "platform/screen_area.h"
+#include "platform/system_services.h"
+#include "tests/app/control_panel_fixture.h"
+#include "tests/sound/sound_test_files.h"
+
+namespace dez4::test {
+namespace {
+
+class PanelInputTest : public ControlPanelTest {
+ protected:
+  PanelInputTest() {
+    resetSound = dir.filePath(QStringLiteral("reset.wav"));
+    writeFile(resetSound, sineWav(500, 0.05));
+    settings.setText(QStringLiteral("ResetSound"), resetSound);
+  }
+  ~PanelInputTest() override {
+    setSupportDialogHooks({});
+    setScreenAreaHook({});
+  }
+
+  // One notch of the wheel over the list: up is +1, down -1.
+  void wheel(DigitList *list, int notches) {
+    const QPointF at = list->viewport()->rect().center();
+    QWheelEvent event(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &event);
+  }
+  static QString selected(const DigitList *list) {
+    const auto items = list->selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
+  }
+  // The digit at the top of the list's view: what the operator sees.
+  static QString inView(const DigitList *list) {
+    const QModelIndex top = list->indexAt(QPoint(1, 1));
+    return top.isValid() ? top.data().toString() : QString();
+  }
+  // A click that waits in the window system's queue until the next event pass.
+  static void queueClick(QWidget *button) {
+    const QPointF at = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(at);
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  }
+  // Runs the action during the lamp test's three-second pause.
+  void duringLampTest(std::function<void()> action) {
+    SystemHooks hooks = systemHooks();
+    hooks.sleep = [action, sleep = hooks.sleep](int ms) {
+      sleep(ms);
+      if (ms == 3000) action();
+    };
+    setSystemHooks(hooks);
+  }
+
+  QString resetSound;
+};
+
+// What a list shows is what it has selected, and the route set is the one
+// the lists show (the panel once read 00013 while route 12 was loaded).
+TEST_F(PanelInputTest, wheelTurnsADigitListLikeASpinBoxAndSelectsWhatItShows) {
+  DigitList *last = panel.List2(4);
+  EXPECT_EQ(inView(last), QStringLiteral("0"));
+  wheel(last, 1);
+  EXPECT_EQ(selected(last), QStringLiteral("1"));
+  EXPECT_EQ(inView(last), QStringLiteral("1"));
+  EXPECT_EQ(mdlSndAPI::channelFile(QStringLiteral("S1")), resetSound) << "a turn clicks as a click does";
+  wheel(last, 3);
+  EXPECT_EQ(selected(last), QStringLiteral("4"));
+  wheel(last, -1);
+  EXPECT_EQ(selected(last), QStringLiteral("3"));
+  EXPECT_EQ(inView(last), QStringLiteral("3"));
+  // It stops at either end.
+  wheel(last, 20);
+  EXPECT_EQ(selected(last), QStringLiteral("9"));
+  wheel(last, -20);
+  EXPECT_EQ(selected(last), QStringLiteral("0"));
+
+  // A list never turned shows 0 and selects it with a turn down.
+  for (int i = 0; i < 3; ++i) wheel(panel.List2(i), -1);
+  wheel(panel.List2(3), 1);
+  wheel(last, 3);
+  wheel(panel.List3(2), 1);
+  writeNumberedRoute(QStringLiteral("13.hy3"), 5);
+  writeNumberedRoute(QStringLiteral("12.hy3"), 5);
+  click(panel.Command1(0));
+  EXPECT_EQ(route().RouteNo, QStringLiteral("00013"));
+  EXPECT_EQ(route().SectionNo, 1);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PanelInputTest, arrowKeysTurnTheFocusedListAndSelectTheDigitTheyBring) {
+  DigitList *section = panel.List2(1);
+  section->setFocus();
+  mdlSndAPI::CloseAll();
+  const struct {
+    Qt::Key key;
+    const char *selected;
+  } steps[] = {{Qt::Key_Up, "1"},  {Qt::Key_Up, "2"},       {Qt::Key_Down, "1"},
+               {Qt::Key_End, "9"}, {Qt::Key_PageDown, "8"}, {Qt::Key_Home, "0"}};
+  for (const auto &s : steps) {
+    QTest::keyClick(section, s.key);
+    EXPECT_EQ(selected(section), QString::fromLatin1(s.selected)) << s.key;
+    EXPECT_EQ(inView(section), QString::fromLatin1(s.selected)) << s.key;
+  }
+  EXPECT_FALSE(mdlSndAPI::channelFile(QStringLiteral("S1")).isEmpty()) << "keys click as a click does";
+}
+
+// After the double-click swap the keys act on the panel now in front: the
+// one behind is hidden and can hold no focus.
+TEST_F(PanelInputTest, focusMovesToThePanelShownByTheSwap) {
+  panel.List2(0)->setFocus();
+  QTest::mouseDClick(panel.Frame1(0), Qt::LeftButton, {}, QPoint(123, 24));
+  ASSERT_EQ(panel.EntryPanel(), 0);
+  QWidget *focused = panel.focusWidget();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_TRUE(panel.Frame1(1)->isAncestorOf(focused)) << focused->objectName().toStdString();
+  EXPECT_FALSE(panel.Frame1(0)->isVisible());
+  QTest::keyClick(focused, Qt::Key_Space);
+  EXPECT_EQ(panel.Label2(2)->text(), QStringLiteral("7"));
+  EXPECT_TRUE(selected(panel.List2(0)).isEmpty());
+
+  QTest::mouseDClick(panel.Frame1(1), Qt::LeftButton, {}, QPoint(123, 24));
+  focused = panel.focusWidget();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_TRUE(panel.Frame1(0)->isAncestorOf(focused)) << focused->objectName().toStdString();
+  EXPECT_FALSE(panel.Frame1(1)->isVisible());
+}
+
+// A clicked slider takes the focus, so Home, End and the arrows then move the
+// slider instead of silently changing the entered section.
+TEST_F(PanelInputTest, clickedSliderTakesTheFocusFromTheDigitList) {
+  DigitList *section = panel.List3(2);
+  QTest::mouseClick(section->viewport(), Qt::LeftButton, {},
+                    section->visualItemRect(section->item(0)).center());
+  ASSERT_EQ(panel.focusWidget(), section);
+  ASSERT_EQ(selected(section), QStringLiteral("0"));
+
+  ReversedScrollBar *speed = panel.HScroll1(0);
+  QTest::mouseClick(speed->bar(), Qt::LeftButton, {}, QPoint(3, speed->height() / 2));
+  ASSERT_EQ(speed->value(), 2);
+  EXPECT_EQ(panel.focusWidget(), speed->bar());
+  QTest::keyClick(panel.focusWidget(), Qt::Key_Home);
+  EXPECT_EQ(speed->value(), 2000);
+  // The arrows move the thumb the way they point.
+  QTest::keyClick(panel.focusWidget(), Qt::Key_Right);
+  QTest::keyClick(panel.focusWidget(), Qt::Key_Right);
+  EXPECT_EQ(speed->value(), 1998);
+  QTest::keyClick(panel.focusWidget(), Qt::Key_Left);
+  EXPECT_EQ(speed->value(), 1999);
+  EXPECT_EQ(panel.Label1(0)->text(), QStringLiteral("1999"));
+  EXPECT_EQ(selected(section), QStringLiteral("0"));
+}
+
+// Clicks made during the lamp test wait for it: the board ends at one
+// consistent stop, a dialog asked for opens over the finished board, and a
+// later click is not lost.
+TEST_F(PanelInputTest, clicksDuringTheLampTestRunAfterItInTheirOrder) {
+  writeNumberedRoute(QStringLiteral("3.hy3"), 6);
+  QStringList order;
+  SupportDialogHooks dialogs;
+  dialogs.dlg110 = [&](QWidget *, int, const QString &) {
+    order << QStringLiteral("version over ") + line().shownText() + QStringLiteral(" ") + slot(1).toText();
+  };
+  setSupportDialogHooks(dialogs);
+  panel.setOptionsDialogRunner([&] { order << QStringLiteral("options over ") + line().shownText(); });
+  duringLampTest([&] {
+    queueClick(panel.Command8());
+    queueClick(panel.Command2(1));
+    queueClick(panel.Command4());
+  });
+  setRoute(QStringLiteral("3"), QStringLiteral("1"));
+  // Not over the new fares with "系統設定" still on the line.
+  EXPECT_EQ(order, (QStringList{QStringLiteral("version over 停留所1 101"),
+                                QStringLiteral("options over 停留所2")}));
+  EXPECT_EQ(route().CurrentStop, 1);
+  EXPECT_EQ(line().shownText(), QStringLiteral("停留所2"));
+  for (int i = 1; i <= 40; ++i) EXPECT_EQ(slot(i), DegitValue(qint16(200 + i))) << i;
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PanelInputTest, displayClearDuringTheLampTestLeavesABlankBoard) {
+  writeNumberedRoute(QStringLiteral("3.hy3"), 6);
+  duringLampTest([&] { queueClick(panel.Check1()); });
+  setRoute(QStringLiteral("3"), QStringLiteral("1"));
+  EXPECT_TRUE(panel.Check1()->isChecked());
+  EXPECT_EQ(line().shownText(), QString());
+  for (int i = 1; i <= 40; ++i) EXPECT_EQ(slot(i), DegitValue(QString())) << i;
+}
+
+// ">>" widens the panel to the left where its right edge would pass the
+// screen's available area, and "<<" narrows it back to where it stood.
+TEST_F(PanelInputTest, widenedPanelStaysOnTheScreen) {
+  const QRect area(0, 0, 1024, 728);
+  setScreenAreaHook([area] { return area; });
+  const struct {
+    const char *what;
+    int left;
+    int widenedLeft;
+  } cases[] = {
+      {"room to the right", 100, 100},
+      {"at the right edge", area.right() + 1 - panel.frameGeometry().width(),
+       area.right() + 1 - panel.frameGeometry().width() - (594 - 353)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    panel.move(c.left, 500);
+    click(panel.Check4());
+    EXPECT_EQ(panel.width(), 594);
+    EXPECT_EQ(panel.x(), c.widenedLeft);
+    EXPECT_LE(panel.frameGeometry().right(), area.right());
+    click(panel.Check4());
+    EXPECT_EQ(panel.width(), 353);
+    EXPECT_EQ(panel.pos(), QPoint(c.left, 500));
+  }
+}
+
+}  // namespace
+}  // namespace dez4::test
