@@ -472,11 +472,12 @@ void frmCtl::Command8_Click() {
 void frmCtl::Check4_Click() {
   const bool open = check4_->isChecked();
   const int narrowWidth = width();
+  const int narrowRight = frameGeometry().right();
   setFixedSize(twipsSize((open ? 9000 : 5385) - 90, 2595));
   if (open) {
     const int widenedBy = width() - narrowWidth;
     const QRect area = availableScreenArea(screen());
-    const int overshoot = frameGeometry().right() + widenedBy - area.right();
+    const int overshoot = narrowRight + widenedBy - area.right();
     widenedLeftBy_ = area.isValid() && overshoot > 0 ? std::min(overshoot, widenedBy) : 0;
     if (widenedLeftBy_ > 0) move(x() - widenedLeftBy_, y());
   } else if (widenedLeftBy_ > 0) {

@@ -208,6 +208,8 @@ TEST_F(PanelInputTest, widenedPanelStaysOnTheScreen) {
     int widenedLeft;
   } cases[] = {
       {"room to the right", 100, 100},
+      {"partly past the edge", area.right() + 1 - panel.frameGeometry().width() - 141,
+       area.right() + 1 - panel.frameGeometry().width() - (594 - 353)},
       {"at the right edge", area.right() + 1 - panel.frameGeometry().width(),
        area.right() + 1 - panel.frameGeometry().width() - (594 - 353)},
   };

@@ -116,7 +116,7 @@ TEST(SeirikenNumSet, aFailureEndsTheWritingAndGivesTheErrorText) {
   RecordingLabels labels;
   labels.failAt = 5;
   const QString text = SeirikenNumSet(0, 0, labels);
-  EXPECT_EQ(text, QStringLiteral("エラーです！\r\n\r\nコード：6\r\n\r\n内容：Overflow\r\n\r\n"
+  EXPECT_EQ(text, QStringLiteral("エラーです！\r\n\r\nコード：6\r\n\r\n内容：オーバーフローしました。\r\n\r\n"
                                  "モジュール：IniIO-SeirikenNumSet( )"));
   EXPECT_EQ(labels.captions[4], wide("4"));
   EXPECT_EQ(labels.captions[5], QStringLiteral("old5"));
