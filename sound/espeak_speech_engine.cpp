@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/app_info.h"
@@ -48,6 +49,29 @@ int synthesiserRate() {
     return espeak_ng_GetSampleRate();
   }();
   return rate;
+}
+
+// Mono samples at one rate as interleaved stereo at another, by linear
+// interpolation: the voice holds nothing above a few kilohertz, so nothing
+// finer is needed.
+QByteArray stereoAtRate(const std::vector<qint16> &mono, int fromRate, int toRate) {
+  if (mono.empty()) return {};
+  const qint64 frames = qint64(mono.size()) * toRate / fromRate;
+  QByteArray out(qsizetype(frames * 4), Qt::Uninitialized);
+  auto *dst = reinterpret_cast<qint16 *>(out.data());
+  const double step = double(fromRate) / toRate;
+  const size_t last = mono.size() - 1;
+  for (qint64 i = 0; i < frames; ++i) {
+    const double at = i * step;
+    const auto k = std::min(size_t(at), last);
+    const double f = at - double(k);
+    const double a = mono[k];
+    const double b = mono[std::min(k + 1, last)];
+    const auto v = qint16(std::lround(a + (b - a) * f));
+    dst[2 * i] = v;
+    dst[2 * i + 1] = v;
+  }
+  return out;
 }
 
 }  // namespace
@@ -112,8 +136,15 @@ bool EspeakSpeechEngine::speak(const QString &text) {
     audio.close(alias);
     return true;
   }
-  const QByteArray bytes(reinterpret_cast<const char *>(samples.data()), qsizetype(samples.size() * 2));
-  if (!audio.openPcm(alias, bytes, rate_, 1)) return false;
+  // Made stereo at the mixer's own rate here, which is much quicker than the
+  // audio layer's general converter; before the device has opened, the
+  // audio layer converts.
+  const int mixerRate = audio.sampleRate();
+  const bool ready = mixerRate > 0;
+  const QByteArray bytes = ready ? stereoAtRate(samples, rate_, mixerRate)
+                                 : QByteArray(reinterpret_cast<const char *>(samples.data()),
+                                              qsizetype(samples.size() * 2));
+  if (!audio.openPcm(alias, bytes, ready ? mixerRate : rate_, ready ? 2 : 1)) return false;
   audio.play(alias);
   return true;
 }

@@ -75,7 +75,7 @@ QString numberReading(const QString &digits) {
 QString letterName(QChar letter) {
   static const std::array<const char16_t *, 26> kNames = {
       u"エー",   u"ビー",       u"シー",   u"ディー", u"イー",     u"エフ",   u"ジー",
-      u"エイチ", u"アイ",       u"ジェー", u"ケー",   u"エル",     u"エム",   u"エヌ",
+      u"エイチ", u"アイ",       u"ジェイ", u"ケー",   u"エル",     u"エム",   u"エヌ",
       u"オー",   u"ピー",       u"キュー", u"アール", u"エス",     u"ティー", u"ユー",
       u"ブイ",   u"ダブリュー", u"エックス", u"ワイ", u"ゼット"};
   const char16_t u = letter.toUpper().unicode();

@@ -2,6 +2,8 @@
 // letters, pauses, and the readings file in front of the dictionary.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "platform/cp932.h"
 #include "sound/japanese_reader.h"
 #include "sound/readings_table.h"
@@ -57,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"bigNumber", "12000", "いちまんにせん"},
         ReadingCase{"leadingZeroDigitByDigit", "007", "ぜろぜろなな"},
         ReadingCase{"latinLetters", "G", "じー"},
-        ReadingCase{"latinWord", "JR", "じぇーあーる"},
-        ReadingCase{"fullWidthLatin", "ＪＲ", "じぇーあーる"},
+        ReadingCase{"latinWord", "JR", "じぇいあーる"},
+        ReadingCase{"fullWidthLatin", "ＪＲ", "じぇいあーる"},
         ReadingCase{"nakaguroPauses", "本町・中央", "ほんまち、ちゅうおう"},
         ReadingCase{"spacePauses", "駅前 北口", "えきまえ、きたぐち"},
         ReadingCase{"punctuationPausesOnceAndNotAtTheEnds", "「次は、駅前です。」", "つぎわ、えきまえです"},
@@ -84,6 +86,22 @@ TEST_F(JapaneseReaderTest, katakanaReadingsAreSpokenAsHiragana) {
   ReadingsTable table;
   table.add(QStringLiteral("ＪＲ"), QStringLiteral("ジェイアール"));
   EXPECT_EQ(reader_->reading(QStringLiteral("JR駅"), table), QStringLiteral("じぇいあーるえき"));
+}
+
+TEST_F(JapaneseReaderTest, stopNamesListedInTheReadingsFileAllReadAsListed) {
+  const QString path = QStringLiteral(DEZ4_SOUND_FIXTURES "/stop_readings.csv");
+  const ReadingsTable table = ReadingsTable::fromFile(path);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  int names = 0;
+  for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+    ++names;
+    const QString written = line.section(QLatin1Char(','), 0, 0);
+    EXPECT_EQ(reader_->reading(written, table), line.section(QLatin1Char(','), 1)) << written.toStdString();
+  }
+  EXPECT_GT(names, 190);
+  EXPECT_EQ(table.size(), names);
 }
 
 TEST(ReadingsTableTest, fileForms) {

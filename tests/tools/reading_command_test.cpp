@@ -1,0 +1,61 @@
+// dez4-data reading, run as the real program.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/cp932.h"
+
+namespace dez4 {
+namespace {
+
+struct ToolRun {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+ToolRun run(const QStringList &arguments) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  process.setProcessEnvironment(env);
+  process.start(QStringLiteral(DEZ4_DATA_PROGRAM), QStringList{QStringLiteral("reading")} + arguments);
+  EXPECT_TRUE(process.waitForFinished(20000));
+  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST(ReadingCommandTest, printsOneReadingPerText) {
+  const ToolRun r = run({QStringLiteral("次は市役所前です"), QStringLiteral("銀行"), QStringLiteral("3丁目")});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("つぎわしやくしょまえです\nぎんこう\nさんちょうめ\n"));
+}
+
+TEST(ReadingCommandTest, readingsFileComesBeforeTheDictionary) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile file(dir.filePath(QStringLiteral("readings.csv")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(toCp932(QStringLiteral("連雀町,れんじゃくちょう\r\n")));
+  file.close();
+  const ToolRun plain = run({QStringLiteral("連雀町")});
+  const ToolRun fixed = run({QStringLiteral("--readings"), file.fileName(), QStringLiteral("連雀町")});
+  EXPECT_EQ(plain.out, QStringLiteral("れんじゃくまち\n"));
+  EXPECT_EQ(fixed.exitCode, 0);
+  EXPECT_EQ(fixed.out, QStringLiteral("れんじゃくちょう\n"));
+}
+
+TEST(ReadingCommandTest, usageMistakesAndMissingFiles) {
+  EXPECT_EQ(run({}).exitCode, 2);
+  EXPECT_EQ(run({QStringLiteral("--readings")}).exitCode, 2);
+  const ToolRun missing = run({QStringLiteral("--readings"), QStringLiteral("/nonexistent/readings.csv"),
+                           QStringLiteral("駅前")});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(missing.err.contains(QStringLiteral("/nonexistent/readings.csv")));
+  EXPECT_TRUE(missing.out.isEmpty());
+}
+
+}  // namespace
+}  // namespace dez4
