@@ -4,8 +4,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "app/digit_list.h"
+#include "app/focus_mark.h"
 #include "app/reversed_scroll_bar.h"
 #include "app/wrapping_push_button.h"
 #include "platform/font_mapping.h"
@@ -87,6 +89,7 @@ DigitList *makeDigitList(QWidget *parent, int left, int top, int width, int heig
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  FocusMark::attach(list);
   list->setToolTip(QStringLiteral("クリック、ホイールまたは矢印キーで数字を選択"));
   return list;
 }
@@ -96,6 +99,7 @@ ReversedScrollBar *makeSlider(QWidget *parent, int minimum, int maximum, int val
   auto *slider = new ReversedScrollBar(minimum, maximum, parent);
   place(slider, left, top, width, height);
   slider->setValue(value);
+  FocusMark::attach(slider->bar());
   return slider;
 }
 

@@ -2,9 +2,11 @@
 // the wheel and the keys, the keyboard focus after a panel swap and a slider
 // click, clicks made during the lamp test, and the widened panel at the
 // screen's edge. Everything goes through real mouse, wheel and key events.
+#include <QCloseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "app/focus_mark.h"
 #include "app/reversed_scroll_bar.h"
 #include "platform/dialogs/support_dialogs.h"
 #include "platform/screen_area.h"
@@ -161,6 +163,22 @@ TEST_F(PanelInputTest, clickedSliderTakesTheFocusFromTheDigitList) {
   EXPECT_EQ(selected(section), QStringLiteral("0"));
 }
 
+// The control the keys act on shows it: an orange frame marks the focused
+// slider or digit list, and only that one.
+TEST_F(PanelInputTest, focusedControlIsMarked) {
+  panel.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+  auto marked = [](QWidget *w) { return w->grab().toImage().pixel(0, w->height() / 2) == FocusMark::kColor; };
+  DigitList *section = panel.List3(1);
+  QScrollBar *speed = panel.HScroll1(0)->bar();
+  QTest::mouseClick(section->viewport(), Qt::LeftButton, {}, section->visualItemRect(section->item(0)).center());
+  EXPECT_TRUE(marked(section));
+  EXPECT_FALSE(marked(speed));
+  QTest::mouseClick(speed, Qt::LeftButton, {}, QPoint(3, speed->height() / 2));
+  EXPECT_TRUE(marked(speed));
+  EXPECT_FALSE(marked(section));
+}
+
 // Clicks made during the lamp test wait for it: the board ends at one
 // consistent stop, a dialog asked for opens over the finished board, and a
 // later click is not lost.
@@ -186,6 +204,22 @@ TEST_F(PanelInputTest, clicksDuringTheLampTestRunAfterItInTheirOrder) {
   EXPECT_EQ(line().shownText(), QStringLiteral("停留所2"));
   for (int i = 1; i <= 40; ++i) EXPECT_EQ(slot(i), DegitValue(qint16(200 + i))) << i;
   EXPECT_TRUE(messages.empty());
+}
+
+// The close box pressed during the lamp test asks its question over the
+// finished board.
+TEST_F(PanelInputTest, closeDuringTheLampTestAsksAfterIt) {
+  writeNumberedRoute(QStringLiteral("3.hy3"), 6);
+  QStringList asked;
+  setMessageHandler([&](const MessageRequest &request) {
+    asked << request.text + QStringLiteral(" over ") + line().shownText();
+    return MessageAnswer::No;
+  });
+  duringLampTest([&] { QCoreApplication::postEvent(&panel, new QCloseEvent); });
+  setRoute(QStringLiteral("3"), QStringLiteral("1"));
+  setMessageHandler({});
+  EXPECT_EQ(asked, QStringList{QStringLiteral("ミチシルベを終了しますか？ over 停留所1")});
+  EXPECT_TRUE(panel.isVisible());
 }
 
 TEST_F(PanelInputTest, displayClearDuringTheLampTestLeavesABlankBoard) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+namespace dez4 {
+
+// A frame drawn over a control while it holds the keyboard focus. The panel's
+// digit lists and sliders show no focus of their own in the panel's look, and
+// the keys act on the control that has it, so the operator must see which.
+class FocusMark : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Puts a mark on the control; it lives and goes with it.
+  static FocusMark *attach(QWidget *control);
+
+  static constexpr QRgb kColor = 0xFFFF9900;  // orange, seen on the black panel and the white bars
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void paintEvent(QPaintEvent *event) override;
+
+ private:
+  explicit FocusMark(QWidget *control);
+};
+
+}  // namespace dez4
