@@ -119,8 +119,8 @@ int sampleSettings(const QStringList &args, QTextStream &out, QTextStream &err) 
   QByteArray bytes;
   std::optional<Failure> failure;
   try {
-    bytes = encodeSettingsFile(
-        sampleSettingsRecords(QFileInfo(samples).absoluteFilePath(), QFileInfo(sounds).absoluteFilePath()));
+    bytes = encodeSettingsFile(sampleSettingsRecords(QDir::cleanPath(QFileInfo(samples).absoluteFilePath()),
+                                                     QDir::cleanPath(QFileInfo(sounds).absoluteFilePath())));
     failure = writeSettingsFileBytes(output, bytes);
   } catch (const FailureError &error) {
     failure = error.failure();

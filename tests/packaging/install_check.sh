@@ -21,4 +21,16 @@ grep -q "^Exec=dez4-start$" "$prefix/share/applications/dez4.desktop" || { echo 
 grep -q '^Icon=dez4$' "$prefix/share/applications/dez4.desktop" || { echo "desktop entry has no icon"; exit 1; }
 # The launcher's samples folder, seen from the installed bin folder.
 [ -d "$prefix/bin/../share/dez4/samples/sounds" ] || { echo "launcher would not find the samples"; exit 1; }
+# The launcher on a user's first run: it writes the settings file into the
+# configuration folder from the installed samples, then starts dez4 (here a
+# stand-in that only reports its start).
+cp "$prefix/bin/dez4" "$prefix/bin/dez4.real"
+printf '#!/bin/sh\necho started >"$HOME/started"\n' >"$prefix/bin/dez4"
+chmod +x "$prefix/bin/dez4"
+home="$prefix/home"
+mkdir -p "$home"
+HOME="$home" XDG_CONFIG_HOME= "$prefix/bin/dez4-start"
+[ -f "$home/started" ] || { echo "launcher did not start dez4"; exit 1; }
+[ -s "$home/.config/dez4/dez4.in4" ] || { echo "launcher wrote no settings file"; exit 1; }
+grep -q "share/dez4/samples" "$home/.config/dez4/dez4.in4" || { echo "settings do not point at the samples"; exit 1; }
 echo "installed layout complete"
