@@ -273,6 +273,11 @@ GtfsFeedResult readGtfsFeed(const QString &path) {
     result.problem = {path, 0, archive.problem};
     return result;
   }
+  return readGtfsFeed(std::move(archive));
+}
+
+GtfsFeedResult readGtfsFeed(GtfsArchive archive) {
+  GtfsFeedResult result;
   try {
     result.feed = FeedReader(std::move(archive)).read();
   } catch (const FeedError &error) {

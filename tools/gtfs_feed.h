@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tools/gtfs_archive.h"
+
 namespace dez4 {
 
 // A GTFS-JP feed read into memory: what the importer needs of its stops,
@@ -86,5 +88,7 @@ struct GtfsFeedResult {
 
 // Reads a feed from a zip archive or from a folder holding its .txt files.
 GtfsFeedResult readGtfsFeed(const QString &path);
+// Reads a feed whose files are already in memory.
+GtfsFeedResult readGtfsFeed(GtfsArchive archive);
 
 }  // namespace dez4
