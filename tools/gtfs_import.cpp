@@ -147,6 +147,7 @@ int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err) {
   std::vector<MadeRoute> made;
   QStringList skipped;
   int withoutFare = 0;
+  int overThreeDigits = 0;
   QStringList withoutFareExamples;
   for (const GtfsPattern &pattern : found.patterns) {
     const std::string &routeId = feed.routes[std::size_t(pattern.route)].id;
@@ -167,6 +168,9 @@ int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err) {
                                       name(feed, pattern.stops[std::size_t(r)]),
                                       QString::fromStdString(routeId));
     }
+    // The slots have three digits: a dearer fare shows only its last three.
+    for (const FareRow &row : rows.rows)
+      for (int t = 1; t <= rows.ticketNumbers; ++t) overThreeDigits += row.Fare(t) > 999 ? 1 : 0;
     made.push_back({int(made.size()) + 1, &pattern, std::move(rows)});
   }
   if (made.empty()) {
@@ -270,6 +274,11 @@ int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err) {
         << '\n';
     for (const QString &line : notCp932) out << "  " << line << '\n';
   }
+  if (overThreeDigits > 0)
+    out << toolText("fares above 999 yen, of which the board's three digits show only the last three: %1",
+                    "999 円を超える運賃（表示器の3桁には下3桁だけが出ます）: %1")
+               .arg(overThreeDigits)
+        << '\n';
   out << toolText("stop names with a reading: %1", "読みのある停留所名: %1").arg(namesRead.size()) << '\n';
   return kToolOk;
 }

@@ -129,6 +129,17 @@ TEST_F(GtfsImportTest, summaryReportsPairsWithoutRuleAndNamesShiftJisCannotHold)
   EXPECT_EQ(rows(1)[1].StopName, QStringLiteral("?野台"));
 }
 
+TEST_F(GtfsImportTest, faresTheBoardCannotShowAreCounted) {
+  QMap<QString, QByteArray> feed = gtfsFixtureFeed();
+  // At 1250 yen F2 is still the only fare from Z2 to Z3 on route 10 (F6 undercuts it from Z1).
+  feed[QStringLiteral("fare_attributes.txt")].replace("F2,250,", "F2,1250,");
+  const ImportRun run = importFixture(feed);
+  ASSERT_EQ(run.code, 0);
+  EXPECT_EQ(rows(3)[3].Fare(3), 1250);
+  EXPECT_TRUE(run.out.contains(QStringLiteral("fares above 999 yen"))) << run.out.toStdString();
+  EXPECT_FALSE(importFixture(gtfsFixtureFeed()).out.contains(QStringLiteral("fares above 999 yen")));
+}
+
 TEST_F(GtfsImportTest, broadcastDataAnnouncesEveryNextStopAndEndsAtTheTerminus) {
   ASSERT_EQ(importFixture(gtfsFixtureFeed()).code, 0);
   EXPECT_EQ(fromCp932(read(QStringLiteral("3tp.csv"))),
