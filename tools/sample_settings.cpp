@@ -24,6 +24,15 @@ const char *const kSamplePlugin = "plugins/barcode.4SP";
 constexpr int kBoardHeightPixels = 314;
 constexpr int kGapPixels = 40;
 
+int usage(QTextStream &err) {
+  err << "dez4-data: "
+      << toolText("sample-settings needs --samples DIR --sounds DIR -o FILE",
+                  "sample-settings には --samples フォルダー --sounds フォルダー -o ファイル を指定します")
+      << '\n'
+      << toolText("Try \"dez4-data --help\".", "「dez4-data --help」で使い方を表示します。") << '\n';
+  return kToolUsageError;
+}
+
 }  // namespace
 
 SettingsFileRecords sampleSettingsRecords(const QString &samplesFolder, const QString &soundsFolder) {
@@ -95,15 +104,10 @@ int sampleSettings(const QStringList &args, QTextStream &out, QTextStream &err) 
     } else if (target && i + 1 < args.size()) {
       *target = args[++i];
     } else {
-      err << "dez4-data: "
-          << toolText(
-                 "sample-settings needs --samples DIR --sounds DIR -o FILE",
-                 "sample-settings には --samples フォルダー --sounds フォルダー -o ファイル を指定します")
-          << '\n';
-      return kToolUsageError;
+      return usage(err);
     }
   }
-  if (samples.isEmpty() || sounds.isEmpty() || output.isEmpty()) return sampleSettings({}, out, err);
+  if (samples.isEmpty() || sounds.isEmpty() || output.isEmpty()) return usage(err);
   if (keep && QFileInfo::exists(output)) {
     out << toolText("%1 is there already; left as it is", "%1 はすでにあるので、そのままにしました")
                .arg(output)

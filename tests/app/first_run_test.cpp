@@ -131,5 +131,31 @@ TEST_F(FirstRunTest, keepLeavesTheOperatorsOwnSettingsFile) {
   EXPECT_EQ(file.readAll(), QByteArray("mine"));
 }
 
+TEST(SampleSettingsCommandTest, usageMistakesAndMissingFoldersWriteNothing) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("dez4.in4"));
+  struct Case {
+    QStringList args;
+    int code;
+  };
+  const Case cases[] = {
+      {{}, 2},
+      {{QStringLiteral("--samples"), kSamples}, 2},
+      {{QStringLiteral("--samples"), kSamples, QStringLiteral("--sounds"), kSounds, QStringLiteral("-o")}, 2},
+      {{QStringLiteral("--samples"), dir.filePath(QStringLiteral("none")), QStringLiteral("--sounds"),
+        kSounds, QStringLiteral("-o"), out},
+       1},
+  };
+  for (const Case &c : cases) {
+    QString text, errors;
+    QTextStream o(&text), e(&errors);
+    EXPECT_EQ(runDez4Data(QStringList{QStringLiteral("sample-settings")} + c.args, o, e), c.code)
+        << c.args.join(u' ').toStdString();
+    e.flush();
+    EXPECT_FALSE(errors.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(out));
+  }
+}
+
 }  // namespace
 }  // namespace dez4::test

@@ -24,7 +24,6 @@ grep -q '^Icon=dez4$' "$prefix/share/applications/dez4.desktop" || { echo "deskt
 # The launcher on a user's first run: it writes the settings file into the
 # configuration folder from the installed samples, then starts dez4 (here a
 # stand-in that only reports its start).
-cp "$prefix/bin/dez4" "$prefix/bin/dez4.real"
 printf '#!/bin/sh\necho started >"$HOME/started"\n' >"$prefix/bin/dez4"
 chmod +x "$prefix/bin/dez4"
 home="$prefix/home"
