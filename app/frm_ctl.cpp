@@ -458,7 +458,8 @@ void frmCtl::Command8_Click() {
   const ProgramVersion v = programVersion();
   const QString text = QStringLiteral("機種：") + executableBaseName() + QStringLiteral("\r\n") +
                        QStringLiteral("バージョン：%1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision) +
-                       QStringLiteral("  ServiceRelease 1") + QStringLiteral("\r\n") + QStringLiteral("\r\n");
+                       QStringLiteral("  ServiceRelease 1") + QStringLiteral("\r\n") + QStringLiteral("\r\n") +
+                       versionNote_;
   board_.setEnabled(false);
   Call_dlg110(this, 1, text);
   board_.setEnabled(true);

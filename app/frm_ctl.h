@@ -102,6 +102,10 @@ class frmCtl : public QWidget, private RouteOperationHost {
   // The announcement group and its announcements.
   TapeGroup &tapeGroup() { return *tapeGroup_; }
 
+  // Lines the version text shows after its empty line (the board's
+  // addresses when it is served to a browser), CR LF ended.
+  void setVersionNote(const QString &lines) { versionNote_ = lines; }
+
   // The board window's background is the panel picture of the backlight state.
   int backlightState() const;
   // The backlight handler: the state's panel picture and label colour.
@@ -193,6 +197,7 @@ class frmCtl : public QWidget, private RouteOperationHost {
   QComboBox *combo1_ = nullptr;
   QMenu *mnuHide_ = nullptr;
   QList<QRegion> keypadRegions_;
+  QString versionNote_;
 
   mdlM_Tape::EngineFactory speechEngineFactory_;
   std::function<void()> runOptionsDialog_;

@@ -1,0 +1,155 @@
+#include "app/remote_board_bridge.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include "app/form1.h"
+#include "app/frm_ctl.h"
+#include "display/chimei_ctl_c2.h"
+#include "remote/remote_board_server.h"
+
+namespace dez4 {
+
+namespace {
+
+constexpr int kPanelStateIntervalMs = 200;
+
+}  // namespace
+
+RemoteBoardBridge::RemoteBoardBridge(Form1 &board, frmCtl &panel, RemoteBoardServer &server, QObject *parent)
+    : QObject(parent), board_(board), panel_(panel), server_(server) {
+  sendTimer_.setSingleShot(true);
+  sendTimer_.setInterval(0);
+  connect(&sendTimer_, &QTimer::timeout, this, &RemoteBoardBridge::send);
+  panelStateTimer_.setInterval(kPanelStateIntervalMs);
+  connect(&panelStateTimer_, &QTimer::timeout, this, &RemoteBoardBridge::sendPanelState);
+  panelStateTimer_.start();
+  connect(&server_, &RemoteBoardServer::commandReceived, this, &RemoteBoardBridge::run);
+  watch(&board_);
+  send();
+}
+
+void RemoteBoardBridge::watch(QObject *object) {
+  if (!object->isWidgetType()) return;
+  object->installEventFilter(this);
+  for (QObject *child : object->children()) watch(child);
+}
+
+bool RemoteBoardBridge::eventFilter(QObject *watched, QEvent *event) {
+  if (drawing_) return false;
+  if (event->type() == QEvent::ChildAdded) {
+    watch(static_cast<QChildEvent *>(event)->child());
+  } else if (event->type() == QEvent::Paint) {
+    const ChimeiCtl_C2 *line = board_.ChimeiCtl();
+    // The stop-name line repaints at every scroll step; only its strip and
+    // offset are sent for it.
+    const bool onlyLine =
+        watched == line ||
+        (watched == &board_ && line->geometry().contains(static_cast<QPaintEvent *>(event)->rect()));
+    if (!onlyLine) boardChanged_ = true;
+    scheduleSend();
+  }
+  return false;
+}
+
+void RemoteBoardBridge::scheduleSend() {
+  if (!sendTimer_.isActive()) sendTimer_.start();
+}
+
+QImage RemoteBoardBridge::drawBoard() {
+  QImage image(board_.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  drawing_ = true;
+  board_.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  drawing_ = false;
+  if (!board_.mask().isEmpty()) {
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.setClipRegion(QRegion(image.rect()) - board_.mask());
+    painter.fillRect(image.rect(), Qt::transparent);
+  }
+  return image;
+}
+
+void RemoteBoardBridge::send() {
+  if (boardChanged_) {
+    boardChanged_ = false;
+    server_.setBoard(drawBoard());
+  }
+  const ChimeiCtl_C2 *line = board_.ChimeiCtl();
+  server_.setLine(line->geometry(), ChimeiCtl_C2::kStripTop, toQRgb(line->BackColor()));
+  if (line->strip().cacheKey() != stripKey_) {
+    stripKey_ = line->strip().cacheKey();
+    server_.setStrip(line->strip());
+  }
+  server_.setStripLeft(line->stripLeft());
+  sendPanelState();
+}
+
+QAbstractButton *RemoteBoardBridge::buttonFor(PanelCommand command) const {
+  switch (command) {
+    case PanelCommand::StopBack:
+      return panel_.Command2(0);
+    case PanelCommand::StopForward:
+      return panel_.Command2(1);
+    case PanelCommand::DisplayClear:
+      return panel_.Check1();
+    case PanelCommand::TapeBack:
+      return panel_.cmdTapeBack();
+    case PanelCommand::TapeNext:
+      return panel_.cmdTapeNext();
+    case PanelCommand::TapeStop:
+      return panel_.cmdTapeStop();
+    case PanelCommand::BacklightOff:
+      return panel_.Option4(0);
+    case PanelCommand::BacklightOn1:
+      return panel_.Option4(1);
+    case PanelCommand::BacklightOn2:
+      return panel_.Option4(2);
+    case PanelCommand::KeyRoute:
+      return panel_.CommandButton1(10);
+    case PanelCommand::KeySection:
+      return panel_.CommandButton1(11);
+    case PanelCommand::KeypadReset:
+      return panel_.Command1(1);
+    default:
+      break;
+  }
+  return panel_.CommandButton1(int(command) - int(PanelCommand::Key0));
+}
+
+void RemoteBoardBridge::run(PanelCommand command) {
+  // click() does nothing on a disabled button, as a mouse click would.
+  buttonFor(command)->click();
+  sendPanelState();
+}
+
+void RemoteBoardBridge::sendPanelState() {
+  if (server_.operatorCount() == 0) return;
+  const RouteState &route = panel_.routeState();
+  QJsonObject buttons;
+  for (int i = 0; i <= int(PanelCommand::KeypadReset); ++i) {
+    const auto command = PanelCommand(i);
+    const QAbstractButton *button = buttonFor(command);
+    buttons.insert(panelCommandName(command), QJsonObject{{QStringLiteral("enabled"), button->isEnabled()},
+                                                          {QStringLiteral("checked"), button->isChecked()}});
+  }
+  server_.setPanelState(QJsonObject{
+      {QStringLiteral("route"), route.RouteNo},
+      {QStringLiteral("section"), route.RowCount > 0 ? QString::number(route.SectionNo) : QString()},
+      {QStringLiteral("stop"), board_.ChimeiCtl()->shownText()},
+      {QStringLiteral("keypadRoute"), panel_.Label2(0)->text()},
+      {QStringLiteral("keypadSection"), panel_.Label2(2)->text()},
+      {QStringLiteral("keypadTarget"),
+       panel_.KeypadTarget() == -1 ? QStringLiteral("route") : QStringLiteral("section")},
+      {QStringLiteral("tape"), panel_.grpM_Tape()->title()},
+      {QStringLiteral("buttons"), buttons},
+  });
+}
+
+}  // namespace dez4

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include "remote/panel_command.h"
+
+class QAbstractButton;
+class QImage;
+
+namespace dez4 {
+
+class Form1;
+class frmCtl;
+class RemoteBoardServer;
+
+// Ties the board's server to the windows. It watches the board window's
+// painting: whenever anything on the board is repainted, the board is drawn
+// again by the window itself (QWidget::render) and handed to the server;
+// when only the stop-name line repaints, just its strip (when it changed)
+// and the strip's offset go out. Nothing is drawn or sent while nothing
+// changes.
+//
+// A press on the operator page clicks the control panel's own button, so it
+// runs that button's handler and does nothing while the button is disabled.
+class RemoteBoardBridge : public QObject {
+  Q_OBJECT
+
+ public:
+  RemoteBoardBridge(Form1 &board, frmCtl &panel, RemoteBoardServer &server, QObject *parent = nullptr);
+
+  // The control panel's button for a press.
+  QAbstractButton *buttonFor(PanelCommand command) const;
+
+  // The whole board as its window draws it, with its rounded corners cut.
+  QImage drawBoard();
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+ private:
+  void watch(QObject *object);
+  void scheduleSend();
+  void send();
+  void sendPanelState();
+  void run(PanelCommand command);
+
+  Form1 &board_;
+  frmCtl &panel_;
+  RemoteBoardServer &server_;
+  QTimer sendTimer_;
+  // The panel's state is looked at now and then, since its buttons change
+  // from many handlers.
+  QTimer panelStateTimer_;
+  bool boardChanged_ = true;
+  bool drawing_ = false;
+  qint64 stripKey_ = 0;
+};
+
+}  // namespace dez4

@@ -1,0 +1,125 @@
+#pragma once
+
+// The board on a second screen: an HTTP + WebSocket server inside the
+// program, off unless the program is started with "--serve".
+//
+//   /            the live board page, read-only, open to anyone who can reach
+//                the address
+//   /panel?key=  the operator page; without the right key a 403
+//   /ws/board    the board page's WebSocket: the board picture whenever it
+//                changes, the stop-name strip whenever it changes, and the
+//                strip's offset at every scroll frame
+//   /ws/panel    the operator page's WebSocket (the same key): the panel's
+//                state out, presses in
+//
+// The server knows nothing of the windows: the program hands it the images
+// the board window draws and runs the commands it emits.
+
+#include <QByteArray>
+#include <QImage>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QUrl>
+#include <deque>
+#include <memory>
+
+#include "remote/access_key.h"
+#include "remote/panel_command.h"
+#include "remote/serve_address.h"
+
+class QHttpServer;
+class QHttpServerRequest;
+
+namespace dez4 {
+
+class ConnectionLimiter;
+class RemoteClient;
+
+class RemoteBoardServer : public QObject {
+  Q_OBJECT
+
+ public:
+  // At most this many connections (pages, WebSockets, anything) at once.
+  static constexpr int kMaxConnections = 64;
+  // The largest message a page may send; a larger one closes its connection.
+  static constexpr int kMaxMessageBytes = 4096;
+  // Presses waiting while one runs; more are dropped.
+  static constexpr int kMaxWaitingCommands = 32;
+
+  explicit RemoteBoardServer(QObject *parent = nullptr);
+  // A server with a known key, for tests.
+  RemoteBoardServer(const AccessKey &key, QObject *parent);
+  ~RemoteBoardServer() override;
+
+  // Starts listening; false with errorString() when the address is taken or
+  // cannot be used.
+  bool listen(const ServeAddress &where);
+  QString errorString() const { return error_; }
+  quint16 port() const;
+  const AccessKey &key() const { return key_; }
+
+  // The addresses to show: http://HOST:PORT/ and http://HOST:PORT/panel?key=…
+  // For a server listening on every address, HOST is one of this machine's
+  // own addresses.
+  QUrl boardUrl() const;
+  QUrl panelUrl() const;
+
+  // What the pages show; each change goes out at once to every page.
+  // The whole board as its window draws it.
+  void setBoard(const QImage &board);
+  // Where the stop-name line lies on the board, where its strip's top is and
+  // the line's background colour around the strip.
+  void setLine(const QRect &line, int stripTop, QRgb background);
+  void setStrip(const QImage &strip);
+  void setStripLeft(int left);
+  // The control panel's state for the operator page.
+  void setPanelState(const QJsonObject &state);
+
+  int viewerCount() const;
+  int operatorCount() const;
+  int openConnections() const;
+
+ signals:
+  // A press on the operator page. Presses run one after another, each after
+  // the one before has returned, never from inside another's event pass.
+  void commandReceived(dez4::PanelCommand command);
+
+ private:
+  void setUpRoutes();
+  void takeWebSockets();
+  void accept(RemoteClient *client);
+  void onMessage(RemoteClient *client, const QByteArray &message, bool binary);
+  void runWaitingCommands();
+  void sendBoardState(RemoteClient *client);
+  void sendToViewers(const QByteArray &message);
+  QByteArray lineMessage() const;
+  QByteArray boardMessage();
+  QByteArray stripMessage();
+  QByteArray offsetMessage() const;
+  QByteArray stateMessage() const;
+  bool keyIn(const QUrl &url) const;
+
+  AccessKey key_;
+  std::unique_ptr<QHttpServer> http_;
+  ConnectionLimiter *tcp_ = nullptr;
+  ServeAddress where_;
+  QString error_;
+  QList<RemoteClient *> clients_;
+
+  QImage board_;
+  QByteArray boardPng_;
+  QImage strip_;
+  QByteArray stripPng_;
+  QRect line_;
+  int stripTop_ = 0;
+  QRgb lineBackground_ = 0;
+  int stripLeft_ = 0;
+  QJsonObject panelState_;
+
+  std::deque<PanelCommand> waiting_;
+  bool runningCommand_ = false;
+};
+
+}  // namespace dez4

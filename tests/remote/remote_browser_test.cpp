@@ -1,0 +1,137 @@
+// The board and operator pages in a real browser (headless Chromium through
+// chromedriver), against the program's own windows in this process.
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/form1.h"
+#include "app/program.h"
+#include "app/remote_board.h"
+#include "display/chimei_ctl_c2.h"
+#include "display/m_degit.h"
+#include "remote/remote_board_server.h"
+#include "tests/app/route_fixture.h"
+#include "tests/remote/web_driver.h"
+#include "tests/support/fake_system.h"
+#include "tests/support/message_recorder.h"
+
+namespace dez4::test {
+namespace {
+
+const QString kCanvasPicture =
+    QStringLiteral("return document.getElementById('board').toDataURL('image/png').split(',')[1];");
+
+class RemoteBrowserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!WebDriver::available()) GTEST_SKIP() << "chromium or chromedriver is not installed";
+    program.settings().setText(QStringLiteral("FareDataFolder"), dir.path());
+    writeFareFile(dir.path(), QStringLiteral("12.hy3"),
+                  makeRoute(5, [](int r, int k) { return qint16(100 * r + k); }));
+    program.start();
+    ASSERT_TRUE(remote.listen(ServeAddress{QHostAddress(QHostAddress::LocalHost), 0}));
+    remote.attach(program);
+  }
+
+  QString boardUrl() { return remote.server().boardUrl().toString(); }
+  QString panelUrl() { return remote.server().panelUrl().toString(); }
+
+  // The page's board picture, as the canvas holds it.
+  static QImage pagePicture(WebDriver &page) {
+    return QImage::fromData(QByteArray::fromBase64(page.execute(kCanvasPicture).toString().toLatin1()), "PNG")
+        .convertToFormat(QImage::Format_ARGB32);
+  }
+
+  // The board window as it shows itself, in the rectangle around the forty
+  // fare slots.
+  QImage windowSlots() {
+    return program.board().grab().toImage().convertToFormat(QImage::Format_ARGB32).copy(slotArea());
+  }
+  QRect slotArea() {
+    Form1 &board = program.board();
+    return board.Degit(1)->geometry().united(board.Degit(40)->geometry());
+  }
+
+  // Waits until the page's fare slots are exactly the window's.
+  bool pageShowsWindowSlots(WebDriver &page) {
+    for (int tries = 0; tries < 100; ++tries) {
+      if (pagePicture(page).copy(slotArea()) == windowSlots()) return true;
+      QTest::qWait(50);
+    }
+    return false;
+  }
+
+  void press(WebDriver &panel, const QString &css) {
+    const QString element = panel.findElement(css);
+    ASSERT_FALSE(element.isEmpty()) << css.toStdString();
+    // Wait until the button is enabled, as the panel's state says.
+    ASSERT_TRUE(panel.waitFor(QStringLiteral("return !document.querySelector('%1').disabled;").arg(css)))
+        << css.toStdString() << " "
+        << QJsonDocument(panel.execute(QStringLiteral("return window.dez4Panel;")).toObject())
+               .toJson()
+               .toStdString();
+    panel.click(element);
+  }
+
+  QTemporaryDir dir;
+  FakeSystem system;
+  MessageRecorder messages;
+  Program program;
+  RemoteBoard remote;
+};
+
+TEST_F(RemoteBrowserTest, aPressOnTheOperatorPageMovesTheBoardWindowAndTheBoardPageAlike) {
+  WebDriver viewer;
+  ASSERT_TRUE(viewer.start(QSize(1280, 720))) << viewer.error().toStdString();
+  WebDriver panel;
+  ASSERT_TRUE(panel.start(QSize(412, 915))) << panel.error().toStdString();
+  viewer.navigate(boardUrl());
+  panel.navigate(panelUrl());
+  ASSERT_TRUE(viewer.waitFor(QStringLiteral("return window.dez4Board.boards > 0;")));
+  ASSERT_TRUE(panel.waitFor(QStringLiteral("return window.dez4Panel.state !== null;")));
+
+  // Route 12 at section 1 from the page's keypad.
+  for (const char *key : {"route", "key1", "key2", "section", "key1", "reset"})
+    press(panel, QStringLiteral("[data-press=\"%1\"]").arg(QLatin1String(key)));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return program.board().Degit(1)->Value() == DegitValue(qint16(101)); }, 10000));
+  EXPECT_EQ(program.controlPanel().routeState().RouteNo, QStringLiteral("12"));
+  ASSERT_TRUE(pageShowsWindowSlots(viewer));
+  const QImage before = windowSlots();
+
+  press(panel, QStringLiteral("#press-forward"));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return program.board().Degit(1)->Value() == DegitValue(qint16(201)); }, 10000));
+  EXPECT_EQ(program.board().Degit(40)->Value(), DegitValue(qint16(240)));
+  EXPECT_NE(windowSlots(), before);
+  EXPECT_TRUE(pageShowsWindowSlots(viewer));
+
+  // The operator page shows the stop name the board shows (the row the bus is at).
+  EXPECT_TRUE(
+      panel.waitFor(QStringLiteral("return document.getElementById('stop').textContent === '停留所2';")));
+  EXPECT_EQ(program.board().ChimeiCtl()->shownText(), QStringLiteral("停留所2"));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(RemoteBrowserTest, theOperatorPageWithoutItsKeyIsForbidden) {
+  WebDriver browser;
+  ASSERT_TRUE(browser.start(QSize(412, 915))) << browser.error().toStdString();
+  const QString status =
+      QStringLiteral("return performance.getEntriesByType('navigation')[0].responseStatus;");
+  const QString wrongKey = QString(panelUrl()).replace(remote.server().key().hex(), QByteArray(32, '0'));
+  for (const QString &url : {boardUrl() + QStringLiteral("panel"), wrongKey}) {
+    browser.navigate(url);
+    EXPECT_EQ(browser.execute(status).toInt(), 403) << url.toStdString();
+    EXPECT_TRUE(browser.findElement(QStringLiteral("#press-forward")).isEmpty());
+  }
+  browser.navigate(panelUrl());
+  EXPECT_EQ(browser.execute(status).toInt(), 200);
+  EXPECT_FALSE(browser.findElement(QStringLiteral("#press-forward")).isEmpty());
+}
+
+}  // namespace
+}  // namespace dez4::test

@@ -1,0 +1,112 @@
+// The program itself, started with "--serve", as a browser or an attacker
+// on this machine would meet it.
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTest>
+#include <memory>
+
+#include "tests/remote/remote_test_page.h"
+
+namespace dez4::test {
+namespace {
+
+class ServedProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program.setProcessChannelMode(QProcess::SeparateChannels);
+    program.start(QStringLiteral(DEZ4_EXECUTABLE),
+                  {QStringLiteral("--serve"), QStringLiteral("127.0.0.1:0")});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+          output += program.readAllStandardOutput();
+          return output.contains("panel: ") && output.endsWith('\n');
+        },
+        20000))
+        << output.toStdString();
+    const QRegularExpression lines(
+        QStringLiteral("^board: (http://127\\.0\\.0\\.1:\\d+/)\\npanel: (\\1panel\\?key=[0-9a-f]{32})\\n$"));
+    const QRegularExpressionMatch match = lines.match(QString::fromUtf8(output));
+    ASSERT_TRUE(match.hasMatch()) << output.toStdString();
+    board = QUrl(match.captured(1));
+    panel = QUrl(match.captured(2));
+  }
+  void TearDown() override {
+    program.kill();
+    program.waitForFinished(5000);
+  }
+
+  QUrl socketUrl(const QString &pathAndQuery) {
+    return QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(board.port()).arg(pathAndQuery));
+  }
+  QUrl panelSocket() { return socketUrl(QStringLiteral("/ws/panel?") + panel.query()); }
+
+  int statusOf(const QUrl &url) {
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.get(QNetworkRequest(url));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    delete reply;
+    return code;
+  }
+
+  QProcess program;
+  QByteArray output;
+  QUrl board, panel;
+};
+
+TEST_F(ServedProgramTest, printsBothAddressesAndKeepsThePanelBehindItsKey) {
+  EXPECT_EQ(statusOf(board), 200);
+  EXPECT_EQ(statusOf(panel), 200);
+  QUrl withoutKey = panel;
+  withoutKey.setQuery(QString());
+  EXPECT_EQ(statusOf(withoutKey), 403);
+}
+
+TEST_F(ServedProgramTest, aFloodOfBadAndOversizedMessagesLeavesTheProgramRunning) {
+  QRandomGenerator random(16);
+  std::vector<std::unique_ptr<TestPage>> pages;
+  for (int round = 0; round < 40; ++round) {
+    auto page = std::make_unique<TestPage>();
+    const bool toPanel = round % 2 == 0;
+    ASSERT_TRUE(page->open(toPanel ? panelSocket() : socketUrl(QStringLiteral("/ws/board")))) << round;
+    QByteArray junk(int(random.bounded(1, round % 5 == 0 ? 100000 : 6000)), '\0');
+    for (char &c : junk) c = char(random.bounded(256));
+    if (round % 3 == 0)
+      page->socket.sendTextMessage(QString::fromLatin1(junk));
+    else
+      page->socket.sendBinaryMessage(junk);
+    page->socket.sendTextMessage(QStringLiteral("{\"press\":"));
+    pages.push_back(std::move(page));
+  }
+  for (const auto &page : pages) EXPECT_TRUE(page->waitClosed());
+  // Bare sockets that write half a request and never finish it.
+  std::vector<std::unique_ptr<QTcpSocket>> stalled;
+  for (int i = 0; i < 100; ++i) {
+    stalled.push_back(std::make_unique<QTcpSocket>());
+    stalled.back()->connectToHost(QHostAddress::LocalHost, board.port());
+    stalled.back()->write("GET /panel?key=");
+  }
+  QTest::qWait(500);
+  stalled.clear();
+  QTest::qWait(200);
+
+  EXPECT_EQ(program.state(), QProcess::Running);
+  EXPECT_EQ(statusOf(board), 200);
+  TestPage good;
+  ASSERT_TRUE(good.open(panelSocket()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !good.texts.isEmpty(); }, 5000));
+}
+
+}  // namespace
+}  // namespace dez4::test

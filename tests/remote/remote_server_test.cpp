@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpSocket>
+#include <QtEndian>
+#include <memory>
+
+#include "remote/remote_board_server.h"
+#include "tests/remote/remote_test_page.h"
+
+namespace dez4::test {
+namespace {
+
+const QByteArray kKey = "00112233445566778899aabbccddeeff";
+
+QImage filled(QSize size, QColor color) {
+  QImage image(size, QImage::Format_ARGB32);
+  image.fill(color);
+  return image;
+}
+
+QImage pictureIn(const QByteArray &message) {
+  return QImage::fromData(message.mid(1), "PNG").convertToFormat(QImage::Format_ARGB32);
+}
+
+class RemoteServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.listen(ServeAddress{QHostAddress(QHostAddress::LocalHost), 0}));
+  }
+
+  QUrl http(const QString &pathAndQuery) {
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.port()).arg(pathAndQuery));
+  }
+  QUrl ws(const QString &pathAndQuery) {
+    return QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(server.port()).arg(pathAndQuery));
+  }
+  int statusOf(const QString &pathAndQuery) {
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.get(QNetworkRequest(http(pathAndQuery)));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    delete reply;
+    return code;
+  }
+
+  RemoteBoardServer server{AccessKey::fromHex(kKey), nullptr};
+  QList<PanelCommand> received;
+};
+
+TEST_F(RemoteServerTest, theOperatorPageNeedsItsKeyTheBoardPageDoesNot) {
+  EXPECT_EQ(statusOf(QStringLiteral("/")), 200);
+  EXPECT_EQ(statusOf(QStringLiteral("/panel")), 403);
+  EXPECT_EQ(statusOf(QStringLiteral("/panel?key=00112233445566778899aabbccddeefe")), 403);
+  EXPECT_EQ(statusOf(QStringLiteral("/panel?key=") + QString::fromLatin1(kKey.left(31))), 403);
+  EXPECT_EQ(statusOf(QStringLiteral("/panel?key=") + QString::fromLatin1(kKey)), 200);
+  EXPECT_EQ(statusOf(QStringLiteral("/etc/passwd")), 404);
+  EXPECT_EQ(statusOf(QStringLiteral("/../../etc/passwd")), 404);
+  EXPECT_EQ(server.panelUrl().toString(),
+            QStringLiteral("http://127.0.0.1:%1/panel?key=").arg(server.port()) + QString::fromLatin1(kKey));
+  EXPECT_EQ(server.boardUrl().toString(), QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
+
+  TestPage without, wrong, right;
+  without.open(ws(QStringLiteral("/ws/panel")));
+  wrong.open(ws(QStringLiteral("/ws/panel?key=ffffffffffffffffffffffffffffffff")));
+  EXPECT_TRUE(without.waitClosed());
+  EXPECT_TRUE(wrong.waitClosed());
+  EXPECT_EQ(without.closeCode, QWebSocketProtocol::CloseCodePolicyViolated);
+  EXPECT_TRUE(without.texts.isEmpty());
+  ASSERT_TRUE(right.open(ws(QStringLiteral("/ws/panel?key=") + QString::fromLatin1(kKey))));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !right.texts.isEmpty(); }));
+  EXPECT_EQ(QJsonDocument::fromJson(right.texts.first()).object().value(QStringLiteral("t")),
+            QStringLiteral("state"));
+  EXPECT_FALSE(right.closed);
+}
+
+TEST_F(RemoteServerTest, aViewerGetsTheBoardAtOnceAndThenOnlyWhatChanges) {
+  server.setBoard(filled(QSize(20, 10), Qt::red));
+  server.setLine(QRect(2, 3, 8, 4), -1, qRgb(0x80, 0x80, 0x80));
+  server.setStrip(filled(QSize(30, 4), Qt::green));
+  server.setStripLeft(-3);
+
+  TestPage page;
+  ASSERT_TRUE(page.open(ws(QStringLiteral("/ws/board"))));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page.binaries.size() == 3; }));
+  const QJsonObject line = QJsonDocument::fromJson(page.texts.value(0)).object();
+  EXPECT_EQ(line.value(QStringLiteral("t")), QStringLiteral("line"));
+  EXPECT_EQ(line.value(QStringLiteral("x")).toInt(), 2);
+  EXPECT_EQ(line.value(QStringLiteral("w")).toInt(), 8);
+  EXPECT_EQ(line.value(QStringLiteral("top")).toInt(), -1);
+  EXPECT_EQ(line.value(QStringLiteral("back")), QStringLiteral("#808080"));
+  EXPECT_EQ(pictureIn(page.binariesOf('B').value(0)), filled(QSize(20, 10), Qt::red));
+  EXPECT_EQ(pictureIn(page.binariesOf('S').value(0)), filled(QSize(30, 4), Qt::green));
+  ASSERT_EQ(page.binariesOf('X').size(), 1);
+  EXPECT_EQ(qFromLittleEndian<qint32>(page.binariesOf('X').first().constData() + 1), -3);
+
+  // A scroll step sends five bytes; the same offset again sends nothing.
+  server.setStripLeft(-4);
+  server.setStripLeft(-4);
+  server.setBoard(filled(QSize(20, 10), Qt::blue));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page.binariesOf('B').size() == 2; }));
+  QTest::qWait(50);
+  ASSERT_EQ(page.binariesOf('X').size(), 2);
+  EXPECT_EQ(page.binariesOf('X').last().size(), 5);
+  EXPECT_EQ(qFromLittleEndian<qint32>(page.binariesOf('X').last().constData() + 1), -4);
+  EXPECT_EQ(pictureIn(page.binariesOf('B').last()), filled(QSize(20, 10), Qt::blue));
+  EXPECT_EQ(page.binariesOf('S').size(), 1);
+  EXPECT_EQ(server.viewerCount(), 1);
+}
+
+TEST_F(RemoteServerTest, pressesRunOneAfterAnotherNeverInsideEachOther) {
+  int depth = 0, deepest = 0;
+  QObject::connect(&server, &RemoteBoardServer::commandReceived, [&](PanelCommand command) {
+    received << command;
+    deepest = std::max(deepest, ++depth);
+    // A handler that passes events, as the board's handlers do.
+    QTest::qWait(30);
+    --depth;
+  });
+  TestPage page;
+  ASSERT_TRUE(page.open(ws(QStringLiteral("/ws/panel?key=") + QString::fromLatin1(kKey))));
+  for (const char *name : {"forward", "back", "key7"})
+    page.socket.sendTextMessage(QStringLiteral(R"({"press":"%1"})").arg(QLatin1String(name)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 3; }));
+  EXPECT_EQ(received, (QList<PanelCommand>{PanelCommand::StopForward, PanelCommand::StopBack,
+                                           PanelCommand(int(PanelCommand::Key0) + 7)}));
+  EXPECT_EQ(deepest, 1);
+  EXPECT_FALSE(page.closed);
+}
+
+TEST_F(RemoteServerTest, aBadMessageClosesItsConnectionAndNothingRuns) {
+  QObject::connect(&server, &RemoteBoardServer::commandReceived, [&](PanelCommand c) { received << c; });
+  struct Case {
+    const char *path;
+    QByteArray message;
+    bool binary;
+    QWebSocketProtocol::CloseCode code;
+  };
+  const QByteArray padded = R"({"press":"forward",")" + QByteArray(5000, 'x') + R"(":1})";
+  const QByteArray panelPath = "/ws/panel?key=" + kKey;
+  const Case cases[] = {
+      {panelPath, "{", false, QWebSocketProtocol::CloseCodeProtocolError},
+      {panelPath, R"({"press":"format c:"})", false, QWebSocketProtocol::CloseCodeProtocolError},
+      {panelPath, R"({"press":"forward"})", true, QWebSocketProtocol::CloseCodeProtocolError},
+      {panelPath, padded, false, QWebSocketProtocol::CloseCodeTooMuchData},
+      {panelPath, QByteArray(1 << 20, '\x01'), true, QWebSocketProtocol::CloseCodeTooMuchData},
+      {"/ws/board", R"({"press":"forward"})", false, QWebSocketProtocol::CloseCodePolicyViolated},
+  };
+  for (const Case &c : cases) {
+    TestPage page;
+    ASSERT_TRUE(page.open(ws(QString::fromLatin1(c.path))));
+    if (c.binary)
+      page.socket.sendBinaryMessage(c.message);
+    else
+      page.socket.sendTextMessage(QString::fromUtf8(c.message));
+    EXPECT_TRUE(page.waitClosed()) << c.message.left(40).toStdString();
+    EXPECT_EQ(page.closeCode, c.code) << c.message.left(40).toStdString();
+  }
+  QTest::qWait(50);
+  EXPECT_TRUE(received.isEmpty());
+
+  TestPage good;
+  ASSERT_TRUE(good.open(ws(QString::fromLatin1(panelPath))));
+  good.socket.sendTextMessage(QStringLiteral(R"({"press":"forward"})"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }));
+}
+
+TEST_F(RemoteServerTest, connectionsBeyondSixtyFourAreRefused) {
+  std::vector<std::unique_ptr<QTcpSocket>> held;
+  for (int i = 0; i < RemoteBoardServer::kMaxConnections; ++i) {
+    held.push_back(std::make_unique<QTcpSocket>());
+    held.back()->connectToHost(QHostAddress::LocalHost, server.port());
+  }
+  for (const auto &socket : held)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::ConnectedState; }));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return server.openConnections() == RemoteBoardServer::kMaxConnections; }));
+  TestPage refused;
+  EXPECT_FALSE(refused.open(ws(QStringLiteral("/ws/board"))));
+  EXPECT_EQ(server.openConnections(), RemoteBoardServer::kMaxConnections);
+  EXPECT_EQ(server.viewerCount(), 0);
+
+  held.pop_back();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.openConnections() < RemoteBoardServer::kMaxConnections; }));
+  TestPage accepted;
+  EXPECT_TRUE(accepted.open(ws(QStringLiteral("/ws/board"))));
+}
+
+}  // namespace
+}  // namespace dez4::test
