@@ -11,7 +11,8 @@
 
 namespace dez4 {
 
-TapeGroup::TapeGroup(QWidget *owner, Controls controls, const Settings &settings, std::function<void(int)> stepStop)
+TapeGroup::TapeGroup(QWidget *owner, Controls controls, const Settings &settings,
+                     std::function<void(int)> stepStop)
     : owner_(owner), controls_(controls), settings_(settings), stepStop_(std::move(stepStop)), tape_(*this) {
   runAdjustDialog_ = [](QWidget *dialogOwner, SpeechEngine &engine) {
     VoiceAdjustDialog dialog(engine, dialogOwner);
@@ -30,7 +31,8 @@ void TapeGroup::TapeInit(mdlM_Tape::EngineFactory create) {
   // thread. This object outlives the worker (tape_ waits for it), and a post
   // still pending when it goes is dropped with it.
   tape_.TapeInit(std::move(create), [this] {
-    QMetaObject::invokeMethod(this, [this] { tape_.finishInit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { tape_.finishInit(); }, Qt::QueuedConnection);
   });
 }
 
@@ -43,7 +45,8 @@ void TapeGroup::setGroupEnabled(bool enabled) { controls_.group->setEnabled(enab
 void TapeGroup::setGroupCaption(const QString &caption) { controls_.group->setTitle(caption); }
 
 void TapeGroup::setTapeButtonsEnabled(bool enabled) {
-  for (QPushButton *b : {controls_.back, controls_.next, controls_.stop, controls_.adjust}) b->setEnabled(enabled);
+  for (QPushButton *b : {controls_.back, controls_.next, controls_.stop, controls_.adjust})
+    b->setEnabled(enabled);
 }
 
 PreBroadcastSettings TapeGroup::preBroadcastSettings() const {

@@ -31,7 +31,9 @@ QSlider *addSlider(QGridLayout *grid, int row, const QString &caption, int minim
 
 }  // namespace
 
-QString VoiceAdjustDialog::sampleLine() { return QStringLiteral("次は、市役所前です。お降りの方はお知らせください。"); }
+QString VoiceAdjustDialog::sampleLine() {
+  return QStringLiteral("次は、市役所前です。お降りの方はお知らせください。");
+}
 
 VoiceAdjustDialog::VoiceAdjustDialog(SpeechEngine &engine, QWidget *owner)
     : QDialog(owner), engine_(engine), original_(engine.adjustment()) {

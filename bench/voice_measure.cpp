@@ -79,10 +79,14 @@ void measureAccuracy(const dez4::JapaneseReader &reader) {
     const QString expected = line.section(QLatin1Char(','), 1);
     const QString got = reader.reading(written);
     ++total;
-    if (got == expected) ++right;
-    else wrong.append(written + QStringLiteral(" ") + got + QStringLiteral(" (") + expected + QStringLiteral(")"));
+    if (got == expected)
+      ++right;
+    else
+      wrong.append(written + QStringLiteral(" ") + got + QStringLiteral(" (") + expected +
+                   QStringLiteral(")"));
   }
-  std::printf("dictionary alone: %d of %d stop names read right (%.1f %%)\n", right, total, 100.0 * right / total);
+  std::printf("dictionary alone: %d of %d stop names read right (%.1f %%)\n", right, total,
+              100.0 * right / total);
   for (const QString &w : wrong) std::printf("  %s\n", qPrintable(w));
 }
 
@@ -175,10 +179,11 @@ int main(int argc, char **argv) {
   if (toMix.empty()) {
     std::printf("press of 送り: no sample reached the mixer\n");
   } else {
-    std::printf("press of 送り, 20-character line: caller held %.1f ms (median), first sample out of the mixer "
-                "after %.1f ms (median of %zu, worst %.1f ms); mixer buffer %d frames at %d Hz\n",
-                median(held), median(toMix), toMix.size(), *std::max_element(toMix.begin(), toMix.end()),
-                audio.bufferFrames(), audio.sampleRate());
+    std::printf(
+        "press of 送り, 20-character line: caller held %.1f ms (median), first sample out of the mixer "
+        "after %.1f ms (median of %zu, worst %.1f ms); mixer buffer %d frames at %d Hz\n",
+        median(held), median(toMix), toMix.size(), *std::max_element(toMix.begin(), toMix.end()),
+        audio.bufferFrames(), audio.sampleRate());
   }
   tape.TapeRelease();
 

@@ -1,10 +1,9 @@
 #include "sound/broadcast_data.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <optional>
 
 #include "platform/cp932.h"
+#include "sound/bounded_file.h"
 
 namespace dez4 {
 
@@ -103,15 +102,8 @@ BroadcastFileRead parseBroadcastData(const QByteArray &bytes) {
 }
 
 BroadcastFileRead readBroadcastFile(const QString &path) {
-  // A folder, a pipe or a device is no broadcast data, and reading one could
-  // take without end.
-  const QFileInfo info(path);
-  if (!info.isFile() || info.size() > kMaxBroadcastFileBytes) return {};
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.read(kMaxBroadcastFileBytes + 1);
-  if (file.error() != QFileDevice::NoError) return {};
-  return parseBroadcastData(bytes);
+  const std::optional<QByteArray> bytes = readBoundedFile(path, kMaxBroadcastFileBytes);
+  return bytes ? parseBroadcastData(*bytes) : BroadcastFileRead();
 }
 
 }  // namespace dez4

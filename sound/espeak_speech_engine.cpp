@@ -118,8 +118,8 @@ bool EspeakSpeechEngine::synthesise(const QString &text, std::vector<qint16> *sa
   samples->clear();
   const QByteArray utf8 = reading(text).toUtf8();
   if (utf8.isEmpty()) return true;
-  const espeak_ng_STATUS status = espeak_ng_Synthesize(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER,
-                                                       0, espeakCHARS_UTF8, nullptr, samples);
+  const espeak_ng_STATUS status = espeak_ng_Synthesize(utf8.constData(), size_t(utf8.size()) + 1, 0,
+                                                       POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, samples);
   if (status != ENS_OK) return false;
   const auto first = std::find_if(samples->begin(), samples->end(),
                                   [](qint16 s) { return std::abs(int(s)) > kLeadingSilence; });
@@ -141,9 +141,9 @@ bool EspeakSpeechEngine::speak(const QString &text) {
   // audio layer converts.
   const int mixerRate = audio.sampleRate();
   const bool ready = mixerRate > 0;
-  const QByteArray bytes = ready ? stereoAtRate(samples, rate_, mixerRate)
-                                 : QByteArray(reinterpret_cast<const char *>(samples.data()),
-                                              qsizetype(samples.size() * 2));
+  const QByteArray bytes =
+      ready ? stereoAtRate(samples, rate_, mixerRate)
+            : QByteArray(reinterpret_cast<const char *>(samples.data()), qsizetype(samples.size() * 2));
   if (!audio.openPcm(alias, bytes, ready ? mixerRate : rate_, ready ? 2 : 1)) return false;
   audio.play(alias);
   return true;

@@ -14,24 +14,35 @@ namespace reading_rules {
 
 namespace {
 
-const std::array<const char16_t *, 10> kDigits = {u"ゼロ", u"イチ", u"ニ", u"サン", u"ヨン",
+const std::array<const char16_t *, 10> kDigits = {u"ゼロ", u"イチ", u"ニ",   u"サン", u"ヨン",
                                                   u"ゴ",   u"ロク", u"ナナ", u"ハチ", u"キュウ"};
 
 // 1..9999 in katakana.
 QString underTenThousand(int v) {
   QString out;
   const int thousands = v / 1000, hundreds = v / 100 % 10, tens = v / 10 % 10, units = v % 10;
-  if (thousands == 1) out += u"セン";
-  else if (thousands == 3) out += u"サンゼン";
-  else if (thousands == 8) out += u"ハッセン";
-  else if (thousands > 0) out += QString::fromUtf16(kDigits[size_t(thousands)]) + QStringLiteral("セン");
-  if (hundreds == 1) out += u"ヒャク";
-  else if (hundreds == 3) out += u"サンビャク";
-  else if (hundreds == 6) out += u"ロッピャク";
-  else if (hundreds == 8) out += u"ハッピャク";
-  else if (hundreds > 0) out += QString::fromUtf16(kDigits[size_t(hundreds)]) + QStringLiteral("ヒャク");
-  if (tens == 1) out += u"ジュウ";
-  else if (tens > 0) out += QString::fromUtf16(kDigits[size_t(tens)]) + QStringLiteral("ジュウ");
+  if (thousands == 1)
+    out += u"セン";
+  else if (thousands == 3)
+    out += u"サンゼン";
+  else if (thousands == 8)
+    out += u"ハッセン";
+  else if (thousands > 0)
+    out += QString::fromUtf16(kDigits[size_t(thousands)]) + QStringLiteral("セン");
+  if (hundreds == 1)
+    out += u"ヒャク";
+  else if (hundreds == 3)
+    out += u"サンビャク";
+  else if (hundreds == 6)
+    out += u"ロッピャク";
+  else if (hundreds == 8)
+    out += u"ハッピャク";
+  else if (hundreds > 0)
+    out += QString::fromUtf16(kDigits[size_t(hundreds)]) + QStringLiteral("ヒャク");
+  if (tens == 1)
+    out += u"ジュウ";
+  else if (tens > 0)
+    out += QString::fromUtf16(kDigits[size_t(tens)]) + QStringLiteral("ジュウ");
   if (units > 0) out += QString::fromUtf16(kDigits[size_t(units)]);
   return out;
 }
@@ -74,10 +85,9 @@ QString numberReading(const QString &digits) {
 
 QString letterName(QChar letter) {
   static const std::array<const char16_t *, 26> kNames = {
-      u"エー",   u"ビー",       u"シー",   u"ディー", u"イー",     u"エフ",   u"ジー",
-      u"エイチ", u"アイ",       u"ジェイ", u"ケー",   u"エル",     u"エム",   u"エヌ",
-      u"オー",   u"ピー",       u"キュー", u"アール", u"エス",     u"ティー", u"ユー",
-      u"ブイ",   u"ダブリュー", u"エックス", u"ワイ", u"ゼット"};
+      u"エー",   u"ビー",   u"シー", u"ディー", u"イー",       u"エフ",     u"ジー", u"エイチ", u"アイ",
+      u"ジェイ", u"ケー",   u"エル", u"エム",   u"エヌ",       u"オー",     u"ピー", u"キュー", u"アール",
+      u"エス",   u"ティー", u"ユー", u"ブイ",   u"ダブリュー", u"エックス", u"ワイ", u"ゼット"};
   const char16_t u = letter.toUpper().unicode();
   if (u < u'A' || u > u'Z') return {};
   return QString::fromUtf16(kNames[size_t(u - u'A')]);
@@ -110,8 +120,10 @@ QString spelled(const QString &surface) {
       continue;
     }
     const QString name = letterName(surface[i]);
-    if (!name.isEmpty()) out += name;
-    else if (surface[i].isLetterOrNumber() || isKana(surface[i])) out += surface[i];
+    if (!name.isEmpty())
+      out += name;
+    else if (surface[i].isLetterOrNumber() || isKana(surface[i]))
+      out += surface[i];
     ++i;
   }
   return out;
@@ -138,8 +150,8 @@ void applySoundChanges(std::vector<Word> &words) {
   for (size_t i = 1; i < words.size(); ++i) {
     if (!words[i].reading.startsWith(u"チョウメ")) continue;
     QString &before = words[i - 1].reading;
-    for (const auto &[from, to] : {std::pair{u"イチ", u"イッ"}, std::pair{u"ハチ", u"ハッ"},
-                                   std::pair{u"ジュウ", u"ジュッ"}}) {
+    for (const auto &[from, to] :
+         {std::pair{u"イチ", u"イッ"}, std::pair{u"ハチ", u"ハッ"}, std::pair{u"ジュウ", u"ジュッ"}}) {
       const QString f = QString::fromUtf16(from);
       if (before.endsWith(f)) {
         before.chop(f.size());
@@ -221,8 +233,10 @@ QString JapaneseReader::dictionaryReading(const QString &segment) const {
   applySoundChanges(words);
   QString out;
   for (const Word &word : words) {
-    if (word.pause) appendPause(out);
-    else out += word.reading;
+    if (word.pause)
+      appendPause(out);
+    else
+      out += word.reading;
   }
   return out;
 }

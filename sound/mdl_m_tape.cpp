@@ -8,6 +8,14 @@ namespace {
 
 const QString kVista = QStringLiteral("Windows Vista");
 
+// The pre-announcement sound an entry's flag chooses: 1, 2, 3 or none.
+QString soundOfFlag(const PreBroadcastSettings &settings, qint16 flag) {
+  if (flag == 1) return settings.sound1;
+  if (flag == 2) return settings.sound2;
+  if (flag == 3) return settings.sound3;
+  return {};
+}
+
 }  // namespace
 
 mdlM_Tape::mdlM_Tape(TapeHost &host) : host_(host) {}
@@ -72,7 +80,8 @@ void mdlM_Tape::TapeLoad(const QString &folder, const QString &route) {
   finishInit();
   // How stop names are read comes with the broadcast data, whether or not
   // the route has any.
-  if (SpeechEngine_) SpeechEngine_->setReadings(ReadingsTable::fromFile(folder + QStringLiteral("readings.csv")));
+  if (SpeechEngine_)
+    SpeechEngine_->setReadings(ReadingsTable::fromFile(folder + QStringLiteral("readings.csv")));
 
   const BroadcastFileRead read = readBroadcastFile(folder + route + QStringLiteral("tp.csv"));
   using Outcome = BroadcastFileRead::Outcome;
@@ -117,12 +126,7 @@ void mdlM_Tape::TapeNext() {
     tapePos_ = broadcastCount_;
   } else {
     const PreBroadcastSettings settings = host_.preBroadcastSettings();
-    const qint16 flag = entry(tapePos_).SoundFlag;
-    QString sound;
-    if (settings.always) sound = settings.sound;
-    else if (flag == 1) sound = settings.sound1;
-    else if (flag == 2) sound = settings.sound2;
-    else if (flag == 3) sound = settings.sound3;
+    const QString sound = settings.always ? settings.sound : soundOfFlag(settings, entry(tapePos_).SoundFlag);
     playPreBroadcastSound(sound, QStringLiteral("S3"), settings.synchronous);
     TapeSpeak(tapePos_);
   }
@@ -137,12 +141,8 @@ void mdlM_Tape::TapeBack() {
   } else {
     // The back step chooses by the flag alone, whatever PreBroadcastAlways says.
     const PreBroadcastSettings settings = host_.preBroadcastSettings();
-    const qint16 flag = entry(tapePos_).SoundFlag;
-    QString sound;
-    if (flag == 1) sound = settings.sound1;
-    else if (flag == 2) sound = settings.sound2;
-    else if (flag == 3) sound = settings.sound3;
-    playPreBroadcastSound(sound, QStringLiteral("S2"), settings.synchronous);
+    playPreBroadcastSound(soundOfFlag(settings, entry(tapePos_).SoundFlag), QStringLiteral("S2"),
+                          settings.synchronous);
     TapeSpeak(tapePos_);
   }
   if (inTable(tapePos_) && entry(tapePos_).LinkFlag == 1) host_.stepStop(0);

@@ -1,11 +1,10 @@
 #include "sound/readings_table.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringConverter>
 #include <QStringDecoder>
 
 #include "platform/cp932.h"
+#include "sound/bounded_file.h"
 
 namespace dez4 {
 
@@ -34,16 +33,13 @@ QString decode(const QByteArray &bytes) {
 
 }  // namespace
 
-QString ReadingsTable::normalise(const QString &text) { return text.normalized(QString::NormalizationForm_KC); }
+QString ReadingsTable::normalise(const QString &text) {
+  return text.normalized(QString::NormalizationForm_KC);
+}
 
 ReadingsTable ReadingsTable::fromFile(const QString &path) {
-  const QFileInfo info(path);
-  if (!info.isFile() || info.size() > kMaxReadingsFileBytes) return {};
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.read(kMaxReadingsFileBytes + 1);
-  if (file.error() != QFileDevice::NoError) return {};
-  return fromBytes(bytes);
+  const std::optional<QByteArray> bytes = readBoundedFile(path, kMaxReadingsFileBytes);
+  return bytes ? fromBytes(*bytes) : ReadingsTable();
 }
 
 ReadingsTable ReadingsTable::fromBytes(const QByteArray &bytes) {

@@ -25,7 +25,8 @@ int runReadingCommand(const QStringList &arguments, QTextStream &out, QTextStrea
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == QLatin1String("--readings")) {
       if (i + 1 >= arguments.size() || !readingsPath.isEmpty())
-        return usage(err, toolText("--readings needs one file name", "--readings の後にファイル名を1つ指定します"));
+        return usage(
+            err, toolText("--readings needs one file name", "--readings の後にファイル名を1つ指定します"));
       readingsPath = arguments[++i];
     } else {
       texts.append(arguments[i]);

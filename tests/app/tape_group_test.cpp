@@ -1,6 +1,8 @@
 // The announcement group of the control panel: the engine made at start-up,
 // the route's broadcast data loaded by route setting, the buttons "送り",
 // "戻し", "■" and "調整", display clear, closing, and the "音声の調節" dialog.
+#include "app/tape_group.h"
+
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <QSlider>
 #include <thread>
 
-#include "app/tape_group.h"
 #include "app/voice_adjust_dialog.h"
 #include "platform/cp932.h"
 #include "sound/audio_backend.h"

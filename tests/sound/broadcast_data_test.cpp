@@ -1,11 +1,12 @@
 // The broadcast data file: its CSV forms, the line count and the bounds.
+#include "sound/broadcast_data.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/cp932.h"
-#include "sound/broadcast_data.h"
 
 namespace dez4 {
 namespace {

@@ -1,11 +1,12 @@
 // Readings of names and lines: the dictionary, particles, digits, Latin
 // letters, pauses, and the readings file in front of the dictionary.
+#include "sound/japanese_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 
 #include "platform/cp932.h"
-#include "sound/japanese_reader.h"
 #include "sound/readings_table.h"
 
 namespace dez4 {
@@ -48,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"particleWa", "次は市役所前です", "つぎわしやくしょまえです"},
         ReadingCase{"particleE", "病院へ", "びょういんえ"},
         ReadingCase{"haInsideAWordStays", "母はハワイ", "ははわはわい"},
-        ReadingCase{"kanjiNumeral", "三丁目", "さんちょうめ"},
-        ReadingCase{"digit", "3丁目", "さんちょうめ"},
+        ReadingCase{"kanjiNumeral", "三丁目", "さんちょうめ"}, ReadingCase{"digit", "3丁目", "さんちょうめ"},
         ReadingCase{"fullWidthDigit", "３丁目", "さんちょうめ"},
         ReadingCase{"soundChangeBeforeChoume", "1丁目", "いっちょうめ"},
         ReadingCase{"eightBeforeChoume", "8丁目", "はっちょうめ"},
@@ -58,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"numberWithChangedSounds", "3600", "さんぜんろっぴゃく"},
         ReadingCase{"bigNumber", "12000", "いちまんにせん"},
         ReadingCase{"leadingZeroDigitByDigit", "007", "ぜろぜろなな"},
-        ReadingCase{"latinLetters", "G", "じー"},
-        ReadingCase{"latinWord", "JR", "じぇいあーる"},
+        ReadingCase{"latinLetters", "G", "じー"}, ReadingCase{"latinWord", "JR", "じぇいあーる"},
         ReadingCase{"fullWidthLatin", "ＪＲ", "じぇいあーる"},
         ReadingCase{"nakaguroPauses", "本町・中央", "ほんまち、ちゅうおう"},
         ReadingCase{"spacePauses", "駅前 北口", "えきまえ、きたぐち"},
@@ -71,7 +70,8 @@ TEST_F(JapaneseReaderTest, readingsFileOverridesTheDictionary) {
   ReadingsTable table;
   EXPECT_EQ(reader_->reading(QStringLiteral("連雀町")), QStringLiteral("れんじゃくまち"));
   table.add(QStringLiteral("連雀町"), QStringLiteral("れんじゃくちょう"));
-  EXPECT_EQ(reader_->reading(QStringLiteral("次は連雀町です"), table), QStringLiteral("つぎわれんじゃくちょうです"));
+  EXPECT_EQ(reader_->reading(QStringLiteral("次は連雀町です"), table),
+            QStringLiteral("つぎわれんじゃくちょうです"));
 }
 
 TEST_F(JapaneseReaderTest, longestEntryWinsAndTheRestGoesToTheDictionary) {
@@ -125,7 +125,8 @@ TEST(ReadingsTableTest, fileForms) {
 }
 
 TEST(ReadingsTableTest, notUtf8IsReadAsCodePage932) {
-  const ReadingsTable table = ReadingsTable::fromBytes(toCp932(QStringLiteral("連雀町,れんじゃくちょう\r\n")));
+  const ReadingsTable table =
+      ReadingsTable::fromBytes(toCp932(QStringLiteral("連雀町,れんじゃくちょう\r\n")));
   QString reading;
   EXPECT_EQ(table.match(QStringLiteral("連雀町"), 0, &reading), 3);
   EXPECT_EQ(reading, QStringLiteral("れんじゃくちょう"));

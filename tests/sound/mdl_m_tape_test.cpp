@@ -1,5 +1,7 @@
 // The announcements: the engine's creation, the load of a route's broadcast
 // data, and the forward and back steps with their sounds and link steps.
+#include "sound/mdl_m_tape.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <atomic>
 
 #include "platform/cp932.h"
-#include "sound/mdl_m_tape.h"
 #include "tests/sound/tape_fakes.h"
 
 namespace dez4 {
@@ -284,13 +285,13 @@ TEST_P(TapeSoundTest, preAnnouncementSound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, TapeSoundTest,
-    ::testing::Values(
-        SoundCase{"byFlag1", false, true, 1, "S3:pre1.wav:sync", "S2:pre1.wav:sync"},
-        SoundCase{"byFlag2Async", false, false, 2, "S3:pre2.wav:async", "S2:pre2.wav:async"},
-        SoundCase{"byFlag3", false, true, 3, "S3:pre3.wav:sync", "S2:pre3.wav:sync"},
-        SoundCase{"byFlag4PlaysNothing", false, true, 4, "", ""},
-        SoundCase{"always4PlaysTheAlwaysSoundForward", true, true, 4, "S3:pre.wav:sync", ""},
-        SoundCase{"alwaysIsIgnoredOnTheBackStep", true, false, 2, "S3:pre.wav:async", "S2:pre2.wav:async"}));
+    ::testing::Values(SoundCase{"byFlag1", false, true, 1, "S3:pre1.wav:sync", "S2:pre1.wav:sync"},
+                      SoundCase{"byFlag2Async", false, false, 2, "S3:pre2.wav:async", "S2:pre2.wav:async"},
+                      SoundCase{"byFlag3", false, true, 3, "S3:pre3.wav:sync", "S2:pre3.wav:sync"},
+                      SoundCase{"byFlag4PlaysNothing", false, true, 4, "", ""},
+                      SoundCase{"always4PlaysTheAlwaysSoundForward", true, true, 4, "S3:pre.wav:sync", ""},
+                      SoundCase{"alwaysIsIgnoredOnTheBackStep", true, false, 2, "S3:pre.wav:async",
+                                "S2:pre2.wav:async"}));
 
 TEST_F(TapeTest, loadGivesTheEngineTheReadingsFileOfTheFolder) {
   startWithEngine();

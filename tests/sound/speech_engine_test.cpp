@@ -70,7 +70,8 @@ class SpeechEngineTest : public ::testing::Test {
 
 TEST_F(SpeechEngineTest, japaneseLineWithKanjiIsHeardForSeconds) {
   const QString line = QStringLiteral("次は、県立病院前です。お降りの方はお知らせください。");
-  EXPECT_EQ(engine_->reading(line), QStringLiteral("つぎわ、けんりつびょういんまえです、おふりのほうわおしらせください"));
+  EXPECT_EQ(engine_->reading(line),
+            QStringLiteral("つぎわ、けんりつびょういんまえです、おふりのほうわおしらせください"));
   ASSERT_TRUE(engine_->speak(line));
   EXPECT_EQ(engine_->status(), 1);
   const QVector<int16_t> mix = captureAfter(6.0);
@@ -82,7 +83,8 @@ TEST_F(SpeechEngineTest, japaneseLineWithKanjiIsHeardForSeconds) {
 }
 
 TEST_F(SpeechEngineTest, speakReturnsAtOnceAndStopCutsTheLine) {
-  ASSERT_TRUE(engine_->speak(QStringLiteral("ご乗車ありがとうございます。このバスは市役所前経由緑町車庫行きです。")));
+  ASSERT_TRUE(
+      engine_->speak(QStringLiteral("ご乗車ありがとうございます。このバスは市役所前経由緑町車庫行きです。")));
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   EXPECT_EQ(engine_->status(), 1);
   EXPECT_TRUE(engine_->stop());

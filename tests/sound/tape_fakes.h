@@ -56,7 +56,8 @@ class RecordingTapeHost : public TapeHost {
   void setTapeButtonsEnabled(bool enabled) override { buttonsEnabled = enabled; }
   PreBroadcastSettings preBroadcastSettings() const override { return settings; }
   void playSound(const QString &path, const QString &channel, bool synchronous) override {
-    log.append(channel + QLatin1Char(':') + path + (synchronous ? QStringLiteral(":sync") : QStringLiteral(":async")));
+    log.append(channel + QLatin1Char(':') + path +
+               (synchronous ? QStringLiteral(":sync") : QStringLiteral(":async")));
   }
   void stepStop(int index) override { log.append(QStringLiteral("step:%1").arg(index)); }
 };

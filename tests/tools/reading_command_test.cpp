@@ -28,7 +28,8 @@ ToolRun run(const QStringList &arguments) {
 }
 
 TEST(ReadingCommandTest, printsOneReadingPerText) {
-  const ToolRun r = run({QStringLiteral("次は市役所前です"), QStringLiteral("銀行"), QStringLiteral("3丁目")});
+  const ToolRun r =
+      run({QStringLiteral("次は市役所前です"), QStringLiteral("銀行"), QStringLiteral("3丁目")});
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, QStringLiteral("つぎわしやくしょまえです\nぎんこう\nさんちょうめ\n"));
 }
@@ -50,8 +51,8 @@ TEST(ReadingCommandTest, readingsFileComesBeforeTheDictionary) {
 TEST(ReadingCommandTest, usageMistakesAndMissingFiles) {
   EXPECT_EQ(run({}).exitCode, 2);
   EXPECT_EQ(run({QStringLiteral("--readings")}).exitCode, 2);
-  const ToolRun missing = run({QStringLiteral("--readings"), QStringLiteral("/nonexistent/readings.csv"),
-                           QStringLiteral("駅前")});
+  const ToolRun missing = run(
+      {QStringLiteral("--readings"), QStringLiteral("/nonexistent/readings.csv"), QStringLiteral("駅前")});
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_TRUE(missing.err.contains(QStringLiteral("/nonexistent/readings.csv")));
   EXPECT_TRUE(missing.out.isEmpty());
