@@ -23,6 +23,11 @@ std::atomic<bool> engineExists{false};
 // lets the line start at once.
 constexpr int kLeadingSilence = 16;
 
+// A line longer than this (a real announcement is a few hundred characters at
+// most) is spoken only so far, so that a broken file cannot hold the program
+// for minutes of synthesis or take gigabytes of samples.
+constexpr qsizetype kMaxSpokenCharacters = 1000;
+
 // The synthesiser is set up once for the process and never shut down:
 // shutting espeak-ng down waits for a thread of its own that a second set-up
 // leaves stuck. Its sample rate, or 0 when it or the voice "ja" is missing.
@@ -116,7 +121,7 @@ QString EspeakSpeechEngine::reading(const QString &text) const { return reader_-
 
 bool EspeakSpeechEngine::synthesise(const QString &text, std::vector<qint16> *samples) {
   samples->clear();
-  const QByteArray utf8 = reading(text).toUtf8();
+  const QByteArray utf8 = reading(text.left(kMaxSpokenCharacters)).toUtf8();
   if (utf8.isEmpty()) return true;
   const espeak_ng_STATUS status = espeak_ng_Synthesize(utf8.constData(), size_t(utf8.size()) + 1, 0,
                                                        POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, samples);

@@ -32,7 +32,8 @@ class EspeakSpeechEngine : public SpeechEngine {
   void setReadings(ReadingsTable readings) override { readings_ = std::move(readings); }
 
   // The reading a text is spoken with, and the voice's samples for a text
-  // (mono 16-bit at synthesisRate()), without playing them.
+  // (mono 16-bit at synthesisRate()), without playing them. Only the first
+  // thousand characters of a text are spoken.
   QString reading(const QString &text) const;
   bool synthesise(const QString &text, std::vector<qint16> *samples);
   int synthesisRate() const { return rate_; }

@@ -115,6 +115,15 @@ TEST_F(SpeechEngineTest, adjustmentChangesTheVoice) {
   EXPECT_LT(peak(quiet), peak(normal) / 2);
 }
 
+TEST_F(SpeechEngineTest, onlyTheFirstThousandCharactersOfAHugeLineAreSpoken) {
+  std::vector<qint16> thousand, huge;
+  ASSERT_TRUE(engine_->synthesise(QString(1000, QChar(u'あ')), &thousand));
+  ASSERT_TRUE(engine_->synthesise(QString(200000, QChar(u'あ')), &huge));
+  const auto rate = qint64(engine_->synthesisRate());
+  EXPECT_NEAR(qint64(huge.size()), qint64(thousand.size()), rate / 10);
+  EXPECT_GT(qint64(thousand.size()), rate * 10);
+}
+
 TEST_F(SpeechEngineTest, readingsFileIsUsedForTheSpokenReading) {
   ReadingsTable table;
   table.add(QStringLiteral("連雀町"), QStringLiteral("れんじゃくちょう"));
