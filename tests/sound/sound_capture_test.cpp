@@ -255,7 +255,8 @@ TEST_F(SoundCaptureTest, replacingChannelWhileMidiRenders_neverAttachesTheOldRen
   EXPECT_TRUE(mdlSndAPI::isPlaying("S3"));
   mdlSndAPI::Play(file("end.wave", midi), "S3", 0, 0);
   const qsizetype end = capturedFrames();
-  waitForMix(1.8);
+  // A busy machine may already be past 1.5 s here: wait for the stretch after end itself.
+  waitForMix(double(end) / AudioBackend::instance().sampleRate() + 0.3);
   const QVector<int16_t> mix = capture();
 
   // Only the step sound is left once S3 has been closed: no organ note at 440 Hz.
