@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -33,6 +34,9 @@ class SettingsFileProgramTest : public ::testing::Test {
     program = std::make_unique<Program>();
     program->settingsFile().setPath(path());
     program->controlPanel().setProgramEnder([this] { ++ended; });
+    // The panel's second placing, once the window manager has framed it,
+    // comes at the next pass of the event loop instead of 200 ms later.
+    program->setReplaceDelayForTests(0);
     program->start();
     return *program;
   }
@@ -55,6 +59,10 @@ TEST_F(SettingsFileProgramTest, fileOfACorrectWriterIsAppliedAtStartUp) {
   EXPECT_TRUE(messages.empty()) << qPrintable(messages.empty() ? QString() : messages.last().text);
 
   EXPECT_EQ(p.board().pos(), QPoint(100, 50));
+  EXPECT_EQ(p.controlPanel().pos(), QPoint(200, 300));
+  // The panel's second placing leaves the place the file gave it.
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
   EXPECT_EQ(p.controlPanel().pos(), QPoint(200, 300));
   for (int slot = 1; slot <= 40; ++slot) {
     const M_Degit *digit = p.board().Degit(slot);
