@@ -66,6 +66,8 @@ QPushButton *makeFlatButton(QWidget *parent, const QString &text, int left, int 
                                        "QPushButton:pressed { background: %3; }"
                                        "QPushButton:disabled { color: #808080; }")
                             .arg(base.name(), base.darker(160).name(), base.darker(130).name()));
+  // Its style draws no focus of its own; the keypad keys are clipped 2 px in.
+  FocusMark::attach(button, 2);
   return button;
 }
 

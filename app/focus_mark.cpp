@@ -5,9 +5,9 @@
 
 namespace dez4 {
 
-FocusMark *FocusMark::attach(QWidget *control) { return new FocusMark(control); }
+FocusMark *FocusMark::attach(QWidget *control, int inset) { return new FocusMark(control, inset); }
 
-FocusMark::FocusMark(QWidget *control) : QWidget(control) {
+FocusMark::FocusMark(QWidget *control, int inset) : QWidget(control), inset_(inset) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
@@ -39,7 +39,8 @@ void FocusMark::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.setPen(QPen(QColor::fromRgba(kColor), 2));
   painter.setBrush(Qt::NoBrush);
-  painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  const qreal edge = inset_ + 1;
+  painter.drawRect(QRectF(rect()).adjusted(edge, edge, -edge, -edge));
 }
 
 }  // namespace dez4

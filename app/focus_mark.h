@@ -11,8 +11,9 @@ class FocusMark : public QWidget {
   Q_OBJECT
 
  public:
-  // Puts a mark on the control; it lives and goes with it.
-  static FocusMark *attach(QWidget *control);
+  // Puts a mark on the control, inset by the given pixels (a keypad key is
+  // clipped to a shape inside its edges); it lives and goes with it.
+  static FocusMark *attach(QWidget *control, int inset = 0);
 
   static constexpr QRgb kColor = 0xFFFF9900;  // orange, seen on the black panel and the white bars
 
@@ -21,7 +22,9 @@ class FocusMark : public QWidget {
   void paintEvent(QPaintEvent *event) override;
 
  private:
-  explicit FocusMark(QWidget *control);
+  FocusMark(QWidget *control, int inset);
+
+  int inset_;
 };
 
 }  // namespace dez4

@@ -177,6 +177,14 @@ TEST_F(PanelInputTest, focusedControlIsMarked) {
   QTest::mouseClick(speed, Qt::LeftButton, {}, QPoint(3, speed->height() / 2));
   EXPECT_TRUE(marked(speed));
   EXPECT_FALSE(marked(section));
+
+  // A keypad key, after the swap gave the keypad the focus: marked inside
+  // its rounded shape.
+  QTest::mouseDClick(panel.Frame1(0), Qt::LeftButton, {}, QPoint(123, 24));
+  QPushButton *seven = panel.CommandButton1(7);
+  ASSERT_TRUE(seven->hasFocus());
+  EXPECT_EQ(seven->grab().toImage().pixel(3, seven->height() / 2), FocusMark::kColor);
+  EXPECT_FALSE(marked(speed));
 }
 
 // Clicks made during the lamp test wait for it: the board ends at one
