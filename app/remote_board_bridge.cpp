@@ -83,8 +83,8 @@ void RemoteBoardBridge::send() {
   }
   const ChimeiCtl_C2 *line = board_.ChimeiCtl();
   server_.setLine(line->geometry(), ChimeiCtl_C2::kStripTop, toQRgb(line->BackColor()));
-  if (line->strip().cacheKey() != stripKey_) {
-    stripKey_ = line->strip().cacheKey();
+  if (line->stripChanges() != stripChanges_) {
+    stripChanges_ = line->stripChanges();
     server_.setStrip(line->strip());
   }
   server_.setStripLeft(line->stripLeft());

@@ -54,7 +54,8 @@ class RemoteBoardBridge : public QObject {
   QTimer panelStateTimer_;
   bool boardChanged_ = true;
   bool drawing_ = false;
-  qint64 stripKey_ = 0;
+  // The strip last sent, by the line's count of its changes.
+  quint64 stripChanges_ = ~quint64(0);
 };
 
 }  // namespace dez4

@@ -109,6 +109,7 @@ void ChimeiCtl_C2::SetChimei(const QString &strText) {
   QImage first(std::min(stripWidth_, kTileWidth), kStripHeight, QImage::Format_RGB32);
   first.fill(nameBack_);
   tiles_.insert(0, first);
+  ++stripChanges_;
 
   if (tsugiwaMode_ != 0) DrawTsugiwa();
   int firstPiece = 0, endPiece = 0;
@@ -142,6 +143,7 @@ void ChimeiCtl_C2::DrawDot54(int X, int Y, const QString &strText) {
     if (X >= tileLeft + it->width() || X + kChimeiCellWidth <= tileLeft) continue;
     renderer_.drawPiece(*it, X - tileLeft, Y, strText, fontMode_, fontBold_, toQRgb(foreColor_));
   }
+  ++stripChanges_;
   update();
 }
 
@@ -149,12 +151,14 @@ void ChimeiCtl_C2::DrawTsugiwa() {
   auto first = tiles_.find(0);
   if (first != tiles_.end())
     renderer_.drawPrefix(*first, tsugiwaMode_, tsugiwaFontMode_, tsugiwaBold_, toQRgb(tsugiwaColor_));
+  ++stripChanges_;
   update();
 }
 
 void ChimeiCtl_C2::blankStrip() {
   layout_ = ChimeiLayout();
   tiles_.clear();
+  ++stripChanges_;
   update();
 }
 

@@ -93,6 +93,10 @@ class ChimeiCtl_C2 : public QWidget {
   // The whole strip as the line shows it, drawn from its tiles (for short
   // names: it takes the strip's full size).
   QImage strip() const;
+  // Counts the changes to what the strip shows (a name, its pieces, a blank),
+  // so that a copy of strip() can tell whether it is still current. A scroll
+  // changes only stripLeft().
+  quint64 stripChanges() const { return stripChanges_; }
   int stripLeft() const { return stripLeft_; }
   int stripWidth() const { return stripWidth_; }
   int heldTiles() const { return int(tiles_.size()); }
@@ -150,6 +154,7 @@ class ChimeiCtl_C2 : public QWidget {
   // Counts the names drawn, so that a name shown from inside the event pass
   // of another keeps its own scroll state.
   quint64 setChimeiCalls_ = 0;
+  quint64 stripChanges_ = 0;
   DotMatrixRenderer renderer_;
   // Draws the pieces of the tiles after the first, so that the element's own
   // scratch cell is left as drawing the name left it.
