@@ -1,0 +1,205 @@
+// Measures the board served to browser pages ("--serve"): the time from a
+// stop change to the new board decoded in a connected page, the program's
+// CPU time with 20 board pages connected while a name scrolls, and its
+// memory over 10,000 stop changes with 20 pages connected. The 20 pages run
+// in a child process (this program with --viewers), so that their own work
+// is not counted as the program's.
+//   bench_remote_board [stop changes=10000]
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebSocket>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/form1.h"
+#include "app/frm_ctl.h"
+#include "app/program.h"
+#include "app/remote_board.h"
+#include "display/chimei_ctl_c2.h"
+#include "remote/remote_board_server.h"
+#include "route/data_io.h"
+#include "settings/settings.h"
+
+namespace {
+
+double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double residentMiB() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// Runs the event loop for a while, sleeping whenever nothing is due.
+void runFor(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+template <typename Done>
+bool runUntil(Done done, int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+  }
+  return true;
+}
+
+// The child: N board pages that read everything and report what came.
+int runViewers(int count, int seconds, const QUrl &url) {
+  std::vector<std::unique_ptr<QWebSocket>> pages;
+  long offsets = 0, boards = 0, strips = 0;
+  for (int i = 0; i < count; ++i) {
+    pages.push_back(std::make_unique<QWebSocket>());
+    QObject::connect(pages.back().get(), &QWebSocket::binaryMessageReceived, [&](const QByteArray &m) {
+      if (m.startsWith('X')) ++offsets;
+      if (m.startsWith('B')) ++boards;
+      if (m.startsWith('S')) ++strips;
+    });
+    pages.back()->open(url);
+  }
+  QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
+  QCoreApplication::exec();
+  std::printf("%d pages: %.1f offsets per page per second, %ld boards, %ld strips\n", count,
+              double(offsets) / count / seconds, boards, strips);
+  return 0;
+}
+
+std::vector<dez4::FareRow> route() {
+  std::vector<dez4::FareRow> rows(3);
+  const QString names[3] = {QStringLiteral("駅前"), QStringLiteral("県立中央病院前東口バスターミナル北側乗場"),
+                            QStringLiteral("市役所")};
+  for (int r = 0; r < 3; ++r) {
+    rows[size_t(r)].StopName = names[r];
+    rows[size_t(r)].TicketNo = qint16(r + 1);
+    for (int k = 1; k <= dez4::kFareColumns; ++k) rows[size_t(r)].setFare(k, qint16(100 * (r + 1) + k));
+  }
+  return rows;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+  QApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() == 5 && args[1] == QLatin1String("--viewers"))
+    return runViewers(args[2].toInt(), args[3].toInt(), QUrl(args[4]));
+  const int changes = args.size() > 1 ? args[1].toInt() : 10000;
+
+  QTemporaryDir dir;
+  QFile data(dir.filePath(QStringLiteral("7.hy3")));
+  if (!data.open(QIODevice::WriteOnly) || data.write(dez4::encodeFareFile(route())) < 0) return 1;
+  data.close();
+
+  dez4::Program program;
+  program.settings().setText(QStringLiteral("FareDataFolder"), dir.path());
+  program.start();
+  dez4::RemoteBoard remote;
+  if (!remote.listen(dez4::ServeAddress{QHostAddress(QHostAddress::LocalHost), 0})) return 1;
+  remote.attach(program);
+  dez4::frmCtl &panel = program.controlPanel();
+  for (int key : {10, 7}) panel.CommandButton1(key)->click();
+  panel.Command1(1)->click();  // route 7, with its three-second lamp test
+  runFor(300);
+  const QUrl boardSocket(QStringLiteral("ws://127.0.0.1:%1/ws/board").arg(remote.server().port()));
+
+  auto startViewers = [&](QProcess &child, int count, int seconds) {
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--viewers"), QString::number(count), QString::number(seconds), boardSocket.toString()});
+    runUntil([&] { return remote.server().viewerCount() >= count; }, 10000);
+  };
+
+  // 1. Stop change to decoded board in a page, with 20 more pages connected.
+  QProcess load;
+  startViewers(load, 20, 3600);
+  QWebSocket page;
+  int boardsDecoded = 0;
+  QObject::connect(&page, &QWebSocket::binaryMessageReceived, [&](const QByteArray &m) {
+    if (!m.startsWith('B')) return;
+    if (!QImage::fromData(m.mid(1), "PNG").isNull()) ++boardsDecoded;
+  });
+  page.open(boardSocket);
+  runUntil([&] { return boardsDecoded > 0; }, 5000);
+  std::vector<double> latencies;
+  for (int i = 0; i < 100; ++i) {
+    const int before = boardsDecoded;
+    QElapsedTimer timer;
+    timer.start();
+    panel.Command2(i % 2 == 0 ? 1 : 0)->click();
+    if (!runUntil([&] { return boardsDecoded > before; }, 2000)) continue;
+    latencies.push_back(double(timer.nsecsElapsed()) / 1e6);
+    runFor(20);
+  }
+  std::sort(latencies.begin(), latencies.end());
+  if (!latencies.empty())
+    std::printf("stop change to decoded board in a page (21 pages connected, %zu changes): median %.1f ms, "
+                "95th %.1f ms, max %.1f ms\n",
+                latencies.size(), latencies[latencies.size() / 2], latencies[latencies.size() * 95 / 100],
+                latencies.back());
+  page.close();
+  load.kill();
+  load.waitForFinished();
+  runUntil([&] { return remote.server().viewerCount() == 0; }, 5000);
+
+  // 2. CPU while a name scrolls: alone, then with 20 board pages.
+  panel.Command2(1)->click();
+  runFor(500);
+  const bool scrolling = program.board().ChimeiCtl()->isScrolling();
+  auto cpuOver = [](int milliseconds) {
+    const double start = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    runFor(milliseconds);
+    return 100.0 * (cpuSeconds() - start) / (double(wall.nsecsElapsed()) / 1e9);
+  };
+  const double alone = cpuOver(5000);
+  QProcess twenty;
+  startViewers(twenty, 20, 12);
+  const double withPages = cpuOver(10000);
+  twenty.waitForFinished(10000);
+  std::printf("CPU while a name scrolls%s: %.2f %% of one core without pages, %.2f %% with 20 board pages "
+              "(the pages cost %.2f %%)\n",
+              scrolling ? "" : " (NOT scrolling)", alone, withPages, withPages - alone);
+
+  // 3. Memory over many stop changes with 20 pages connected.
+  QProcess memoryLoad;
+  startViewers(memoryLoad, 20, 3600);
+  std::printf("memory over %d stop changes with 20 pages:", changes);
+  QElapsedTimer all;
+  all.start();
+  for (int i = 0; i <= changes; ++i) {
+    if (i % (changes / 10 > 0 ? changes / 10 : 1) == 0) {
+      runFor(50);
+      std::printf(" %.1f", residentMiB());
+      std::fflush(stdout);
+    }
+    panel.Command2(i % 2 == 0 ? 0 : 1)->click();
+    QCoreApplication::processEvents();
+  }
+  std::printf(" MiB (%.1f s)\n", double(all.elapsed()) / 1000.0);
+  memoryLoad.kill();
+  memoryLoad.waitForFinished();
+  return 0;
+}
