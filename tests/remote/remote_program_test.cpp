@@ -110,3 +110,26 @@ TEST_F(ServedProgramTest, aFloodOfBadAndOversizedMessagesLeavesTheProgramRunning
 
 }  // namespace
 }  // namespace dez4::test
+
+namespace dez4::test {
+namespace {
+
+TEST(ServeOptionOnTheCommandLine, anythingElseIsAUsageErrorAndStartsNothing) {
+  const QList<QStringList> wrong = {{QStringLiteral("--serve")},
+                                    {QStringLiteral("--serve"), QStringLiteral("example.com:80")},
+                                    {QStringLiteral("--serve"), QStringLiteral("70000")},
+                                    {QStringLiteral("--verbose")}};
+  for (const QStringList &arguments : wrong) {
+    QProcess program;
+    program.start(QStringLiteral(DEZ4_EXECUTABLE), arguments);
+    ASSERT_TRUE(program.waitForFinished(20000)) << arguments.join(u' ').toStdString();
+    EXPECT_EQ(program.exitCode(), 2) << arguments.join(u' ').toStdString();
+    EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("usage: dez4 [--serve [ADDRESS:]PORT]"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("使い方: dez4 [--serve [アドレス:]ポート]"))) << errors.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace dez4::test
