@@ -131,10 +131,9 @@ void frmOption::followPanelRules() {
 }
 
 void frmOption::Command6_Click(int i) {
-  const QString filters = QStringLiteral("ビットマップ(*.bmp)") + QChar(0) + QStringLiteral("*.bmp") +
-                          QChar(0) + QStringLiteral("GIF画像(*.gif)") + QChar(0) + QStringLiteral("*.gif") +
-                          QChar(0) + QStringLiteral("JPEG画像(*.jpg)") + QChar(0) + QStringLiteral("*.jpg") +
-                          QChar(0) + QChar(0);
+  const QString filters = filterList({QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp"),
+                                      QStringLiteral("GIF画像(*.gif)"), QStringLiteral("*.gif"),
+                                      QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")});
   const QString file = Zb3FileDlg(this, 0, filters, QString(), QStringLiteral("パネル画像の選択"));
   if (!file.isEmpty()) settings_.setText(latin(kPanelFileSettings[i]), file);
 }

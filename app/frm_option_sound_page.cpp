@@ -170,10 +170,9 @@ void frmOption::buildSoundPage(QGroupBox *page) {
 }
 
 void frmOption::cmdSelectSound_Click(int i) {
-  const QString filters = QStringLiteral("Waveサウンド(*.wav)") + QChar(0) + QStringLiteral("*.wav") +
-                          QChar(0) + QStringLiteral("MP3サウンド(*.mp3)") + QChar(0) +
-                          QStringLiteral("*.mp3") + QChar(0) + QStringLiteral("MIDIシーケンス(*.mid)") +
-                          QChar(0) + QStringLiteral("*.mid") + QChar(0) + QChar(0);
+  const QString filters = filterList({QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav"),
+                                      QStringLiteral("MP3サウンド(*.mp3)"), QStringLiteral("*.mp3"),
+                                      QStringLiteral("MIDIシーケンス(*.mid)"), QStringLiteral("*.mid")});
   const QString file = Zb3FileDlg(this, 0, filters, QString(), QStringLiteral("サウンドの選択"));
   if (!file.isEmpty()) settings_.setText(QString::fromLatin1(kSoundSettings[i]), file);
 }

@@ -96,6 +96,12 @@ void showButtonColor(QPushButton *button, OleColor color) {
                             .arg(toQColor(color).name()));
 }
 
+QString filterList(const QStringList &texts) {
+  QString list;
+  for (const QString &text : texts) list += text + QChar(0);
+  return list + QChar(0);
+}
+
 QString indexed(const char *name, int index) {
   return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
 }

@@ -5,6 +5,7 @@
 // given no size takes the size its caption needs.
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/ole_color.h"
 
@@ -42,6 +43,10 @@ QComboBox *makeList(QWidget *parent, const QString &name, int left, int top, int
 
 // A colour button shows its colour as its face.
 void showButtonColor(QPushButton *button, OleColor color);
+
+// A file dialog's filter list from its texts (description, pattern, ...):
+// every text followed by a NUL character and the whole list by one more.
+QString filterList(const QStringList &texts);
 
 // "Name(i)" as an object name: "Name_i".
 QString indexed(const char *name, int index);
