@@ -170,6 +170,20 @@ const char *const kDictionaryFolders[] = {
     "/usr/local/lib/mecab/dic/ipadic-utf8",
 };
 
+// Words of bus announcements that the dictionary reads as another word
+// (降り as in rain, 後 as in ご-, 停 without its verb). They come after the
+// readings file, which can still override them.
+const ReadingsTable &announcementWords() {
+  static const ReadingsTable table = [] {
+    ReadingsTable t;
+    t.add(QStringLiteral("お降り"), QStringLiteral("おおり"));
+    t.add(QStringLiteral("後払い"), QStringLiteral("あとばらい"));
+    t.add(QStringLiteral("停ま"), QStringLiteral("とま"));
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
 std::unique_ptr<JapaneseReader> JapaneseReader::create() {
@@ -254,7 +268,8 @@ QString JapaneseReader::reading(const QString &text, const ReadingsTable &readin
   };
   for (qsizetype pos = 0; pos < normal.size();) {
     QString reading;
-    const qsizetype length = readings.match(normal, pos, &reading);
+    qsizetype length = readings.match(normal, pos, &reading);
+    if (length == 0) length = announcementWords().match(normal, pos, &reading);
     if (length > 0) {
       flush();
       out += reading;

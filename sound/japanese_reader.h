@@ -5,7 +5,9 @@
 // dictionary (IPADIC) for the rest, word by word. Particles は and へ are
 // read わ and え; digits are read as numbers and Latin letters by their names
 // in Japanese; spaces and punctuation become a short pause (「、」) and other
-// symbols nothing. Long vowels stay as they are spelt (ぎんこう).
+// symbols nothing. Long vowels stay as they are spelt (ぎんこう). A few words
+// of announcements that the dictionary misreads (お降り) have readings of
+// their own, after the readings file.
 
 #include <QString>
 #include <memory>

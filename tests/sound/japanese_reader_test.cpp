@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"spacePauses", "駅前 北口", "えきまえ、きたぐち"},
         ReadingCase{"punctuationPausesOnceAndNotAtTheEnds", "「次は、駅前です。」", "つぎわ、えきまえです"},
         ReadingCase{"otherSymbolsSayNothing", "※駅前", "えきまえ"},
-        ReadingCase{"kanaStays", "バスターミナル", "ばすたーみなる"}));
+        ReadingCase{"kanaStays", "バスターミナル", "ばすたーみなる"},
+        ReadingCase{"announcementWordOri", "お降りの方はお知らせください", "おおりのほうわおしらせください"},
+        ReadingCase{"announcementWordAtobarai", "運賃は後払いです", "うんちんわあとばらいです"},
+        ReadingCase{"announcementWordTomarimasu", "次停まります", "つぎとまります"}));
 
 TEST_F(JapaneseReaderTest, readingsFileOverridesTheDictionary) {
   ReadingsTable table;
@@ -72,6 +75,12 @@ TEST_F(JapaneseReaderTest, readingsFileOverridesTheDictionary) {
   table.add(QStringLiteral("連雀町"), QStringLiteral("れんじゃくちょう"));
   EXPECT_EQ(reader_->reading(QStringLiteral("次は連雀町です"), table),
             QStringLiteral("つぎわれんじゃくちょうです"));
+}
+
+TEST_F(JapaneseReaderTest, readingsFileOverridesTheAnnouncementWordsToo) {
+  ReadingsTable table;
+  table.add(QStringLiteral("お降り"), QStringLiteral("おくだり"));
+  EXPECT_EQ(reader_->reading(QStringLiteral("お降りの方"), table), QStringLiteral("おくだりのほう"));
 }
 
 TEST_F(JapaneseReaderTest, longestEntryWinsAndTheRestGoesToTheDictionary) {
