@@ -155,8 +155,7 @@ class FeedReader {
           fail(t.file, r.line,
                toolText("stop_id %1 is a station (location_type %2), not a stop",
                         "stop_id %1 は停留所ではなく駅などです（location_type %2）")
-                   .arg(quoted(r.at(stop)))
-                   .arg(places_.at(r.at(stop))));
+                   .arg(quoted(r.at(stop)), QString::number(places_.at(r.at(stop)))));
         fail(t.file, r.line,
              toolText("stop_id %1 is not in stops.txt", "stop_id %1 が stops.txt にありません")
                  .arg(quoted(r.at(stop))));

@@ -153,9 +153,8 @@ int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err) {
     const std::string &routeId = feed.routes[std::size_t(pattern.route)].id;
     GtfsRouteRows rows = makeGtfsRouteRows(feed, fares, pattern);
     const QString which = toolText("route_id %1 direction %2 (%3 trips)", "route_id %1 方向 %2（%3 便）")
-                              .arg(QString::fromStdString(routeId))
-                              .arg(pattern.direction)
-                              .arg(pattern.trips);
+                              .arg(QString::fromStdString(routeId), QString::number(pattern.direction),
+                                   QString::number(pattern.trips));
     if (rows.rows.empty()) {
       skipped << which + QStringLiteral(": ") + rows.skipped;
       continue;
@@ -190,13 +189,11 @@ int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err) {
     QString headsign = QString::fromStdString(p.headsign);
     if (headsign.isEmpty()) headsign = name(feed, p.stops.back());
     routesCsv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8\n")
-                     .arg(route.number)
-                     .arg(csvField(QString::fromStdString(feed.routes[std::size_t(p.route)].id)))
-                     .arg(p.direction)
-                     .arg(csvField(headsign))
-                     .arg(p.stops.size())
-                     .arg(csvField(name(feed, p.stops.front())), csvField(name(feed, p.stops.back())))
-                     .arg(p.trips)
+                     .arg(QString::number(route.number),
+                          csvField(QString::fromStdString(feed.routes[std::size_t(p.route)].id)),
+                          QString::number(p.direction), csvField(headsign), QString::number(p.stops.size()),
+                          csvField(name(feed, p.stops.front())), csvField(name(feed, p.stops.back())),
+                          QString::number(p.trips))
                      .toUtf8();
     for (const int stop : p.stops) {
       if (stopSeen[std::size_t(stop)]) continue;
@@ -255,11 +252,9 @@ int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err) {
     const GtfsPattern &p = *route.pattern;
     out << toolText("  %1: %2 → %3, %4 stops, %5 ticket numbers, first %6\n",
                     "  %1: %2 → %3、停留所 %4、整理券番号 %5、始発 %6\n")
-               .arg(route.number)
-               .arg(name(feed, p.stops.front()), name(feed, p.stops.back()))
-               .arg(p.stops.size())
-               .arg(route.rows.ticketNumbers)
-               .arg(timeText(p.firstDeparture));
+               .arg(QString::number(route.number), name(feed, p.stops.front()), name(feed, p.stops.back()),
+                    QString::number(p.stops.size()), QString::number(route.rows.ticketNumbers),
+                    timeText(p.firstDeparture));
   }
   out << toolText("patterns skipped: %1", "作らなかった並び: %1").arg(skipped.size()) << '\n';
   for (const QString &line : skipped) out << "  " << line << '\n';

@@ -64,8 +64,8 @@ GtfsPatternsResult findGtfsPatterns(const GtfsFeed &feed, const std::vector<int>
         result.problem = {QStringLiteral("stop_times.txt"), time.line,
                           toolText("trip_id \"%1\" has stop_sequence %2 twice",
                                    "trip_id「%1」に stop_sequence %2 が2回あります")
-                              .arg(QString::fromStdString(feed.trips[std::size_t(trip)].id))
-                              .arg(time.sequence)};
+                              .arg(QString::fromStdString(feed.trips[std::size_t(trip)].id),
+                                   QString::number(time.sequence))};
         return result;
       }
       if (j == i) departure = time.departure;

@@ -129,6 +129,19 @@ TEST_F(GtfsImportTest, summaryReportsPairsWithoutRuleAndNamesShiftJisCannotHold)
   EXPECT_EQ(rows(1)[1].StopName, QStringLiteral("?野台"));
 }
 
+TEST_F(GtfsImportTest, namesHoldingPercentSignsArePrintedAsTheyAre) {
+  QMap<QString, QByteArray> feed = gtfsFixtureFeed();
+  feed[QStringLiteral("stops.txt")].replace("緑町車庫", "緑町%1車庫%2");
+  const ImportRun run = importFixture(feed);
+  ASSERT_EQ(run.code, 0);
+  EXPECT_TRUE(QString::fromUtf8(read(QStringLiteral("routes.csv")))
+                  .contains(QStringLiteral("\n3,R10,0,緑町車庫,5,駅前,緑町%1車庫%2,2\n")))
+      << read(QStringLiteral("routes.csv")).toStdString();
+  EXPECT_TRUE(
+      run.out.contains(QStringLiteral("  3: 駅前 → 緑町%1車庫%2, 5 stops, 5 ticket numbers, first 07:05")))
+      << run.out.toStdString();
+}
+
 TEST_F(GtfsImportTest, faresTheBoardCannotShowAreCounted) {
   QMap<QString, QByteArray> feed = gtfsFixtureFeed();
   // At 1250 yen F2 is still the only fare from Z2 to Z3 on route 10 (F6 undercuts it from Z1).
