@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -52,16 +53,20 @@ VoiceAdjustDialog::VoiceAdjustDialog(SpeechEngine &engine, QWidget *owner)
   listen_->setObjectName(QStringLiteral("cmdListen"));
   connect(listen_, &QPushButton::clicked, this, &VoiceAdjustDialog::listen);
 
+  // "試聴" stands apart from OK and キャンセル, on the left.
   auto *buttons = new QDialogButtonBox;
-  buttons->addButton(listen_, QDialogButtonBox::ActionRole);
   buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
   buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &VoiceAdjustDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &VoiceAdjustDialog::reject);
+  auto *row = new QHBoxLayout;
+  row->addWidget(listen_);
+  row->addStretch();
+  row->addWidget(buttons);
 
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addWidget(buttons);
+  layout->addLayout(row);
 }
 
 VoiceAdjustment VoiceAdjustDialog::chosen() const {
