@@ -11,7 +11,7 @@ Program::Program()
     : panel_(board_, settings_),
       looks_(board_, panel_),
       options_(settings_),
-      settingsHost_(board_, panel_, options_, settings_),
+      settingsHost_(board_, panel_, options_),
       settingsFile_(settings_, settingsHost_) {
   board_.setControlPanel(&panel_);
   options_.setBoardLooks(&looks_);

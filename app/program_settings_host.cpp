@@ -6,7 +6,6 @@
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
 #include "platform/message_box.h"
-#include "settings/settings.h"
 
 namespace dez4 {
 
@@ -20,8 +19,8 @@ void setColours(M_Degit *digit, const DigitColours &colours) {
 
 }  // namespace
 
-ProgramSettingsHost::ProgramSettingsHost(Form1 &board, frmCtl &panel, frmOption &options, Settings &settings)
-    : board_(board), panel_(panel), options_(options), settings_(settings) {}
+ProgramSettingsHost::ProgramSettingsHost(Form1 &board, frmCtl &panel, frmOption &options)
+    : board_(board), panel_(panel), options_(options) {}
 
 DegitInfo ProgramSettingsHost::digitRecord(int slot) const {
   M_Degit *digit = board_.Degit(slot);

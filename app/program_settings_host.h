@@ -11,11 +11,10 @@ namespace dez4 {
 class Form1;
 class frmCtl;
 class frmOption;
-class Settings;
 
 class ProgramSettingsHost : public SettingsFileHost {
  public:
-  ProgramSettingsHost(Form1 &board, frmCtl &panel, frmOption &options, Settings &settings);
+  ProgramSettingsHost(Form1 &board, frmCtl &panel, frmOption &options);
 
   DegitInfo digitRecord(int slot) const override;
   void applyDigitSlot(int slot, const DegitInfo &record, const DigitColours &colours) override;
@@ -36,7 +35,6 @@ class ProgramSettingsHost : public SettingsFileHost {
   Form1 &board_;
   frmCtl &panel_;
   frmOption &options_;
-  Settings &settings_;
 };
 
 }  // namespace dez4

@@ -11,7 +11,8 @@ namespace dez4 {
 namespace {
 
 // The field's name is the setting's name; writing it once keeps the two equal.
-#define DEZ4_OPTION_FIELD(name) OptionInfoField{#name, &OptionInfo::name}
+#define DEZ4_OPTION_FIELD(name) \
+  OptionInfoField { #name, &OptionInfo::name }
 
 constexpr std::array kFields = {
     // Block 1
@@ -98,13 +99,13 @@ constexpr const char *kTicketLabelsAndPanels[] = {
     "PanelAuto", "PanelIndividual", "PanelOffBuiltIn", "PanelOffUser", "PanelOn1BuiltIn", "PanelOn1User",
     "PanelOn2BuiltIn", "PanelOn2User", "PanelOffFile", "PanelOn1File", "PanelOn2File"};
 
-constexpr const char *kDigits[] = {
-    "DigitBackColor", "DigitUnlitColor", "DigitLitColor",
-    // Check3(0), Combo4(0), Check3(4), Check3(1), Combo4(1), Check3(2), Combo4(2),
-    // Check3(3), Combo4(4), Combo4(3)
-    "InfoStopOrderOn", "InfoStopOrderSlot", "InfoStopOrderFromZero", "InfoTicketNumberOn",
-    "InfoTicketNumberSlot", "InfoRouteNumberOn", "InfoRouteNumberSlot", "InfoColumnOn", "InfoColumnIndex",
-    "InfoColumnSlot"};
+constexpr const char *kDigits[] = {"DigitBackColor", "DigitUnlitColor", "DigitLitColor",
+                                   // Check3(0), Combo4(0), Check3(4), Check3(1), Combo4(1), Check3(2),
+                                   // Combo4(2), Check3(3), Combo4(4), Combo4(3)
+                                   "InfoStopOrderOn", "InfoStopOrderSlot", "InfoStopOrderFromZero",
+                                   "InfoTicketNumberOn", "InfoTicketNumberSlot", "InfoRouteNumberOn",
+                                   "InfoRouteNumberSlot", "InfoColumnOn", "InfoColumnIndex",
+                                   "InfoColumnSlot"};
 
 constexpr const char *kStopNameSoundsAndTicket[] = {
     // Command9(0), Command9(1), Combo3, Check4, Combo6, Command9(2), Combo5, Check5
@@ -121,11 +122,12 @@ constexpr const char *kStopNameSoundsAndTicket[] = {
     "UseTicketPreview", "TicketPluginFile", "TicketDateAtPrint", "TicketDateAtRouteSet", "TicketDateFixed",
     "TicketFixedDate"};
 
-const OptionInfoField &fieldNamed(const char *name) {
-  const auto it =
-      std::find_if(kFields.begin(), kFields.end(), [name](const OptionInfoField &f) { return !qstrcmp(f.name, name); });
+// Every name of the lists above is a field; the tests set each one.
+const OptionInfoField *fieldNamed(const char *name) {
+  const auto it = std::find_if(kFields.begin(), kFields.end(),
+                               [name](const OptionInfoField &f) { return !qstrcmp(f.name, name); });
   Q_ASSERT_X(it != kFields.end(), "OptionInfo", name);
-  return *it;
+  return it == kFields.end() ? nullptr : &*it;
 }
 
 // Sets one control from the record, as the control takes the stored value.
@@ -141,7 +143,8 @@ void applyField(Settings &settings, const OptionInfo &info, const OptionInfoFiel
 }
 
 void applyFields(Settings &settings, const OptionInfo &info, std::span<const char *const> names) {
-  for (const char *name : names) applyField(settings, info, fieldNamed(name));
+  for (const char *name : names)
+    if (const OptionInfoField *field = fieldNamed(name)) applyField(settings, info, *field);
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ void SettingsFile::LoadSettings() {
     applyRecords();
   } catch (const FailureError &error) {
     // No file (the first run) is the normal case: nothing is said.
-    if (error.number() == FailureCode::BadFileNameOrNumber || error.number() == FailureCode::FileNotFound) return;
+    if (error.number() == FailureCode::BadFileNameOrNumber || error.number() == FailureCode::FileNotFound)
+      return;
     report(error.failure());
   } catch (const std::bad_alloc &) {
     report(Failure::fromNumber(FailureCode::OutOfMemory));
@@ -58,13 +59,14 @@ void SettingsFile::LoadSettings() {
 void SettingsFile::applyRecords() {
   settings_.customColors() = records_.customColors;
   const OptionInfo &o = records_.option;
-  const DigitColours colours{OleColor(o.DigitBackColor), OleColor(o.DigitUnlitColor), OleColor(o.DigitLitColor)};
+  const DigitColours colours{OleColor(o.DigitBackColor), OleColor(o.DigitUnlitColor),
+                             OleColor(o.DigitLitColor)};
   for (int slot = 1; slot <= SettingsFileRecords::kDigitCount; ++slot)
     host_.applyDigitSlot(slot, records_.digits[size_t(slot - 1)], colours);
   host_.applyClockDigitColours(colours);
-  host_.applyStopNameLook({OleColor(o.StopNameBackColor), OleColor(o.StopNameForeColor), o.StopNameTsugiwaMode,
-                           OleColor(o.StopNameTsugiwaColor), o.StopNameTsugiwaBold != 0,
-                           o.StopNameTsugiwaFontMode});
+  host_.applyStopNameLook({OleColor(o.StopNameBackColor), OleColor(o.StopNameForeColor),
+                           o.StopNameTsugiwaMode, OleColor(o.StopNameTsugiwaColor),
+                           o.StopNameTsugiwaBold != 0, o.StopNameTsugiwaFontMode});
   SetOptionInfo(settings_, o, host_);
   host_.SetCtrlDataInfo(records_.controlPanel);
   host_.SetFormInfo(records_.board);

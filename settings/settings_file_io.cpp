@@ -59,7 +59,8 @@ std::optional<Failure> writeSettingsFileBytes(const QString &path, const QByteAr
   // A writable file in a folder that is not (a portable copy on a write-
   // protected folder) can only be written in place.
   file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure(writeFailureNumber(file.error()));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    return failure(writeFailureNumber(file.error()));
   // A write the system cut short (a full disk, a size limit) can report the
   // bytes it managed as success: the size it left is what counts.
   if (file.write(bytes) != bytes.size() || file.size() != bytes.size()) {

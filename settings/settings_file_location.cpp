@@ -31,7 +31,8 @@ QString settingsFileLocation() {
   places.besideWritable = beside.isWritable();
   places.executableFolderWritable = QFileInfo(folder).isWritable();
   const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-  places.inConfigFolder = configFolder.isEmpty() ? places.besideExecutable : settingsFilePathIn(configFolder, name);
+  places.inConfigFolder =
+      configFolder.isEmpty() ? places.besideExecutable : settingsFilePathIn(configFolder, name);
   return chooseSettingsFile(places);
 }
 

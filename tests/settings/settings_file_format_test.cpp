@@ -20,44 +20,96 @@ struct RecordField {
   std::function<void(SettingsFileRecords &, const QString &)> setText;
 };
 
-#define NUMBER(block, field) \
-  RecordField{QStringLiteral(#field),                                                      \
-              [](SettingsFileRecords &r, qint64 v) { r.block.field = decltype(r.block.field)(v); }, {}}
-#define TEXT(field) \
-  RecordField{QStringLiteral(#field), {}, [](SettingsFileRecords &r, const QString &t) { r.option.field = t; }}
+#define NUMBER(block, field)                                                                     \
+  RecordField {                                                                                  \
+    QStringLiteral(#field),                                                                      \
+        [](SettingsFileRecords &r, qint64 v) { r.block.field = decltype(r.block.field)(v); }, {} \
+  }
+#define TEXT(field)                                                                                  \
+  RecordField {                                                                                      \
+    QStringLiteral(#field), {}, [](SettingsFileRecords &r, const QString &t) { r.option.field = t; } \
+  }
 
 const QList<RecordField> &recordFields() {
   static const QList<RecordField> fields = [] {
-    QList<RecordField> f = {
-        TEXT(FareDataFolder), TEXT(BroadcastDataFolder), NUMBER(option, ShowTicketNumbers),
-        NUMBER(option, TicketNumberColorOff), NUMBER(option, TicketNumberColorOn1),
-        NUMBER(option, TicketNumberColorOn2), NUMBER(option, TicketNumberStyle),
-        NUMBER(option, TicketNumberLeadingZero), NUMBER(option, PanelAuto), NUMBER(option, PanelIndividual),
-        NUMBER(option, PanelOffBuiltIn), NUMBER(option, PanelOffUser), NUMBER(option, PanelOn1BuiltIn),
-        NUMBER(option, PanelOn1User), NUMBER(option, PanelOn2BuiltIn), NUMBER(option, PanelOn2User),
-        TEXT(PanelOffFile), TEXT(PanelOn1File), TEXT(PanelOn2File), NUMBER(option, DigitBackColor),
-        NUMBER(option, DigitUnlitColor), NUMBER(option, DigitLitColor), NUMBER(option, InfoStopOrderOn),
-        NUMBER(option, InfoStopOrderSlot), NUMBER(option, InfoStopOrderFromZero),
-        NUMBER(option, InfoTicketNumberOn), NUMBER(option, InfoTicketNumberSlot),
-        NUMBER(option, InfoRouteNumberOn), NUMBER(option, InfoRouteNumberSlot), NUMBER(option, InfoColumnOn),
-        NUMBER(option, InfoColumnIndex), NUMBER(option, InfoColumnSlot), NUMBER(option, StopNameBackColor),
-        NUMBER(option, StopNameForeColor), NUMBER(option, StopNameFontMode), NUMBER(option, StopNameFontBold),
-        NUMBER(option, StopNameTsugiwaMode), NUMBER(option, StopNameTsugiwaColor),
-        NUMBER(option, StopNameTsugiwaFontMode), NUMBER(option, StopNameTsugiwaBold), TEXT(RouteSetSound),
-        TEXT(ResetSound), NUMBER(option, StepSoundAlways), NUMBER(option, StepSoundByColumn),
-        NUMBER(option, StepSoundSync), NUMBER(option, StepSoundAsync), TEXT(StepSound),
-        NUMBER(option, StepSoundColumn), TEXT(StepSound1), TEXT(StepSound2), TEXT(StepSound3),
-        NUMBER(option, PreBroadcastAlways), NUMBER(option, PreBroadcastByFlag), NUMBER(option, PreBroadcastSync),
-        NUMBER(option, PreBroadcastAsync), TEXT(PreBroadcastSound), TEXT(PreBroadcastSound1),
-        TEXT(PreBroadcastSound2), TEXT(PreBroadcastSound3), NUMBER(option, UseTicketPreview),
-        TEXT(TicketPluginFile), NUMBER(option, TicketDateAtPrint), NUMBER(option, TicketDateAtRouteSet),
-        NUMBER(option, TicketDateFixed), TEXT(TicketFixedDate), NUMBER(controlPanel, EntryPanel),
-        NUMBER(controlPanel, ScrollSpeed), NUMBER(controlPanel, ScrollInterval),
-        NUMBER(controlPanel, LateNightFare), NUMBER(controlPanel, PreviewOpen), NUMBER(controlPanel, CtlLeft),
-        NUMBER(controlPanel, CtlTop), NUMBER(board, BoardLeft), NUMBER(board, BoardTop)};
+    QList<RecordField> f = {TEXT(FareDataFolder),
+                            TEXT(BroadcastDataFolder),
+                            NUMBER(option, ShowTicketNumbers),
+                            NUMBER(option, TicketNumberColorOff),
+                            NUMBER(option, TicketNumberColorOn1),
+                            NUMBER(option, TicketNumberColorOn2),
+                            NUMBER(option, TicketNumberStyle),
+                            NUMBER(option, TicketNumberLeadingZero),
+                            NUMBER(option, PanelAuto),
+                            NUMBER(option, PanelIndividual),
+                            NUMBER(option, PanelOffBuiltIn),
+                            NUMBER(option, PanelOffUser),
+                            NUMBER(option, PanelOn1BuiltIn),
+                            NUMBER(option, PanelOn1User),
+                            NUMBER(option, PanelOn2BuiltIn),
+                            NUMBER(option, PanelOn2User),
+                            TEXT(PanelOffFile),
+                            TEXT(PanelOn1File),
+                            TEXT(PanelOn2File),
+                            NUMBER(option, DigitBackColor),
+                            NUMBER(option, DigitUnlitColor),
+                            NUMBER(option, DigitLitColor),
+                            NUMBER(option, InfoStopOrderOn),
+                            NUMBER(option, InfoStopOrderSlot),
+                            NUMBER(option, InfoStopOrderFromZero),
+                            NUMBER(option, InfoTicketNumberOn),
+                            NUMBER(option, InfoTicketNumberSlot),
+                            NUMBER(option, InfoRouteNumberOn),
+                            NUMBER(option, InfoRouteNumberSlot),
+                            NUMBER(option, InfoColumnOn),
+                            NUMBER(option, InfoColumnIndex),
+                            NUMBER(option, InfoColumnSlot),
+                            NUMBER(option, StopNameBackColor),
+                            NUMBER(option, StopNameForeColor),
+                            NUMBER(option, StopNameFontMode),
+                            NUMBER(option, StopNameFontBold),
+                            NUMBER(option, StopNameTsugiwaMode),
+                            NUMBER(option, StopNameTsugiwaColor),
+                            NUMBER(option, StopNameTsugiwaFontMode),
+                            NUMBER(option, StopNameTsugiwaBold),
+                            TEXT(RouteSetSound),
+                            TEXT(ResetSound),
+                            NUMBER(option, StepSoundAlways),
+                            NUMBER(option, StepSoundByColumn),
+                            NUMBER(option, StepSoundSync),
+                            NUMBER(option, StepSoundAsync),
+                            TEXT(StepSound),
+                            NUMBER(option, StepSoundColumn),
+                            TEXT(StepSound1),
+                            TEXT(StepSound2),
+                            TEXT(StepSound3),
+                            NUMBER(option, PreBroadcastAlways),
+                            NUMBER(option, PreBroadcastByFlag),
+                            NUMBER(option, PreBroadcastSync),
+                            NUMBER(option, PreBroadcastAsync),
+                            TEXT(PreBroadcastSound),
+                            TEXT(PreBroadcastSound1),
+                            TEXT(PreBroadcastSound2),
+                            TEXT(PreBroadcastSound3),
+                            NUMBER(option, UseTicketPreview),
+                            TEXT(TicketPluginFile),
+                            NUMBER(option, TicketDateAtPrint),
+                            NUMBER(option, TicketDateAtRouteSet),
+                            NUMBER(option, TicketDateFixed),
+                            TEXT(TicketFixedDate),
+                            NUMBER(controlPanel, EntryPanel),
+                            NUMBER(controlPanel, ScrollSpeed),
+                            NUMBER(controlPanel, ScrollInterval),
+                            NUMBER(controlPanel, LateNightFare),
+                            NUMBER(controlPanel, PreviewOpen),
+                            NUMBER(controlPanel, CtlLeft),
+                            NUMBER(controlPanel, CtlTop),
+                            NUMBER(board, BoardLeft),
+                            NUMBER(board, BoardTop)};
     for (int i = 0; i < 17; ++i) {
       f.append({QStringLiteral("CustomColors%1").arg(i),
-                [i](SettingsFileRecords &r, qint64 v) { r.customColors[size_t(i)] = OleColor(v); }, {}});
+                [i](SettingsFileRecords &r, qint64 v) { r.customColors[size_t(i)] = OleColor(v); },
+                {}});
     }
     for (int slot = 1; slot <= 40; ++slot) {
       for (const char *part : {"Shift", "ZeroMode", "FillZero"}) {
@@ -128,11 +180,14 @@ TEST(SettingsFileFormat, emptyTextFileIs488BytesLaidOutAsTheTables) {
 
   // A few places counted by hand: block 2 starts after two empty texts, the
   // control panel at 148, the digit count at 246, the first record at 248.
-  EXPECT_EQ(written.mid(0, 6).toHex(), QByteArray("00000000" "2f01"));  // ShowTicketNumbers: 303
+  EXPECT_EQ(written.mid(0, 6).toHex(), QByteArray("00000000"
+                                                  "2f01"));  // ShowTicketNumbers: 303
   EXPECT_EQ(written.mid(148, 2).toHex(), fixture.bytes().mid(148, 2).toHex());
-  EXPECT_EQ(qint16(quint8(written[148]) | quint8(written[149]) << 8), fixture.value(QStringLiteral("EntryPanel")));
+  EXPECT_EQ(qint16(quint8(written[148]) | quint8(written[149]) << 8),
+            fixture.value(QStringLiteral("EntryPanel")));
   EXPECT_EQ(written.mid(246, 2).toHex(), QByteArray("2800"));
-  EXPECT_EQ(qint16(quint8(written[248]) | quint8(written[249]) << 8), fixture.value(QStringLiteral("Shift1")));
+  EXPECT_EQ(qint16(quint8(written[248]) | quint8(written[249]) << 8),
+            fixture.value(QStringLiteral("Shift1")));
   EXPECT_EQ(qint16(quint8(written[486]) | quint8(written[487]) << 8),
             fixture.value(QStringLiteral("FillZero40")));
 }
@@ -180,7 +235,8 @@ TEST(SettingsFileFormat, fileCutInsideTheDigitRecordsReadsTheRestAsZeros) {
   const QByteArray cut = fixture.bytes().left(248 + 6 * 10 + 3);
   const SettingsFileRecords read = decodeSettingsFile(cut);
   EXPECT_EQ(read.board.BoardTop, 4500);
-  for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(read.digits[size_t(slot - 1)], (DegitInfo{1, 2, 3})) << slot;
+  for (int slot = 1; slot <= 10; ++slot)
+    EXPECT_EQ(read.digits[size_t(slot - 1)], (DegitInfo{1, 2, 3})) << slot;
   EXPECT_EQ(read.digits[10], (DegitInfo{1, 2, 0}));
   for (int slot = 12; slot <= 40; ++slot) EXPECT_EQ(read.digits[size_t(slot - 1)], DegitInfo{}) << slot;
 }
@@ -188,7 +244,10 @@ TEST(SettingsFileFormat, fileCutInsideTheDigitRecordsReadsTheRestAsZeros) {
 TEST(SettingsFileFormat, shortFilesReadAsZerosAndEmptyTexts) {
   EXPECT_EQ(decodeSettingsFile(QByteArray()), SettingsFileRecords{});
   // A count that promises more bytes than there are takes what is there.
-  const SettingsFileRecords partial = decodeSettingsFile(QByteArray("\x09\x00" "abc", 5));
+  const SettingsFileRecords partial =
+      decodeSettingsFile(QByteArray("\x09\x00"
+                                    "abc",
+                                    5));
   EXPECT_EQ(partial.option.FareDataFolder, QStringLiteral("abc"));
   EXPECT_EQ(partial.option.BroadcastDataFolder, QString());
   EXPECT_EQ(partial.option.ShowTicketNumbers, 0);

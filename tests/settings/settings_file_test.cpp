@@ -21,9 +21,9 @@ namespace {
 
 using test::In4Fixture;
 using test::readFileBytes;
+using test::RecordingSettingsHost;
 using test::settingsErrorBox;
 using test::writeFileBytes;
-using test::RecordingSettingsHost;
 
 class SettingsFileTest : public ::testing::Test {
  protected:
@@ -70,8 +70,8 @@ TEST_F(SettingsFileTest, loadAppliesTheBlocksInOrderAndEndsWithSetProp) {
   EXPECT_EQ(host.stopName, (StopNameLook{0x404040, 0x50F050, 1, 0x606060, true, 3}));
   const QStringList rest = host.calls.mid(40);
   EXPECT_EQ(rest, (QStringList{"applyClockDigitColours", "applyStopNameLook", "Option4_Click(1)",
-                               "showPreviewDigitColours", "SetPlgin(/opt/plugins/city.4SP)", "SetCtrlDataInfo",
-                               "SetFormInfo", "SetProp"}));
+                               "showPreviewDigitColours", "SetPlgin(/opt/plugins/city.4SP)",
+                               "SetCtrlDataInfo", "SetFormInfo", "SetProp"}));
   EXPECT_EQ(host.controlPanel, (ControlPanelInfo{1, 40, 1500, 1, 1, 3000, 4500}));
   EXPECT_EQ(host.board, (BoardFormInfo{1500, 750}));
   EXPECT_EQ(settings.text(QStringLiteral("FareDataFolder")), QStringLiteral("/home/運転士/運賃"));
@@ -217,8 +217,10 @@ TEST_F(SettingsFileTest, processKilledDuringASaveLeavesTheOldFile) {
 }
 
 TEST(SettingsFileLocation, oneSeparatorBetweenFolderAndName) {
-  EXPECT_EQ(settingsFilePathIn(QStringLiteral("/opt/dez4"), QStringLiteral("731")), QStringLiteral("/opt/dez4/731.in4"));
-  EXPECT_EQ(settingsFilePathIn(QStringLiteral("/opt/dez4/"), QStringLiteral("731")), QStringLiteral("/opt/dez4/731.in4"));
+  EXPECT_EQ(settingsFilePathIn(QStringLiteral("/opt/dez4"), QStringLiteral("731")),
+            QStringLiteral("/opt/dez4/731.in4"));
+  EXPECT_EQ(settingsFilePathIn(QStringLiteral("/opt/dez4/"), QStringLiteral("731")),
+            QStringLiteral("/opt/dez4/731.in4"));
   EXPECT_EQ(settingsFilePathIn(QStringLiteral("/"), QStringLiteral("dez4")), QStringLiteral("/dez4.in4"));
 }
 

@@ -44,8 +44,8 @@ class In4Fixture {
 // A file of every block with values the windows take, as a correct writer of
 // the layout leaves it: the board at 1500, 750 twips, the control panel at
 // 3000, 4500 with the sliders at 40 and 1500, the late-night and preview
-// switches on, EntryPanel 1; the plug-in "/opt/plugins/city.4SP"; digit colours 0x101010, 0x202020, 0x3030F0; slot i
-// with Shift i mod 3, ZeroMode i mod 4, FillZero i mod 2.
+// switches on, EntryPanel 1; the plug-in "/opt/plugins/city.4SP"; digit colours 0x101010, 0x202020, 0x3030F0;
+// slot i with Shift i mod 3, ZeroMode i mod 4, FillZero i mod 2.
 In4Fixture typicalIn4();
 
 // The settings file's error box for a failure number, with the description the
