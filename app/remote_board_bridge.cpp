@@ -85,7 +85,7 @@ void RemoteBoardBridge::send() {
   server_.setLine(line->geometry(), ChimeiCtl_C2::kStripTop, toQRgb(line->BackColor()));
   if (line->stripChanges() != stripChanges_) {
     stripChanges_ = line->stripChanges();
-    server_.setStrip(line->strip());
+    server_.setStrip(line->strip(RemoteBoardServer::kMaxStripWidth));
   }
   server_.setStripLeft(line->stripLeft());
   sendPanelState();

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -25,10 +27,13 @@
 #include "app/frm_ctl.h"
 #include "app/program.h"
 #include "app/remote_board.h"
+#include "app/remote_board_bridge.h"
 #include "display/chimei_ctl_c2.h"
 #include "remote/remote_board_server.h"
 #include "route/data_io.h"
 #include "settings/settings.h"
+#include "tests/remote/remote_test_page.h"
+#include "tests/remote/web_driver.h"
 
 namespace {
 
@@ -131,6 +136,27 @@ int main(int argc, char **argv) {
     runUntil([&] { return remote.server().viewerCount() >= count; }, 10000);
   };
 
+  // 0. What one board change costs the program: drawing and encoding it.
+  {
+    QElapsedTimer timer;
+    timer.start();
+    QImage drawn;
+    for (int i = 0; i < 50; ++i) drawn = remote.bridge()->drawBoard();
+    const double drawMs = double(timer.nsecsElapsed()) / 1e6 / 50;
+    timer.restart();
+    qsizetype bytes = 0;
+    for (int i = 0; i < 50; ++i) {
+      remote.server().setBoard(drawn);
+      bytes = remote.server().boardMessageSize();
+    }
+    const double encodeMs = double(timer.nsecsElapsed()) / 1e6 / 50;
+    timer.restart();
+    for (int i = 0; i < 50; ++i) panel.DispData(1);
+    const double dispMs = double(timer.nsecsElapsed()) / 1e6 / 50;
+    std::printf("one board change: DispData %.2f ms, drawing the board %.2f ms, packing it %.2f ms (%lld bytes)\n", dispMs,
+                drawMs, encodeMs, static_cast<long long>(bytes));
+  }
+
   // 1. Stop change to decoded board in a page, with 20 more pages connected.
   QProcess load;
   startViewers(load, 20, 3600);
@@ -138,7 +164,7 @@ int main(int argc, char **argv) {
   int boardsDecoded = 0;
   QObject::connect(&page, &QWebSocket::binaryMessageReceived, [&](const QByteArray &m) {
     if (!m.startsWith('B')) return;
-    if (!QImage::fromData(m.mid(1), "PNG").isNull()) ++boardsDecoded;
+    if (!dez4::test::pictureIn(m).isNull()) ++boardsDecoded;
   });
   page.open(boardSocket);
   runUntil([&] { return boardsDecoded > 0; }, 5000);
@@ -159,6 +185,30 @@ int main(int argc, char **argv) {
                 latencies.size(), latencies[latencies.size() / 2], latencies[latencies.size() * 95 / 100],
                 latencies.back());
   page.close();
+
+  // The same in a real browser page: from the press to the page's own time of
+  // drawing the new board (both on this machine's wall clock, in ms).
+  if (dez4::test::WebDriver::available()) {
+    dez4::test::WebDriver browser;
+    if (browser.start(QSize(1280, 720))) {
+      browser.navigate(QStringLiteral("http://127.0.0.1:%1/").arg(remote.server().port()));
+      browser.waitFor(QStringLiteral("return window.dez4Board.boards > 0;"));
+      std::vector<double> drawn;
+      for (int i = 0; i < 40; ++i) {
+        const double before = browser.execute(QStringLiteral("return window.dez4Board.lastBoardDrawnAt;")).toDouble();
+        const qint64 pressed = QDateTime::currentMSecsSinceEpoch();
+        panel.Command2(i % 2 == 0 ? 1 : 0)->click();
+        const QString newer = QStringLiteral("return window.dez4Board.lastBoardDrawnAt > %1;").arg(qint64(before));
+        if (!browser.waitFor(newer, 3000)) continue;
+        drawn.push_back(browser.execute(QStringLiteral("return window.dez4Board.lastBoardDrawnAt;")).toDouble() -
+                        double(pressed));
+      }
+      std::sort(drawn.begin(), drawn.end());
+      if (!drawn.empty())
+        std::printf("stop change to the new board drawn in headless Chromium (%zu changes): median %.0f ms, max %.0f ms\n",
+                    drawn.size(), drawn[drawn.size() / 2], drawn.back());
+    }
+  }
   load.kill();
   load.waitForFinished();
   runUntil([&] { return remote.server().viewerCount() == 0; }, 5000);
@@ -187,6 +237,7 @@ int main(int argc, char **argv) {
   QProcess memoryLoad;
   startViewers(memoryLoad, 20, 3600);
   std::printf("memory over %d stop changes with 20 pages:", changes);
+  std::fflush(stdout);
   QElapsedTimer all;
   all.start();
   for (int i = 0; i <= changes; ++i) {

@@ -193,10 +193,10 @@ void ChimeiCtl_C2::prepareTiles(int left) {
   for (int index = first; index <= last; ++index) tile(index);
 }
 
-QImage ChimeiCtl_C2::strip() const {
-  QImage whole(stripWidth_, kStripHeight, QImage::Format_RGB32);
+QImage ChimeiCtl_C2::strip(int maxWidth) const {
+  QImage whole(std::min(stripWidth_, std::max(maxWidth, 1)), kStripHeight, QImage::Format_RGB32);
   QPainter painter(&whole);
-  for (int index = 0; index < tileCount(); ++index) {
+  for (int index = 0; index < tileCount() && index * kTileWidth < whole.width(); ++index) {
     const auto held = tiles_.constFind(index);
     painter.drawImage(index * kTileWidth, 0, held != tiles_.constEnd() ? *held : drawTile(index));
   }

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "display/chimei_layout.h"
 #include "display/dot_matrix_renderer.h"
@@ -91,8 +92,9 @@ class ChimeiCtl_C2 : public QWidget {
   // The text of the last SetChimei (a blanked line reads as "").
   const QString &shownText() const { return shownText_; }
   // The whole strip as the line shows it, drawn from its tiles (for short
-  // names: it takes the strip's full size).
-  QImage strip() const;
+  // names: it takes the strip's full size), or only its first maxWidth
+  // columns.
+  QImage strip(int maxWidth = std::numeric_limits<int>::max()) const;
   // Counts the changes to what the strip shows (a name, its pieces, a blank),
   // so that a copy of strip() can tell whether it is still current. A scroll
   // changes only stripLeft().

@@ -1,6 +1,5 @@
 #include "remote/remote_board_server.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QHttpServer>
 #include <QHttpServerResponse>
@@ -25,8 +24,10 @@ constexpr char kBoardPicture = 'B';
 constexpr char kStripPicture = 'S';
 constexpr char kStripOffset = 'X';
 
-// Fast, light compression: a board picture is mostly flat colour.
-constexpr int kPngQuality = 70;
+// A picture goes out as its kind, its width and height (16 bits each, little
+// endian) and its RGBA rows compressed by zlib at its fastest level: lossless
+// like PNG, several times cheaper to make, and unpacked by the browser itself.
+constexpr int kZlibLevel = 1;
 
 QByteArray readResource(const QString &path) {
   QFile file(path);
@@ -34,11 +35,15 @@ QByteArray readResource(const QString &path) {
 }
 
 QByteArray pictureMessage(char kind, const QImage &image) {
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG", kPngQuality);
-  return QByteArray(1, kind) + png;
+  const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+  QByteArray message(5, '\0');
+  message[0] = kind;
+  qToLittleEndian<quint16>(quint16(rgba.width()), message.data() + 1);
+  qToLittleEndian<quint16>(quint16(rgba.height()), message.data() + 3);
+  const QByteArray packed = qCompress(rgba.constBits(), int(rgba.sizeInBytes()), kZlibLevel);
+  // qCompress puts the unpacked length before the zlib stream.
+  message.append(packed.constData() + 4, packed.size() - 4);
+  return message;
 }
 
 QHttpServerResponse withPageHeaders(QHttpServerResponse response) {

@@ -69,6 +69,10 @@ class RemoteBoardServer : public QObject {
   // What the pages show; each change goes out at once to every page.
   // The whole board as its window draws it.
   void setBoard(const QImage &board);
+  // The widest strip sent: longer names show their first 300 or so
+  // characters in the pages (a picture's side is at most 65535 pixels, and a
+  // whole strip of the longest possible name would take hundreds of MB).
+  static constexpr int kMaxStripWidth = 16384;
   // Where the stop-name line lies on the board, where its strip's top is and
   // the line's background colour around the strip.
   void setLine(const QRect &line, int stripTop, QRgb background);
@@ -76,6 +80,9 @@ class RemoteBoardServer : public QObject {
   void setStripLeft(int left);
   // The control panel's state for the operator page.
   void setPanelState(const QJsonObject &state);
+
+  // The size of the board's message as it goes out (packing it if needed).
+  qsizetype boardMessageSize() { return board_.isNull() ? 0 : boardMessage().size(); }
 
   int viewerCount() const;
   int operatorCount() const;

@@ -89,7 +89,7 @@ TEST_F(RemoteBoardTest, aScrollingNameSendsOnlyItsOffsetsNotTheBoard) {
   EXPECT_EQ(viewer.binariesOf('S').size(), strips);
   EXPECT_GT(viewer.binariesOf('X').size(), offsets + 10);
   // The strip went out whole, as the line holds it.
-  const QImage strip = QImage::fromData(viewer.binariesOf('S').last().mid(1), "PNG");
+  const QImage strip = pictureIn(viewer.binariesOf('S').last());
   EXPECT_GT(strip.width(), ChimeiCtl_C2::kWidth);
   EXPECT_EQ(strip.convertToFormat(QImage::Format_RGB32), program.board().ChimeiCtl()->strip());
   const QByteArray lastOffset = viewer.binariesOf('X').last();

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -49,16 +46,7 @@ class ServedProgramTest : public ::testing::Test {
   }
   QUrl panelSocket() { return socketUrl(QStringLiteral("/ws/panel?") + panel.query()); }
 
-  int statusOf(const QUrl &url) {
-    QNetworkAccessManager network;
-    QNetworkReply *reply = network.get(QNetworkRequest(url));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    delete reply;
-    return code;
-  }
+  int statusOf(const QUrl &url) { return httpStatus(url); }
 
   QProcess program;
   QByteArray output;

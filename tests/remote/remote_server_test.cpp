@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTcpSocket>
 #include <QtEndian>
 #include <memory>
@@ -24,9 +21,7 @@ QImage filled(QSize size, QColor color) {
   return image;
 }
 
-QImage pictureIn(const QByteArray &message) {
-  return QImage::fromData(message.mid(1), "PNG").convertToFormat(QImage::Format_ARGB32);
-}
+QImage pictureOf(const QByteArray &message) { return pictureIn(message).convertToFormat(QImage::Format_ARGB32); }
 
 class RemoteServerTest : public ::testing::Test {
  protected:
@@ -40,16 +35,7 @@ class RemoteServerTest : public ::testing::Test {
   QUrl ws(const QString &pathAndQuery) {
     return QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(server.port()).arg(pathAndQuery));
   }
-  int statusOf(const QString &pathAndQuery) {
-    QNetworkAccessManager network;
-    QNetworkReply *reply = network.get(QNetworkRequest(http(pathAndQuery)));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    delete reply;
-    return code;
-  }
+  int statusOf(const QString &pathAndQuery) { return httpStatus(http(pathAndQuery)); }
 
   RemoteBoardServer server{AccessKey::fromHex(kKey), nullptr};
   QList<PanelCommand> received;
@@ -96,8 +82,8 @@ TEST_F(RemoteServerTest, aViewerGetsTheBoardAtOnceAndThenOnlyWhatChanges) {
   EXPECT_EQ(line.value(QStringLiteral("w")).toInt(), 8);
   EXPECT_EQ(line.value(QStringLiteral("top")).toInt(), -1);
   EXPECT_EQ(line.value(QStringLiteral("back")), QStringLiteral("#808080"));
-  EXPECT_EQ(pictureIn(page.binariesOf('B').value(0)), filled(QSize(20, 10), Qt::red));
-  EXPECT_EQ(pictureIn(page.binariesOf('S').value(0)), filled(QSize(30, 4), Qt::green));
+  EXPECT_EQ(pictureOf(page.binariesOf('B').value(0)), filled(QSize(20, 10), Qt::red));
+  EXPECT_EQ(pictureOf(page.binariesOf('S').value(0)), filled(QSize(30, 4), Qt::green));
   ASSERT_EQ(page.binariesOf('X').size(), 1);
   EXPECT_EQ(qFromLittleEndian<qint32>(page.binariesOf('X').first().constData() + 1), -3);
 
@@ -110,7 +96,7 @@ TEST_F(RemoteServerTest, aViewerGetsTheBoardAtOnceAndThenOnlyWhatChanges) {
   ASSERT_EQ(page.binariesOf('X').size(), 2);
   EXPECT_EQ(page.binariesOf('X').last().size(), 5);
   EXPECT_EQ(qFromLittleEndian<qint32>(page.binariesOf('X').last().constData() + 1), -4);
-  EXPECT_EQ(pictureIn(page.binariesOf('B').last()), filled(QSize(20, 10), Qt::blue));
+  EXPECT_EQ(pictureOf(page.binariesOf('B').last()), filled(QSize(20, 10), Qt::blue));
   EXPECT_EQ(page.binariesOf('S').size(), 1);
   EXPECT_EQ(server.viewerCount(), 1);
 }

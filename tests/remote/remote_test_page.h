@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QEventLoop>
+#include <QImage>
 #include <QList>
+#include <cstring>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 #include <QUrl>
 #include <QWebSocket>
+#include <QtEndian>
 
 namespace dez4::test {
 
@@ -46,5 +52,34 @@ class TestPage {
   bool closed = false;
   QWebSocketProtocol::CloseCode closeCode = QWebSocketProtocol::CloseCodeNormal;
 };
+
+// The picture of a board or strip message: kind, width, height (16 bits,
+// little endian), RGBA rows packed by zlib. A null image if it does not unpack
+// to exactly that size.
+inline QImage pictureIn(const QByteArray &message) {
+  if (message.size() < 5) return {};
+  const int width = qFromLittleEndian<quint16>(message.constData() + 1);
+  const int height = qFromLittleEndian<quint16>(message.constData() + 3);
+  QByteArray packed(4, '\0');
+  qToBigEndian<quint32>(quint32(width * height * 4), packed.data());
+  const QByteArray rows = qUncompress(packed + message.mid(5));
+  if (rows.size() != width * height * 4) return {};
+  QImage image(width, height, QImage::Format_RGBA8888);
+  for (int y = 0; y < height; ++y) std::memcpy(image.scanLine(y), rows.constData() + y * width * 4, size_t(width) * 4);
+  return image;
+}
+
+// The HTTP status of a GET, waiting in an event loop so that a server in
+// this process keeps answering.
+inline int httpStatus(const QUrl &url) {
+  QNetworkAccessManager network;
+  QNetworkReply *reply = network.get(QNetworkRequest(url));
+  QEventLoop loop;
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  loop.exec();
+  const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  delete reply;
+  return code;
+}
 
 }  // namespace dez4::test
