@@ -48,7 +48,9 @@ double residentMiB() {
   QFile statm(QStringLiteral("/proc/self/statm"));
   if (!statm.open(QIODevice::ReadOnly)) return 0;
   const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+  return fields.size() > 1
+             ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
+             : 0;
 }
 
 // Runs the event loop for a while, sleeping whenever nothing is due.
@@ -91,7 +93,8 @@ int runViewers(int count, int seconds, const QUrl &url) {
 
 std::vector<dez4::FareRow> route() {
   std::vector<dez4::FareRow> rows(3);
-  const QString names[3] = {QStringLiteral("駅前"), QStringLiteral("県立中央病院前東口バスターミナル北側乗場"),
+  const QString names[3] = {QStringLiteral("駅前"),
+                            QStringLiteral("県立中央病院前東口バスターミナル北側乗場"),
                             QStringLiteral("市役所")};
   for (int r = 0; r < 3; ++r) {
     rows[size_t(r)].StopName = names[r];
@@ -131,8 +134,8 @@ int main(int argc, char **argv) {
 
   auto startViewers = [&](QProcess &child, int count, int seconds) {
     child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--viewers"), QString::number(count), QString::number(seconds), boardSocket.toString()});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--viewers"), QString::number(count),
+                                                          QString::number(seconds), boardSocket.toString()});
     runUntil([&] { return remote.server().viewerCount() >= count; }, 10000);
   };
 
@@ -153,8 +156,9 @@ int main(int argc, char **argv) {
     timer.restart();
     for (int i = 0; i < 50; ++i) panel.DispData(1);
     const double dispMs = double(timer.nsecsElapsed()) / 1e6 / 50;
-    std::printf("one board change: DispData %.2f ms, drawing the board %.2f ms, packing it %.2f ms (%lld bytes)\n", dispMs,
-                drawMs, encodeMs, static_cast<long long>(bytes));
+    std::printf(
+        "one board change: DispData %.2f ms, drawing the board %.2f ms, packing it %.2f ms (%lld bytes)\n",
+        dispMs, drawMs, encodeMs, static_cast<long long>(bytes));
   }
 
   // 1. Stop change to decoded board in a page, with 20 more pages connected.
@@ -180,10 +184,11 @@ int main(int argc, char **argv) {
   }
   std::sort(latencies.begin(), latencies.end());
   if (!latencies.empty())
-    std::printf("stop change to decoded board in a page (21 pages connected, %zu changes): median %.1f ms, "
-                "95th %.1f ms, max %.1f ms\n",
-                latencies.size(), latencies[latencies.size() / 2], latencies[latencies.size() * 95 / 100],
-                latencies.back());
+    std::printf(
+        "stop change to decoded board in a page (21 pages connected, %zu changes): median %.1f ms, "
+        "95th %.1f ms, max %.1f ms\n",
+        latencies.size(), latencies[latencies.size() / 2], latencies[latencies.size() * 95 / 100],
+        latencies.back());
   page.close();
 
   // The same in a real browser page: from the press to the page's own time of
@@ -195,18 +200,23 @@ int main(int argc, char **argv) {
       browser.waitFor(QStringLiteral("return window.dez4Board.boards > 0;"));
       std::vector<double> drawn;
       for (int i = 0; i < 40; ++i) {
-        const double before = browser.execute(QStringLiteral("return window.dez4Board.lastBoardDrawnAt;")).toDouble();
+        const double before =
+            browser.execute(QStringLiteral("return window.dez4Board.lastBoardDrawnAt;")).toDouble();
         const qint64 pressed = QDateTime::currentMSecsSinceEpoch();
         panel.Command2(i % 2 == 0 ? 1 : 0)->click();
-        const QString newer = QStringLiteral("return window.dez4Board.lastBoardDrawnAt > %1;").arg(qint64(before));
+        const QString newer =
+            QStringLiteral("return window.dez4Board.lastBoardDrawnAt > %1;").arg(qint64(before));
         if (!browser.waitFor(newer, 3000)) continue;
-        drawn.push_back(browser.execute(QStringLiteral("return window.dez4Board.lastBoardDrawnAt;")).toDouble() -
-                        double(pressed));
+        drawn.push_back(
+            browser.execute(QStringLiteral("return window.dez4Board.lastBoardDrawnAt;")).toDouble() -
+            double(pressed));
       }
       std::sort(drawn.begin(), drawn.end());
       if (!drawn.empty())
-        std::printf("stop change to the new board drawn in headless Chromium (%zu changes): median %.0f ms, max %.0f ms\n",
-                    drawn.size(), drawn[drawn.size() / 2], drawn.back());
+        std::printf(
+            "stop change to the new board drawn in headless Chromium (%zu changes): median %.0f ms, max %.0f "
+            "ms\n",
+            drawn.size(), drawn[drawn.size() / 2], drawn.back());
     }
   }
   load.kill();
@@ -229,9 +239,10 @@ int main(int argc, char **argv) {
   startViewers(twenty, 20, 12);
   const double withPages = cpuOver(10000);
   twenty.waitForFinished(10000);
-  std::printf("CPU while a name scrolls%s: %.2f %% of one core without pages, %.2f %% with 20 board pages "
-              "(the pages cost %.2f %%)\n",
-              scrolling ? "" : " (NOT scrolling)", alone, withPages, withPages - alone);
+  std::printf(
+      "CPU while a name scrolls%s: %.2f %% of one core without pages, %.2f %% with 20 board pages "
+      "(the pages cost %.2f %%)\n",
+      scrolling ? "" : " (NOT scrolling)", alone, withPages, withPages - alone);
 
   // 3. Memory over many stop changes with 20 pages connected.
   QProcess memoryLoad;

@@ -96,6 +96,21 @@ TEST_F(RemoteBoardTest, aScrollingNameSendsOnlyItsOffsetsNotTheBoard) {
   EXPECT_EQ(qFromLittleEndian<qint32>(lastOffset.constData() + 1), program.board().ChimeiCtl()->stripLeft());
 }
 
+TEST_F(RemoteBoardTest, theStripOfAVeryLongNameIsSentOnlyUpToItsLimit) {
+  TestPage viewer;
+  ASSERT_TRUE(viewer.open(socket(QStringLiteral("/ws/board"))));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer.binariesOf('S').isEmpty(); }));
+  ChimeiCtl_C2 &line = *program.board().ChimeiCtl();
+  line.SetChimei(QString(2000, u'駅'));
+  ASSERT_GT(line.stripWidth(), RemoteBoardServer::kMaxStripWidth);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return pictureIn(viewer.binariesOf('S').last()).width() > ChimeiCtl_C2::kWidth; }));
+  const QImage strip = pictureIn(viewer.binariesOf('S').last());
+  EXPECT_EQ(strip.width(), RemoteBoardServer::kMaxStripWidth);
+  EXPECT_EQ(strip.convertToFormat(QImage::Format_RGB32),
+            line.strip().copy(0, 0, strip.width(), strip.height()));
+}
+
 TEST_F(RemoteBoardTest, aPressOnADisabledButtonDoesNothing) {
   ASSERT_FALSE(panel().Command2(1)->isEnabled());
   press(PanelCommand::StopForward);

@@ -114,8 +114,10 @@ TEST(ServeOptionOnTheCommandLine, anythingElseIsAUsageErrorAndStartsNothing) {
     EXPECT_EQ(program.exitCode(), 2) << arguments.join(u' ').toStdString();
     EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-    EXPECT_TRUE(errors.contains(QStringLiteral("usage: dez4 [--serve [ADDRESS:]PORT]"))) << errors.toStdString();
-    EXPECT_TRUE(errors.contains(QStringLiteral("使い方: dez4 [--serve [アドレス:]ポート]"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("usage: dez4 [--serve [ADDRESS:]PORT]")))
+        << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("使い方: dez4 [--serve [アドレス:]ポート]")))
+        << errors.toStdString();
   }
 }
 

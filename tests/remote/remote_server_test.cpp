@@ -21,7 +21,9 @@ QImage filled(QSize size, QColor color) {
   return image;
 }
 
-QImage pictureOf(const QByteArray &message) { return pictureIn(message).convertToFormat(QImage::Format_ARGB32); }
+QImage pictureOf(const QByteArray &message) {
+  return pictureIn(message).convertToFormat(QImage::Format_ARGB32);
+}
 
 class RemoteServerTest : public ::testing::Test {
  protected:

@@ -3,13 +3,13 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QList>
-#include <cstring>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
 #include <QUrl>
 #include <QWebSocket>
 #include <QtEndian>
+#include <cstring>
 
 namespace dez4::test {
 
@@ -65,7 +65,8 @@ inline QImage pictureIn(const QByteArray &message) {
   const QByteArray rows = qUncompress(packed + message.mid(5));
   if (rows.size() != width * height * 4) return {};
   QImage image(width, height, QImage::Format_RGBA8888);
-  for (int y = 0; y < height; ++y) std::memcpy(image.scanLine(y), rows.constData() + y * width * 4, size_t(width) * 4);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(image.scanLine(y), rows.constData() + y * width * 4, size_t(width) * 4);
   return image;
 }
 
