@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <memory>
@@ -119,6 +120,20 @@ TEST(ServeOptionOnTheCommandLine, anythingElseIsAUsageErrorAndStartsNothing) {
     EXPECT_TRUE(errors.contains(QStringLiteral("使い方: dez4 [--serve [アドレス:]ポート]")))
         << errors.toStdString();
   }
+}
+
+TEST(ServeOptionOnTheCommandLine, aPortInUseEndsTheProgramWithItsReason) {
+  QTcpServer taken;
+  ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+  QProcess program;
+  program.start(QStringLiteral(DEZ4_EXECUTABLE),
+                {QStringLiteral("--serve"), QString::number(taken.serverPort())});
+  ASSERT_TRUE(program.waitForFinished(20000));
+  EXPECT_EQ(program.exitCode(), 1);
+  EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+  const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+  EXPECT_TRUE(errors.contains(QStringLiteral("cannot listen on 127.0.0.1 port %1").arg(taken.serverPort())))
+      << errors.toStdString();
 }
 
 }  // namespace
