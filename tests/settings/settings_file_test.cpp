@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -222,6 +223,17 @@ TEST(SettingsFileLocation, oneSeparatorBetweenFolderAndName) {
   EXPECT_EQ(settingsFilePathIn(QStringLiteral("/opt/dez4/"), QStringLiteral("731")),
             QStringLiteral("/opt/dez4/731.in4"));
   EXPECT_EQ(settingsFilePathIn(QStringLiteral("/"), QStringLiteral("dez4")), QStringLiteral("/dez4.in4"));
+}
+
+TEST(SettingsFileLocation, theTestProgramsWritableFolderHoldsItsFile) {
+  const QString expected = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                           QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                           QStringLiteral(".in4");
+  ASSERT_TRUE(QFileInfo(QCoreApplication::applicationDirPath()).isWritable());
+  EXPECT_EQ(settingsFileLocation(), expected);
+  Settings settings;
+  RecordingSettingsHost host;
+  EXPECT_EQ(SettingsFile(settings, host).path(), expected);
 }
 
 TEST(SettingsFileLocation, besideTheExecutableUnlessItsFolderCannotBeWritten) {
