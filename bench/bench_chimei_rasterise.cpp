@@ -5,9 +5,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <cstring>
 
+#include "bench/process_memory.h"
 #include "display/chimei_ctl_c2.h"
 #include "display/chimei_layout.h"
 #include "display/dot_matrix_renderer.h"
@@ -18,19 +17,8 @@ namespace {
 const QString kName =
     QStringLiteral("県立中央病院前東口バスターミナル行き市役所北口ニュータウン中央二丁目みなと公園前");
 
-// Resident and peak resident memory of the process, in MB (Linux; 0 elsewhere).
-double statusMb(const char *field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray &line : status.readAll().split('\n'))
-    if (line.startsWith(field))
-      return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024;
-  return 0;
-}
-void resetPeakMemory() {
-  QFile clear(QStringLiteral("/proc/self/clear_refs"));
-  if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
+using dez4::bench::resetPeakMemory;
+using dez4::bench::statusMb;
 
 void BM_RasteriseName(benchmark::State &state) {
   Q_ASSERT(kName.size() == 40);

@@ -12,11 +12,11 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <string>
 #include <thread>
 
+#include "bench/process_memory.h"
 #include "sound/mdl_snd_api.h"
 #include "tests/sound/sound_test_files.h"
 
@@ -72,19 +72,8 @@ QByteArray scaleMidi(int seconds) {
   return "MThd" + be(6, 4) + be(0, 2) + be(1, 2) + be(480, 2) + "MTrk" + be(track.size(), 4) + track;
 }
 
-// Resident and peak resident memory of the process, in MB (Linux; 0 elsewhere).
-double statusMb(const char *field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray &line : status.readAll().split('\n'))
-    if (line.startsWith(field))
-      return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024;
-  return 0;
-}
-void resetPeakMemory() {
-  QFile clear(QStringLiteral("/proc/self/clear_refs"));
-  if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
+using dez4::bench::resetPeakMemory;
+using dez4::bench::statusMb;
 
 QTemporaryDir &dir() {
   static QTemporaryDir d;
@@ -107,7 +96,6 @@ void playAndMeasure(benchmark::State &state, const QString &path, Options option
   dez4::mdlSndAPI::Play(path, "S1", 0, 0);  // opens the device and, for MIDI, the SoundFont
   dez4::mdlSndAPI::CloseAll();
   double afterReturnSum = 0, afterCallSum = 0, grownMb = 0, peakMb = 0;
-  int heardCount = 0;
   for (auto _ : state) {
     dez4::mdlSndAPI::CloseAll();
     Mix_SetPostMix(watchMix, nullptr);
@@ -125,8 +113,11 @@ void playAndMeasure(benchmark::State &state, const QString &path, Options option
       grownMb += statusMb("VmRSS:") - before;
       peakMb += statusMb("VmHWM:") - before;
     }
-    if (!heard) continue;
-    ++heardCount;
+    if (!heard) {
+      // Without a sound in the mix there is no time to report, and no point in playing on.
+      state.SkipWithError("NOT HEARD: the sound never reached the mixer within 2 s (no audio device?)");
+      break;
+    }
     const Clock::duration mixedAt(heardAt.load());
     afterReturnSum +=
         std::chrono::duration<double, std::milli>(mixedAt - returned.time_since_epoch()).count();
@@ -139,12 +130,7 @@ void playAndMeasure(benchmark::State &state, const QString &path, Options option
     state.counters["grown_MB"] = grownMb / plays;
     state.counters["peak_grown_MB"] = peakMb / plays;
   }
-  if (heardCount < state.iterations()) {
-    // Without a sound in the mix there is no time to report.
-    state.SetLabel("NOT HEARD in " + std::to_string(state.iterations() - heardCount) + " of " +
-                   std::to_string(state.iterations()) + " plays");
-    return;
-  }
+  if (!heard) return;
   state.counters["mixed_ms_after_call"] = afterCallSum / plays;
   state.counters["mixed_ms_after_return"] = afterReturnSum / plays;
 }

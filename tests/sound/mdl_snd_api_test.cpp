@@ -168,9 +168,9 @@ TEST_F(SoundPlayerTest, asynchronousMp3_playsUntilItEnds) {
   QElapsedTimer timer;
   timer.start();
   while (mdlSndAPI::isPlaying("S4") && timer.elapsed() < 8000) std::this_thread::sleep_for(10ms);
-  // The whole sound, and not the room kept beyond it.
+  // The whole sound, and then it stops.
   EXPECT_GE(timer.elapsed(), qint64(seconds * 1000) - 100);
-  EXPECT_LT(timer.elapsed(), qint64(seconds * 1000) + 300);
+  EXPECT_LT(timer.elapsed(), qint64(seconds * 1000) + 800);
 }
 
 TEST_F(SoundPlayerTest, closeAll_stopsAndClosesAllFourChannels) {

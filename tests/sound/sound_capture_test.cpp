@@ -60,6 +60,35 @@ class SoundCaptureTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 
+  // How long rendering the whole piece takes, the time a caller would wait
+  // for a play that renders before it starts.
+  static qint64 wholeRenderMs(const QByteArray &midi) {
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray whole;
+    EXPECT_TRUE(MidiRenderer().render(midi, 48000, &whole));
+    return timer.elapsed();
+  }
+
+  // Plays a long sound on S1 asynchronously: the caller must be held for less
+  // than half the time its whole decoding takes, and the sound must still be
+  // playing after 2.2 s of mix, past what was decoded before Play returned.
+  // The mix so far.
+  QVector<int16_t> playLongAsynchronously(const QString &name, const QByteArray &data, qint64 wholeDecodeMs) {
+    const QString path = file(name, data);
+    QElapsedTimer timer;
+    timer.start();
+    mdlSndAPI::Play(path, "S1", 0, 0);
+    EXPECT_LT(timer.elapsed(), wholeDecodeMs / 2);
+    EXPECT_EQ(mdlSndAPI::channelFile("S1"), path);
+    EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
+    waitForMix(2.2);
+    EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
+    const QVector<int16_t> mix = capture();
+    EXPECT_GT(mix.size(), rate_ * 2);
+    return mix;
+  }
+
   QTemporaryDir dir_;
   QString capturePath_;
   int rate_ = 0;
@@ -147,24 +176,10 @@ TEST_F(SoundCaptureTest, samplesUnderTheirOwnAlias_mixWithTheChannels) {
 
 TEST_F(SoundCaptureTest, asynchronousLongMidi_returnsBeforeItIsRendered_andPlaysOnPastTheFirstPart) {
   const QByteArray midi = test::oneNoteMidi(60);
-  QElapsedTimer timer;
-  timer.start();
-  QByteArray whole;
-  ASSERT_TRUE(MidiRenderer().render(midi, 48000, &whole));
-  const qint64 wholeRenderMs = timer.elapsed();
+  const qint64 wholeMs = wholeRenderMs(midi);
   // The first MIDI loads the SoundFont, which is not what is measured.
   mdlSndAPI::Play(file("short.mid", test::oneNoteMidi(0.1)), "S2", 0, 0);
-
-  const QString path = file("long.mid", midi);
-  timer.restart();
-  mdlSndAPI::Play(path, "S1", 0, 0);
-  EXPECT_LT(timer.elapsed(), wholeRenderMs / 2);
-  EXPECT_EQ(mdlSndAPI::channelFile("S1"), path);
-  EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
-
-  waitForMix(2.2);
-  EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
-  const QVector<int16_t> mix = capture();
+  const QVector<int16_t> mix = playLongAsynchronously("long.mid", midi, wholeMs);
   // Well past the part rendered before Play returned.
   ASSERT_GT(mix.size(), rate_ * 2);
   EXPECT_GT(test::peakOf(mix, mix.size() - rate_ / 2), 1000);
@@ -185,11 +200,7 @@ void noteFirstSound(void *, Uint8 *stream, int len) {
 
 TEST_F(SoundCaptureTest, synchronousLongMidi_startsBeforeItIsRendered_thenWaits) {
   const QByteArray midi = test::oneNoteMidi(60);
-  QElapsedTimer timer;
-  timer.start();
-  QByteArray whole;
-  ASSERT_TRUE(MidiRenderer().render(midi, 48000, &whole));
-  const qint64 wholeRenderMs = timer.elapsed();
+  const qint64 wholeMs = wholeRenderMs(midi);
   // Opens the device and loads the SoundFont, which is not what is measured.
   mdlSndAPI::Play(file("short.mid", test::oneNoteMidi(0.1)), "S2", 1, 0);
 
@@ -206,7 +217,7 @@ TEST_F(SoundCaptureTest, synchronousLongMidi_startsBeforeItIsRendered_thenWaits)
   player.join();
   Mix_SetPostMix(nullptr, nullptr);
   ASSERT_NE(firstSoundAt, 0);
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(heardAfter).count(), wholeRenderMs / 2);
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(heardAfter).count(), wholeMs / 2);
 }
 
 TEST_F(SoundCaptureTest, asynchronousLongMp3_returnsBeforeItIsDecoded_andPlaysOnPastTheFirstPart) {
@@ -216,18 +227,7 @@ TEST_F(SoundCaptureTest, asynchronousLongMp3_returnsBeforeItIsDecoded_andPlaysOn
   QElapsedTimer timer;
   timer.start();
   Mix_FreeChunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(mp3.constData(), int(mp3.size())), 1));
-  const qint64 wholeDecodeMs = timer.elapsed();
-
-  const QString path = file("long.mp3", mp3);
-  timer.restart();
-  mdlSndAPI::Play(path, "S1", 0, 0);
-  EXPECT_LT(timer.elapsed(), wholeDecodeMs / 2);
-  EXPECT_EQ(mdlSndAPI::channelFile("S1"), path);
-  EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
-
-  waitForMix(2.2);
-  EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
-  const QVector<int16_t> mix = capture();
+  const QVector<int16_t> mix = playLongAsynchronously("long.mp3", mp3, timer.elapsed());
   // Well past the part decoded before Play returned: still the fixture's 880 Hz.
   ASSERT_GT(mix.size(), rate_ * 2);
   EXPECT_GT(test::toneAmplitude(mix, rate_, 880, mix.size() - rate_ / 2, rate_ / 4), 1000);
