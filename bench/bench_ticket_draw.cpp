@@ -6,6 +6,8 @@
 #include <QImage>
 
 #include "platform/cp932.h"
+#include "route/route_operation.h"
+#include "settings/settings.h"
 #include "ticket/ticket_entry_points.h"
 #include "ticket/ticket_plugin_reader.h"
 
@@ -32,6 +34,52 @@ void BM_ReadPluginFile(benchmark::State &state) {
   for (auto _ : state) benchmark::DoNotOptimize(dez4::readTicketPlugin(kPlugin));
 }
 BENCHMARK(BM_ReadPluginFile)->Unit(benchmark::kMillisecond);
+
+// The board update of a stop change with the preview on, the drawing made on
+// a picture as the control panel's preview does (the board's own elements are
+// left out): it must stay well within one frame (16.7 ms).
+class PreviewOnlyHost : public dez4::RouteOperationHost {
+ public:
+  void setSlotValue(int, const dez4::DegitValue &) override {}
+  void resetSlot(int, bool) override {}
+  int tsugiwaMode() const override { return 0; }
+  void setTsugiwaMode(int) override {}
+  void setChimei(const QString &) override {}
+  void clearTicketPreview() override { preview.fill(Qt::white); }
+  void drawTicket(const dez4::TicketDrawRequest &r) override {
+    dez4::ZB4_DrawSeiriken(r.pluginPath, &preview, r.stopName, r.dateText, r.timeText, r.routeNo, r.ticketNo,
+                           r.row, r.companyPosition);
+  }
+  bool lateNightFare() const override { return false; }
+  int ticketCompanyPosition() const override { return 1; }
+  void loadBroadcastData(const QString &, const QString &) override {}
+  void enableStopControls() override {}
+
+  QImage preview{220, 93, QImage::Format_RGB32};
+};
+
+void BM_StopChangeWithPreview(benchmark::State &state) {
+  dez4::Settings settings;
+  settings.setChecked(QStringLiteral("UseTicketPreview"), true);
+  settings.setText(QStringLiteral("TicketPluginFile"), kPlugin);
+  dez4::RouteState route;
+  route.RouteNo = QStringLiteral("12");
+  route.SectionNo = 1;
+  route.RowCount = 15;
+  for (int r = 1; r <= 15; ++r) {
+    route.fareTable.row(r).StopName = QStringLiteral("停留所%1").arg(r);
+    route.fareTable.row(r).TicketNo = std::int16_t(r);
+  }
+  PreviewOnlyHost host;
+  dez4::RouteOperation operation(route, settings, host);
+  int row = 1;
+  for (auto _ : state) {
+    operation.DispData(row);
+    row = row % 15 + 1;
+    benchmark::DoNotOptimize(host.preview.constBits());
+  }
+}
+BENCHMARK(BM_StopChangeWithPreview)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
