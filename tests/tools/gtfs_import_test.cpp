@@ -277,6 +277,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "translations.txt:1: the columns are neither"}),
     [](const testing::TestParamInfo<BadFeed> &info) { return std::string(info.param.name); });
 
+TEST_F(GtfsImportTest, usageMistakesExitWithTwoAndAFileInPlaceOfTheFolderWithOne) {
+  ASSERT_TRUE(writeGtfsFolder(path("feed"), gtfsFixtureFeed()));
+  const struct {
+    QStringList args;
+    int code;
+  } cases[] = {
+      {{QStringLiteral("import-gtfs")}, 2},
+      {{QStringLiteral("import-gtfs"), path("feed")}, 2},
+      {{QStringLiteral("import-gtfs"), path("feed"), QStringLiteral("--out")}, 2},
+      {{QStringLiteral("import-gtfs"), path("feed"), QStringLiteral("--out"), path("out"),
+        QStringLiteral("--route")},
+       2},
+      {{QStringLiteral("import-gtfs"), path("feed"), path("other"), QStringLiteral("--out"), path("out")}, 2},
+      {{QStringLiteral("import-gtfs"), path("feed"), QStringLiteral("--out"), path("feed/stops.txt")}, 1},
+  };
+  for (const auto &c : cases) {
+    QString text, errors;
+    QTextStream o(&text), e(&errors);
+    EXPECT_EQ(runDez4Data(c.args, o, e), c.code) << c.args.join(u' ').toStdString();
+    EXPECT_FALSE(QFile::exists(path("out")));
+  }
+}
+
 TEST_F(GtfsImportTest, aDamagedZipIsReportedAndLeavesNothing) {
   QFile zip(path("feed.zip"));
   ASSERT_TRUE(zip.open(QIODevice::WriteOnly));
