@@ -35,7 +35,9 @@ int writeFailureNumber(QFileDevice::FileError error) {
 SettingsFileBytes readSettingsFileBytes(const QString &path) {
   const QFileInfo info(path);
   if (!info.exists()) return {{}, failure(FailureCode::FileNotFound)};
-  if (info.isDir()) return {{}, failure(FailureCode::PathFileAccessError)};
+  // A folder, a pipe or a device at the path is no settings file; opening a
+  // pipe would hold the start-up until something wrote to it.
+  if (!info.isFile()) return {{}, failure(FailureCode::PathFileAccessError)};
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     return {{},

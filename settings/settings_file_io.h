@@ -16,7 +16,8 @@ namespace dez4 {
 
 struct SettingsFileBytes {
   QByteArray bytes;
-  // 53 when there is no file; 70, 75 or 57 when it cannot be read.
+  // 53 when there is no file; 70, 75 or 57 when it cannot be read (75 also
+  // for anything that is not a regular file).
   std::optional<Failure> failure;
 };
 

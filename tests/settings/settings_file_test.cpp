@@ -1,14 +1,19 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 #include "settings/settings.h"
 #include "settings/settings_file_format.h"
@@ -160,6 +165,31 @@ TEST_F(SettingsFileTest, folderInPlaceOfTheFileShowsTheBox) {
   file.SaveSettings();
   EXPECT_EQ(host.errors, QStringList{settingsErrorBox(75)});
   EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+// A pipe at the settings path would hold the start-up until something wrote
+// to it: anything that is not a regular file is refused before it is opened.
+TEST_F(SettingsFileTest, pipeInPlaceOfTheFileShowsTheBoxWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+  // Should the reader open the pipe, a whole file arrives through it, so the
+  // test fails instead of waiting for ever.
+  std::atomic<bool> done = false;
+  std::thread writer([&] {
+    const QByteArray bytes = In4Fixture().bytes();
+    while (!done) {
+      const int fd = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        [[maybe_unused]] const auto written = ::write(fd, bytes.constData(), size_t(bytes.size()));
+        ::close(fd);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  file.LoadSettings();
+  done = true;
+  writer.join();
+  EXPECT_EQ(host.errors, QStringList{settingsErrorBox(75)});
 }
 
 TEST_F(SettingsFileTest, saveWritesAFileOfTheFullLayoutOnTheFirstRun) {
