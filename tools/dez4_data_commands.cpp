@@ -109,12 +109,6 @@ const char *const kHelp =
     "  1, 2, 3, ...\n"
     "  Exit codes: 0 success, 1 a problem with the data, 2 a usage mistake.\n";
 
-int usageError(QTextStream &err, const QString &text) {
-  err << "dez4-data: " << text << '\n'
-      << toolText("Try \"dez4-data --help\".", "「dez4-data --help」で使い方を表示します。") << '\n';
-  return kToolUsageError;
-}
-
 QByteArray readHead(const QString &path) {
   QFile file(path);
   // Enough to tell text from fare data; a fare file is never longer than this matters.
@@ -141,7 +135,7 @@ void printWarnings(const QString &input, const std::vector<FareCsvWarning> &warn
 
 int dump(const QStringList &args, QTextStream &out, QTextStream &err) {
   if (args.size() != 1)
-    return usageError(err, toolText("dump needs one FILE.hy3", "dump には .hy3 ファイルを1つ指定します"));
+    return reportUsageError(err, toolText("dump needs one FILE.hy3", "dump には .hy3 ファイルを1つ指定します"));
   const FareFileData data = readFareFile(args[0], 0);
   if (!data.result.ok()) {
     err << args[0] << ": " << data.result.message << '\n';
@@ -160,7 +154,7 @@ int build(const QStringList &args, QTextStream &out, QTextStream &err) {
   for (qsizetype i = 0; i < args.size(); ++i) {
     if (args[i] == QLatin1String("-o")) {
       if (i + 1 >= args.size())
-        return usageError(err, toolText("-o needs a file name", "-o の後にファイル名が必要です"));
+        return reportUsageError(err, toolText("-o needs a file name", "-o の後にファイル名が必要です"));
       output = args[++i];
     } else if (args[i] == QLatin1String("--strict")) {
       strict = true;
@@ -169,12 +163,12 @@ int build(const QStringList &args, QTextStream &out, QTextStream &err) {
     } else if (input.isEmpty()) {
       input = args[i];
     } else {
-      return usageError(err,
+      return reportUsageError(err,
                         toolText("unexpected argument \"%1\"", "余分な引数「%1」があります").arg(args[i]));
     }
   }
   if (input.isEmpty())
-    return usageError(err, toolText("build needs a FILE.csv", "build には CSV ファイルを指定します"));
+    return reportUsageError(err, toolText("build needs a FILE.csv", "build には CSV ファイルを指定します"));
   if (output.isEmpty()) {
     const QFileInfo info(input);
     output = info.dir().filePath(info.completeBaseName() + QStringLiteral(".hy3"));
@@ -272,17 +266,17 @@ int check(const QStringList &args, QTextStream &out, QTextStream &err) {
       bool ok = false;
       section = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
       if (!ok || section < 1 || section > 300)
-        return usageError(err, toolText("--section needs a number from 1 to 300",
+        return reportUsageError(err, toolText("--section needs a number from 1 to 300",
                                         "--section には 1～300 の数を指定します"));
     } else if (path.isEmpty()) {
       path = args[i];
     } else {
-      return usageError(err,
+      return reportUsageError(err,
                         toolText("unexpected argument \"%1\"", "余分な引数「%1」があります").arg(args[i]));
     }
   }
   if (path.isEmpty())
-    return usageError(err, toolText("check needs a FILE.hy3", "check には .hy3 ファイルを指定します"));
+    return reportUsageError(err, toolText("check needs a FILE.hy3", "check には .hy3 ファイルを指定します"));
 
   const FareFileData data = readFareFile(path, section);
   const int announced = data.result.announcedRows;
@@ -323,8 +317,14 @@ int check(const QStringList &args, QTextStream &out, QTextStream &err) {
 
 }  // namespace
 
+int reportUsageError(QTextStream &err, const QString &text) {
+  err << "dez4-data: " << text << '\n'
+      << toolText("Try \"dez4-data --help\".", "「dez4-data --help」で使い方を表示します。") << '\n';
+  return kToolUsageError;
+}
+
 int runDez4Data(const QStringList &arguments, QTextStream &out, QTextStream &err) {
-  if (arguments.isEmpty()) return usageError(err, toolText("no command given", "コマンドがありません"));
+  if (arguments.isEmpty()) return reportUsageError(err, toolText("no command given", "コマンドがありません"));
   const QString command = arguments[0];
   const QStringList rest = arguments.mid(1);
   if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
@@ -339,7 +339,7 @@ int runDez4Data(const QStringList &arguments, QTextStream &out, QTextStream &err
   if (command == QLatin1String("sample-settings")) return sampleSettings(rest, out, err);
   if (command == QLatin1String("ticket")) return runTicketCommand(rest, out, err);
   if (command == QLatin1String("reading")) return runReadingCommand(rest, out, err);
-  return usageError(err, toolText("unknown command \"%1\"", "不明なコマンド「%1」です").arg(command));
+  return reportUsageError(err, toolText("unknown command \"%1\"", "不明なコマンド「%1」です").arg(command));
 }
 
 }  // namespace dez4

@@ -20,12 +20,6 @@ namespace dez4 {
 
 namespace {
 
-int usage(QTextStream &err, const QString &text) {
-  err << "dez4-data: " << text << '\n'
-      << toolText("Try \"dez4-data --help\".", "「dez4-data --help」で使い方を表示します。") << '\n';
-  return kToolUsageError;
-}
-
 QString name(const GtfsFeed &feed, int stop) { return feed.stops[std::size_t(stop)].name; }
 
 // A text field of broadcast data: quoted when it holds a comma or starts with
@@ -104,7 +98,7 @@ int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err) {
   for (qsizetype i = 0; i < args.size(); ++i) {
     if (args[i] == QLatin1String("--out") || args[i] == QLatin1String("--route")) {
       if (i + 1 >= args.size())
-        return usage(err, toolText("%1 needs a value", "%1 の後に値が必要です").arg(args[i]));
+        return reportUsageError(err, toolText("%1 needs a value", "%1 の後に値が必要です").arg(args[i]));
       if (args[i] == QLatin1String("--out"))
         outDir = args[++i];
       else
@@ -112,11 +106,11 @@ int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err) {
     } else if (feedPath.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
       feedPath = args[i];
     } else {
-      return usage(err, toolText("unexpected argument \"%1\"", "余分な引数「%1」があります").arg(args[i]));
+      return reportUsageError(err, toolText("unexpected argument \"%1\"", "余分な引数「%1」があります").arg(args[i]));
     }
   }
   if (feedPath.isEmpty() || outDir.isEmpty())
-    return usage(err, toolText("import-gtfs needs a FEED and --out DIR",
+    return reportUsageError(err, toolText("import-gtfs needs a FEED and --out DIR",
                                "import-gtfs にはフィードと --out フォルダーを指定します"));
   if (QFileInfo(outDir).exists() && !QFileInfo(outDir).isDir()) {
     err << outDir << ": " << toolText("is a file, not a folder", "フォルダーではなくファイルです") << '\n';

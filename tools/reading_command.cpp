@@ -11,12 +11,6 @@ namespace dez4 {
 
 namespace {
 
-int usage(QTextStream &err, const QString &text) {
-  err << "dez4-data: " << text << '\n'
-      << toolText("Try \"dez4-data --help\".", "「dez4-data --help」で使い方を表示します。") << '\n';
-  return kToolUsageError;
-}
-
 }  // namespace
 
 int runReadingCommand(const QStringList &arguments, QTextStream &out, QTextStream &err) {
@@ -25,14 +19,14 @@ int runReadingCommand(const QStringList &arguments, QTextStream &out, QTextStrea
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == QLatin1String("--readings")) {
       if (i + 1 >= arguments.size() || !readingsPath.isEmpty())
-        return usage(
+        return reportUsageError(
             err, toolText("--readings needs one file name", "--readings の後にファイル名を1つ指定します"));
       readingsPath = arguments[++i];
     } else {
       texts.append(arguments[i]);
     }
   }
-  if (texts.isEmpty()) return usage(err, toolText("reading needs a TEXT", "reading には文字列を指定します"));
+  if (texts.isEmpty()) return reportUsageError(err, toolText("reading needs a TEXT", "reading には文字列を指定します"));
 
   ReadingsTable readings;
   if (!readingsPath.isEmpty()) {

@@ -25,12 +25,8 @@ constexpr int kBoardHeightPixels = 314;
 constexpr int kGapPixels = 40;
 
 int usage(QTextStream &err) {
-  err << "dez4-data: "
-      << toolText("sample-settings needs --samples DIR --sounds DIR -o FILE",
-                  "sample-settings には --samples フォルダー --sounds フォルダー -o ファイル を指定します")
-      << '\n'
-      << toolText("Try \"dez4-data --help\".", "「dez4-data --help」で使い方を表示します。") << '\n';
-  return kToolUsageError;
+  return reportUsageError(err, toolText("sample-settings needs --samples DIR --sounds DIR -o FILE",
+                                        "sample-settings には --samples フォルダー --sounds フォルダー -o ファイル を指定します"));
 }
 
 }  // namespace

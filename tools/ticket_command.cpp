@@ -28,12 +28,6 @@ struct DrawOptions {
   std::int32_t company = -1;
 };
 
-int usage(QTextStream &err, const QString &text) {
-  err << "dez4-data ticket: " << text << '\n'
-      << toolText("Try \"dez4-data --help\".", "「dez4-data --help」で使い方を表示します。") << '\n';
-  return kToolUsageError;
-}
-
 int notAPlugin(QTextStream &err, const QString &path, const QString &reason) {
   err << path << ": " << QStringLiteral("指定したファイルはプラグインでないか、内容が不正です") << '\n'
       << "  " << reason << '\n';
@@ -81,14 +75,14 @@ int runTicketCommand(const QStringList &args, QTextStream &out, QTextStream &err
     const QString &a = args[i];
     if (!a.startsWith(u'-') || a == u"-") {
       if (!o.plugin.isEmpty())
-        return usage(err, toolText("one PLUGIN only", "プラグインは1つだけ指定します"));
+        return reportUsageError(err, toolText("one PLUGIN only", "プラグインは1つだけ指定します"));
       o.plugin = a;
       continue;
     }
-    if (i + 1 >= args.size()) return usage(err, toolText("%1 needs a value", "%1 には値が要ります").arg(a));
+    if (i + 1 >= args.size()) return reportUsageError(err, toolText("%1 needs a value", "%1 には値が要ります").arg(a));
     const QString value = args[++i];
     auto bad = [&] {
-      return usage(err,
+      return reportUsageError(err,
                    toolText("bad value for %1: \"%2\"", "%1 の値「%2」が正しくありません").arg(a, value));
     };
     if (a == u"-o") {
@@ -119,13 +113,13 @@ int runTicketCommand(const QStringList &args, QTextStream &out, QTextStream &err
       if (!n) return bad();
       o.company = std::int32_t(*n);
     } else {
-      return usage(err, toolText("unknown option \"%1\"", "不明なオプション「%1」です").arg(a));
+      return reportUsageError(err, toolText("unknown option \"%1\"", "不明なオプション「%1」です").arg(a));
     }
   }
   if (o.plugin.isEmpty())
-    return usage(err, toolText("ticket needs a PLUGIN", "ticket にはプラグインを指定します"));
+    return reportUsageError(err, toolText("ticket needs a PLUGIN", "ticket にはプラグインを指定します"));
   if (o.output.isEmpty())
-    return usage(err, toolText("ticket needs -o OUT.png", "ticket には -o 出力.png を指定します"));
+    return reportUsageError(err, toolText("ticket needs -o OUT.png", "ticket には -o 出力.png を指定します"));
   return draw(o, err);
 }
 

@@ -6,31 +6,19 @@
 #include <QTemporaryDir>
 
 #include "route/data_io.h"
+#include "tests/tools/tool_run.h"
 
 namespace dez4 {
 namespace {
 
-struct ToolRun {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+using test::ToolRun;
 
 class Dez4DataTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
   ToolRun run(const QStringList &arguments, const QString &lang = QStringLiteral("C")) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LANG"), lang);
-    env.insert(QStringLiteral("LC_ALL"), lang);
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(dir_.path());
-    process.start(QStringLiteral(DEZ4_DATA_PROGRAM), arguments);
-    EXPECT_TRUE(process.waitForFinished(20000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return test::runProgram(QStringLiteral(DEZ4_DATA_PROGRAM), arguments, lang, dir_.path());
   }
 
   QString path(const char *name) const { return dir_.filePath(QString::fromUtf8(name)); }

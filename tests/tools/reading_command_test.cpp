@@ -6,25 +6,16 @@
 #include <QTemporaryDir>
 
 #include "platform/cp932.h"
+#include "tests/tools/tool_run.h"
 
 namespace dez4 {
 namespace {
 
-struct ToolRun {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+using test::ToolRun;
 
 ToolRun run(const QStringList &arguments) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-  process.setProcessEnvironment(env);
-  process.start(QStringLiteral(DEZ4_DATA_PROGRAM), QStringList{QStringLiteral("reading")} + arguments);
-  EXPECT_TRUE(process.waitForFinished(20000));
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
+  return test::runProgram(QStringLiteral(DEZ4_DATA_PROGRAM), QStringList{QStringLiteral("reading")} + arguments,
+                          QStringLiteral("C.UTF-8"));
 }
 
 TEST(ReadingCommandTest, printsOneReadingPerText) {

@@ -6,25 +6,15 @@
 #include <QTemporaryDir>
 
 #include "tests/ticket/barcode_reader.h"
+#include "tests/tools/tool_run.h"
 
 namespace dez4 {
 namespace {
 
-struct ToolRun {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+using test::ToolRun;
 
 ToolRun runTool(const QStringList &arguments) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-  process.setProcessEnvironment(env);
-  process.start(QStringLiteral(DEZ4_DATA_PROGRAM), arguments);
-  EXPECT_TRUE(process.waitForFinished(20000));
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
+  return test::runProgram(QStringLiteral(DEZ4_DATA_PROGRAM), arguments);
 }
 
 const QString kBarcode = QStringLiteral(DEZ4_SAMPLES "/plugins/barcode.4SP");
