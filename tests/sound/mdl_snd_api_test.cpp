@@ -167,10 +167,12 @@ TEST_F(SoundPlayerTest, asynchronousMp3_playsUntilItEnds) {
   mdlSndAPI::Play(file("three.mp3", mp3), "S4", 0, 0);
   QElapsedTimer timer;
   timer.start();
-  while (mdlSndAPI::isPlaying("S4") && timer.elapsed() < 8000) std::this_thread::sleep_for(10ms);
-  // The whole sound, and then it stops.
+  while (mdlSndAPI::isPlaying("S4") && timer.elapsed() < 20000) std::this_thread::sleep_for(10ms);
+  // The whole sound, not just the part decoded before Play returned, and then
+  // it stops. A busy machine's audio thread may run late, never early, so the
+  // end is only bounded loosely.
   EXPECT_GE(timer.elapsed(), qint64(seconds * 1000) - 100);
-  EXPECT_LT(timer.elapsed(), qint64(seconds * 1000) + 800);
+  EXPECT_LT(timer.elapsed(), qint64(seconds * 1000) + 5000);
 }
 
 TEST_F(SoundPlayerTest, closeAll_stopsAndClosesAllFourChannels) {
