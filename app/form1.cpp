@@ -73,7 +73,12 @@ Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     degit_[std::size_t(n)] = slot;
   }
   for (int n = 0; n <= kSlotCount; ++n)
-    connect(degit_[std::size_t(n)], &M_Degit::DblClick, this, [this, n] { Degit_DblClick(n); });
+    connect(degit_[std::size_t(n)], &M_Degit::DblClick, this, [this, n] {
+      if (runInTurn_)
+        runInTurn_([this, n] { Degit_DblClick(n); });
+      else
+        Degit_DblClick(n);
+    });
 
   const QVariantMap clockLayout{{QStringLiteral("Keta"), 2}, {QStringLiteral("DegitSize"), 0}};
   for (int i = 0; i < 2; ++i) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "app/board_label.h"
 #include "settings/settings_file_records.h"
@@ -43,6 +44,12 @@ class Form1 : public QWidget {
 
   // The window disabled while a slot's digit settings dialog is open.
   void setControlPanel(QWidget *controlPanel) { controlPanel_ = controlPanel; }
+
+  // Runs a slot's double-click in the control panel's turn, so that one made
+  // during the lamp test opens its dialog after it, over the finished board.
+  // Without a runner the double-click is handled at once.
+  using TurnRunner = std::function<void(std::function<void()>)>;
+  void setTurnRunner(TurnRunner runner) { runInTurn_ = std::move(runner); }
 
   // Blanks the forty fare slots (each shows its unlit pattern); the clock
   // digits are left alone.
@@ -87,6 +94,7 @@ class Form1 : public QWidget {
   ChimeiCtl_C2 *chimeiCtl_ = nullptr;
   QImage picture_;
   QPointer<QWidget> controlPanel_;
+  TurnRunner runInTurn_;
   BoardFormInfo formInfo_;
   // Without a system move the window follows the mouse itself.
   bool followingMouse_ = false;

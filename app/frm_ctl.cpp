@@ -81,9 +81,10 @@ frmCtl::frmCtl(Form1 &board, Settings &settings, QWidget *parent)
   saveSettings_ = [] {};
   endProgram_ = [] { QCoreApplication::exit(0); };
   speechEngineFactory_ = [] { return std::unique_ptr<SpeechEngine>(EspeakSpeechEngine::create()); };
+  board_.setTurnRunner([this](std::function<void()> handler) { runInTurn(std::move(handler)); });
 }
 
-frmCtl::~frmCtl() = default;
+frmCtl::~frmCtl() { board_.setTurnRunner({}); }
 
 QFrame *frmCtl::Frame1(int i) const { return frame1_[size_t(i)]; }
 

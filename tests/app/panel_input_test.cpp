@@ -230,6 +230,33 @@ TEST_F(PanelInputTest, closeDuringTheLampTestAsksAfterIt) {
   EXPECT_TRUE(panel.isVisible());
 }
 
+// A slot double-clicked during the lamp test opens its digit settings after
+// it, over the finished board: not over the new fares with "系統設定" still
+// on the line.
+TEST_F(PanelInputTest, slotDoubleClickedDuringTheLampTestOpensItsSettingsAfterIt) {
+  writeNumberedRoute(QStringLiteral("3.hy3"), 6);
+  QStringList opened;
+  SupportDialogHooks dialogs;
+  dialogs.dlg100 = [&](QWidget *, std::int16_t, std::int16_t &, std::int16_t &, std::int16_t &) {
+    opened << line().shownText() + QStringLiteral(" ") + slot(1).toText() + QStringLiteral(" ") +
+                  QString::number(panel.isEnabled());
+    return 0;
+  };
+  setSupportDialogHooks(dialogs);
+  duringLampTest([&] {
+    M_Degit *five = board.Degit(5);
+    const QPointF at = QRectF(five->rect()).center();
+    QCoreApplication::postEvent(five, new QMouseEvent(QEvent::MouseButtonDblClick, at, five->mapToGlobal(at),
+                                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    queueClick(panel.Command2(1));
+  });
+  setRoute(QStringLiteral("3"), QStringLiteral("1"));
+  // The settings came first, then the step the later click asked for.
+  EXPECT_EQ(opened, QStringList{QStringLiteral("停留所1 101 0")});
+  EXPECT_EQ(line().shownText(), QStringLiteral("停留所2"));
+  EXPECT_TRUE(panel.isEnabled());
+}
+
 TEST_F(PanelInputTest, displayClearDuringTheLampTestLeavesABlankBoard) {
   writeNumberedRoute(QStringLiteral("3.hy3"), 6);
   duringLampTest([&] { queueClick(panel.Check1()); });
