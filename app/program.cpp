@@ -56,6 +56,11 @@ void Program::start() {
   board_.applyRoundedRegion();
   board_.show();
   board_.update();
+  // The board is shown after the panel (it had to be placed first); the
+  // panel goes in front again and takes the keys, so that a panel standing
+  // where the board stands is never hidden behind it.
+  panel_.raise();
+  panel_.activateWindow();
 
   // The window manager adds the panel's frame only once it is shown; place
   // it again then, so that its frame meets the corner too. A panel that has

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -69,6 +70,18 @@ TEST(ProgramStart, panelSitsInTheAvailableAreaAndIsPlacedAgainOnlyWhereStartUpPu
       EXPECT_EQ(panel.frameGeometry().bottomRight(), QPoint(799, 529));
   }
   setScreenAreaHook({});
+}
+
+// Start-up ends with the control panel in front and active, although the
+// board is shown after it: a panel that a settings file puts where the board
+// stands is not hidden behind it, and the keys go to the panel.
+TEST(ProgramStart, controlPanelEndsInFrontOfTheBoard) {
+  MessageRecorder messages;
+  auto program = std::make_unique<Program>();
+  program->start();
+  frmCtl &panel = program->controlPanel();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&panel, 1000));
+  EXPECT_EQ(QApplication::activeWindow(), &panel);
 }
 
 TEST(ProgramStart, closingTheBoardItselfIsRefused) {
