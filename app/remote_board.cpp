@@ -34,16 +34,18 @@ bool RemoteBoard::listen(const ServeAddress &where) {
     return false;
   }
   where_ = where;
-  if (!where.isLoopback()) {
-    print(
-        stderr,
-        QStringLiteral(
-            "dez4: 警告: 盤面はネットワークから見えます（%1）。操作パネルの鍵を知る人は誰でも操作できます。\n"
-            "dez4: warning: the board is reachable from the network (%1); "
-            "anyone with the panel's key can drive it.\n")
-            .arg(where.address.toString()));
-  }
+  print(stderr, networkWarning(where));
   return true;
+}
+
+QString RemoteBoard::networkWarning(const ServeAddress &where) {
+  if (where.isLoopback()) return {};
+  return QStringLiteral(
+             "dez4: 警告: "
+             "盤面はネットワークから見えます（%1）。操作パネルの鍵を知る人は誰でも操作できます。\n"
+             "dez4: warning: the board is reachable from the network (%1); "
+             "anyone with the panel's key can drive it.\n")
+      .arg(where.address.toString());
 }
 
 QString RemoteBoard::addressLines() const {

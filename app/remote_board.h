@@ -29,6 +29,10 @@ class RemoteBoard {
   RemoteBoardServer &server() { return *server_; }
   RemoteBoardBridge *bridge() { return bridge_.get(); }
 
+  // What standard error says for an address other machines can reach;
+  // empty for a loopback address.
+  static QString networkWarning(const ServeAddress &where);
+
   // The lines printed at start: "board: http://…/" and "panel: http://…/panel?key=…".
   QString addressLines() const;
 

@@ -111,6 +111,17 @@ TEST_F(RemoteBoardTest, theStripOfAVeryLongNameIsSentOnlyUpToItsLimit) {
             line.strip().copy(0, 0, strip.width(), strip.height()));
 }
 
+TEST(RemoteBoardWarning, isGivenForEveryAddressButLoopback) {
+  for (const char *quiet : {"8080", "127.0.0.1:1", "127.5.6.7:1", "localhost:1", "[::1]:1"})
+    EXPECT_EQ(RemoteBoard::networkWarning(*parseServeAddress(QString::fromLatin1(quiet))), QString())
+        << quiet;
+  for (const char *loud : {"0.0.0.0:1", "192.168.1.5:1", "[::]:1", "[fe80::1]:1"}) {
+    const QString warning = RemoteBoard::networkWarning(*parseServeAddress(QString::fromLatin1(loud)));
+    EXPECT_TRUE(warning.contains(QStringLiteral("warning: the board is reachable from the network"))) << loud;
+    EXPECT_TRUE(warning.contains(QStringLiteral("警告: 盤面はネットワークから見えます"))) << loud;
+  }
+}
+
 TEST_F(RemoteBoardTest, aPressOnADisabledButtonDoesNothing) {
   ASSERT_FALSE(panel().Command2(1)->isEnabled());
   press(PanelCommand::StopForward);
