@@ -230,6 +230,11 @@ int RemoteBoardServer::viewerCount() const {
                            [](const RemoteClient *c) { return c->kind() == RemoteClient::Kind::Viewer; }));
 }
 
+int RemoteBoardServer::pagesBehind() const {
+  return int(
+      std::count_if(clients_.cbegin(), clients_.cend(), [](const RemoteClient *c) { return c->behind(); }));
+}
+
 int RemoteBoardServer::operatorCount() const { return int(clients_.size()) - viewerCount(); }
 
 void RemoteBoardServer::sendToViewers(const QByteArray &message) {

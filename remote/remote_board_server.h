@@ -85,6 +85,8 @@ class RemoteBoardServer : public QObject {
   qsizetype boardMessageSize() { return board_.isNull() ? 0 : boardMessage().size(); }
 
   int viewerCount() const;
+  // Pages that stopped reading and are sent nothing until they catch up.
+  int pagesBehind() const;
   int operatorCount() const;
   int openConnections() const;
 

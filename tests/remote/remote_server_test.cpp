@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QtEndian>
 #include <memory>
@@ -158,6 +159,40 @@ TEST_F(RemoteServerTest, aBadMessageClosesItsConnectionAndNothingRuns) {
   ASSERT_TRUE(good.open(ws(QString::fromLatin1(panelPath))));
   good.socket.sendTextMessage(QStringLiteral(R"({"press":"forward"})"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }));
+}
+
+TEST_F(RemoteServerTest, aPageThatStopsReadingIsHeldBackUntilItHasCaughtUp) {
+  // A page that reads only a little: its own buffer fills, then the system's.
+  QTcpSocket page;
+  page.setReadBufferSize(1024);
+  page.connectToHost(QHostAddress::LocalHost, server.port());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page.state() == QAbstractSocket::ConnectedState; }));
+  page.write(
+      "GET /ws/board HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.viewerCount() == 1; }));
+
+  // Boards that do not pack: about 2 MB each.
+  QRandomGenerator random(7);
+  QImage noise(1000, 500, QImage::Format_ARGB32);
+  for (int i = 0; i < 40 && server.pagesBehind() == 0; ++i) {
+    for (int y = 0; y < noise.height(); ++y)
+      random.fillRange(reinterpret_cast<quint32 *>(noise.scanLine(y)), noise.width());
+    server.setBoard(noise);
+    QTest::qWait(20);
+  }
+  ASSERT_EQ(server.pagesBehind(), 1);
+
+  // Reading everything again, it catches up and is sent to again.
+  page.setReadBufferSize(0);
+  QByteArray received;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        received += page.readAll();
+        return server.pagesBehind() == 0;
+      },
+      20000));
+  EXPECT_EQ(server.viewerCount(), 1);
 }
 
 TEST_F(RemoteServerTest, connectionsBeyondSixtyFourAreRefused) {
