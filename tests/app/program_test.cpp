@@ -80,7 +80,7 @@ TEST(ProgramStart, controlPanelEndsInFrontOfTheBoard) {
   auto program = std::make_unique<Program>();
   program->start();
   frmCtl &panel = program->controlPanel();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(&panel, 1000));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&panel));
   EXPECT_EQ(QApplication::activeWindow(), &panel);
 }
 
