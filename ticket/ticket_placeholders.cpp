@@ -21,7 +21,7 @@ std::optional<PlaceholderKind> kindOf(const QString &name) {
   return std::nullopt;
 }
 
-// Reads "name" or "name:spec" (the text between the braces).
+// Reads "name" or "name:width" (the text between the braces).
 std::optional<Placeholder> parsePlaceholder(const QString &inside, QString *problem) {
   const qsizetype colon = inside.indexOf(u':');
   Placeholder p;
@@ -34,15 +34,15 @@ std::optional<Placeholder> parsePlaceholder(const QString &inside, QString *prob
   p.kind = *kind;
   if (colon < 0) return p;
 
-  const QString spec = inside.mid(colon + 1);
-  const bool zeroPadded = spec.size() == 2 && spec[0] == u'0' && spec[1] >= u'1' && spec[1] <= u'9';
-  const bool cut = spec.size() == 1 && spec[0] >= u'1' && spec[0] <= u'9';
+  const QString width = inside.mid(colon + 1);
+  const bool zeroPadded = width.size() == 2 && width[0] == u'0' && width[1] >= u'1' && width[1] <= u'9';
+  const bool cut = width.size() == 1 && width[0] >= u'1' && width[0] <= u'9';
   if (p.kind == PlaceholderKind::Number && zeroPadded) {
-    p.width = spec[1].digitValue();
+    p.width = width[1].digitValue();
     return p;
   }
   if (p.kind == PlaceholderKind::Text && cut) {
-    p.width = spec[0].digitValue();
+    p.width = width[0].digitValue();
     return p;
   }
   *problem = p.kind == PlaceholderKind::Number ? QStringLiteral("{%1}: a number takes :01 to :09").arg(inside)
