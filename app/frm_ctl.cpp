@@ -51,9 +51,17 @@ QRegion keypadKeyRegion() {
   return region;
 }
 
-QString selectedText(const DigitList *list) {
-  const QList<QListWidgetItem *> selected = list->selectedItems();
-  return selected.isEmpty() ? QString() : selected.first()->text();
+// The digits a row of lists reads, from the first list with a selection on:
+// a list after it that was never turned shows a digit (its "0") and counts
+// as that digit, so the route set is the one the panel reads (00305 with the
+// fourth list untouched is 305, not 35). Lists before the first selected one
+// add nothing, as leading zeros; no selection at all reads as "".
+template <std::size_t N>
+QString shownDigits(const std::array<DigitList *, N> &lists) {
+  QString digits;
+  for (const DigitList *list : lists)
+    if (!digits.isEmpty() || !list->selectedItems().isEmpty()) digits += QString::number(list->shownDigit());
+  return digits;
 }
 
 }  // namespace
@@ -348,8 +356,8 @@ void frmCtl::Command1_Click(int index) {
   QString routeText;
   QString sectionText;
   if (index == 0) {
-    for (const DigitList *list : list2_) routeText += selectedText(list);
-    for (const DigitList *list : list3_) sectionText += selectedText(list);
+    routeText = shownDigits(list2_);
+    sectionText = shownDigits(list3_);
   } else {
     routeText = label2_[0]->text();
     sectionText = label2_[2]->text();

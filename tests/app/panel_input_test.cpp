@@ -100,6 +100,39 @@ TEST_F(PanelInputTest, wheelTurnsADigitListLikeASpinBoxAndSelectsWhatItShows) {
   EXPECT_TRUE(messages.empty());
 }
 
+// A list never turned shows "0"; once a list before it is turned, that 0
+// counts, so the route set is the one the panel reads: 00305 with the fourth
+// list untouched is route 305, not 35. Lists before the first turned one add
+// nothing, as leading zeros.
+TEST_F(PanelInputTest, untouchedListAfterATurnedOneCountsAsTheZeroItShows) {
+  const struct {
+    const char *what;
+    std::vector<std::pair<int, int>> routeTurns, sectionTurns;  // (list, notches up)
+    const char *routeNo;
+    int section;
+  } cases[] = {
+      {"a gap inside the route", {{2, 3}, {4, 5}}, {{2, 1}}, "305", 1},
+      {"only the first digit turned", {{0, 1}}, {{0, 1}}, "10000", 100},
+      {"only the last digits turned", {{3, 1}, {4, 2}}, {{1, 2}}, "12", 20},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (DigitList *list : {panel.List2(0), panel.List2(1), panel.List2(2), panel.List2(3), panel.List2(4),
+                            panel.List3(0), panel.List3(1), panel.List3(2)}) {
+      list->clearSelection();
+      list->scrollToTop();
+    }
+    for (auto [list, notches] : c.routeTurns) wheel(panel.List2(list), notches);
+    for (auto [list, notches] : c.sectionTurns) wheel(panel.List3(list), notches);
+    writeNumberedRoute(QString::fromLatin1(c.routeNo) + QStringLiteral(".hy3"), c.section + 1);
+    click(panel.Command1(0));
+    EXPECT_EQ(route().RouteNo, QString::fromLatin1(c.routeNo));
+    EXPECT_EQ(route().SectionNo, c.section);
+    EXPECT_EQ(route().RowCount, c.section + 1) << "the route the panel reads was loaded";
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(PanelInputTest, arrowKeysTurnTheFocusedListAndSelectTheDigitTheyBring) {
   DigitList *section = panel.List2(1);
   section->setFocus();
