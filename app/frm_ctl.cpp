@@ -205,6 +205,7 @@ void frmCtl::buildAnnouncementGroup() {
   tapeGroup_ = std::make_unique<TapeGroup>(
       this, TapeGroup::Controls{grpMTape_, cmdTapeBack_, cmdTapeNext_, cmdTapeStop_, cmdTapeSet_}, settings_,
       [this](int index) { Command2_Click(index); });
+  tapeGroup_->setTurnRunner([this](std::function<void()> handler) { runInTurn(std::move(handler)); });
 }
 
 void frmCtl::buildBacklight() {

@@ -18,10 +18,10 @@ TapeGroup::TapeGroup(QWidget *owner, Controls controls, const Settings &settings
     VoiceAdjustDialog dialog(engine, dialogOwner);
     dialog.exec();
   };
-  connect(controls_.next, &QPushButton::clicked, this, [this] { tape_.TapeNext(); });
-  connect(controls_.back, &QPushButton::clicked, this, [this] { tape_.TapeBack(); });
-  connect(controls_.stop, &QPushButton::clicked, this, [this] { tape_.TapeStop(); });
-  connect(controls_.adjust, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
+  connect(controls_.next, &QPushButton::clicked, this, [this] { runInTurn_([this] { tape_.TapeNext(); }); });
+  connect(controls_.back, &QPushButton::clicked, this, [this] { runInTurn_([this] { tape_.TapeBack(); }); });
+  connect(controls_.stop, &QPushButton::clicked, this, [this] { runInTurn_([this] { tape_.TapeStop(); }); });
+  connect(controls_.adjust, &QPushButton::clicked, this, [this] { runInTurn_([this] { cmdTapeSet_Click(); }); });
 }
 
 TapeGroup::~TapeGroup() = default;

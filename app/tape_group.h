@@ -47,6 +47,11 @@ class TapeGroup : public QObject, private TapeHost {
     runAdjustDialog_ = std::move(runner);
   }
 
+  // The four buttons' handlers run in the control panel's turn, never inside
+  // another handler (a press during the lamp test runs after it).
+  using TurnRunner = std::function<void(std::function<void()>)>;
+  void setTurnRunner(TurnRunner runner) { runInTurn_ = std::move(runner); }
+
   // "調整": the engine's adjustment dialog titled "音声の調節".
   void cmdTapeSet_Click();
 
@@ -65,6 +70,7 @@ class TapeGroup : public QObject, private TapeHost {
   const Settings &settings_;
   std::function<void(int)> stepStop_;
   std::function<void(QWidget *, SpeechEngine &)> runAdjustDialog_;
+  TurnRunner runInTurn_ = [](std::function<void()> handler) { handler(); };
   // Last, so that it goes first: it waits for an engine still being created,
   // whose worker may still post to this object.
   mdlM_Tape tape_;

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,7 @@
 
 #include "app/form1.h"
 #include "app/frm_ctl.h"
+#include "platform/system_services.h"
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
 #include "settings/settings.h"
@@ -64,6 +66,25 @@ class ControlPanelTest : public ::testing::Test {
   void setRoute(const QString &route, const QString &section) {
     typeOnKeypad(QStringLiteral("R") + route + QStringLiteral("S") + section);
     click(panel.Command1(1));
+  }
+
+  // A click that waits in the window system's queue until the next event pass.
+  static void queueClick(QWidget *button) {
+    const QPointF at = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(at);
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  }
+  // Runs the action during the lamp test's three-second pause.
+  void duringLampTest(std::function<void()> action) {
+    SystemHooks hooks = systemHooks();
+    hooks.sleep = [action, sleep = hooks.sleep](int ms) {
+      sleep(ms);
+      if (ms == 3000) action();
+    };
+    setSystemHooks(hooks);
   }
 
   DegitValue slot(int i) { return board.Degit(i)->Value(); }

@@ -45,25 +45,6 @@ class PanelInputTest : public ControlPanelTest {
     const QModelIndex top = list->indexAt(QPoint(1, 1));
     return top.isValid() ? top.data().toString() : QString();
   }
-  // A click that waits in the window system's queue until the next event pass.
-  static void queueClick(QWidget *button) {
-    const QPointF at = QRectF(button->rect()).center();
-    const QPointF global = button->mapToGlobal(at);
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                        Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
-                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-  }
-  // Runs the action during the lamp test's three-second pause.
-  void duringLampTest(std::function<void()> action) {
-    SystemHooks hooks = systemHooks();
-    hooks.sleep = [action, sleep = hooks.sleep](int ms) {
-      sleep(ms);
-      if (ms == 3000) action();
-    };
-    setSystemHooks(hooks);
-  }
-
   QString resetSound;
 };
 

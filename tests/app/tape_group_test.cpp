@@ -101,6 +101,26 @@ TEST_F(TapeGroupTest, route115_forwardSpeaksTheFirstLineAndItsLinkStepsTheBoard)
   EXPECT_EQ(engineLog, QStringList({"stop"}));
 }
 
+// The voice buttons wait their turn as the panel's other buttons do: pressed
+// during the lamp test, they act on the finished board.
+TEST_F(TapeGroupTest, pressesDuringTheLampTestRunAfterIt) {
+  writeNumberedRoute(QStringLiteral("115.hy3"), 5);
+  writeBroadcast(QStringLiteral("115"), QStringLiteral("次は停留所2です,1,0\r\n"));
+  QStringList order;
+  panel.tapeGroup().setAdjustDialogRunner(
+      [&](QWidget *, SpeechEngine &) { order << QStringLiteral("調整 over ") + line().shownText(); });
+  duringLampTest([&] {
+    queueClick(panel.cmdTapeSet());
+    queueClick(panel.cmdTapeNext());
+  });
+  setRoute(QStringLiteral("115"), QStringLiteral("1"));
+  // Not over the new fares with "系統設定" still on the line.
+  EXPECT_EQ(order, QStringList{QStringLiteral("調整 over 停留所1")});
+  EXPECT_EQ(spoken(), QStringList({"次は停留所2です"}));
+  EXPECT_EQ(route().CurrentStop, 1);
+  EXPECT_EQ(line().shownText(), QStringLiteral("停留所2"));
+}
+
 TEST_F(TapeGroupTest, backStepUsesS2AndItsLinkStepsBack) {
   writeNumberedRoute(QStringLiteral("7.hy3"), 5);
   writeBroadcast(QStringLiteral("7"), QStringLiteral("一,1,1\r\n二,1,1\r\n"));
