@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -16,11 +18,23 @@
 namespace dez4::test {
 namespace {
 
+// The program reads and writes the settings file beside itself: a copy in a
+// folder of its own keeps a user's file in the build folder (./scripts/run
+// makes one) out of these tests, and these tests out of it.
+QString programCopy() {
+  static QTemporaryDir folder;
+  static const QString copy = [] {
+    const QString path = folder.filePath(QStringLiteral("dez4"));
+    return QFile::copy(QStringLiteral(DEZ4_EXECUTABLE), path) ? path : QStringLiteral(DEZ4_EXECUTABLE);
+  }();
+  return copy;
+}
+
 class ServedProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     program.setProcessChannelMode(QProcess::SeparateChannels);
-    program.start(QStringLiteral(DEZ4_EXECUTABLE),
+    program.start(programCopy(),
                   {QStringLiteral("--serve"), QStringLiteral("127.0.0.1:0")});
     ASSERT_TRUE(program.waitForStarted(10000));
     ASSERT_TRUE(QTest::qWaitFor(
@@ -110,7 +124,7 @@ TEST(ServeOptionOnTheCommandLine, anythingElseIsAUsageErrorAndStartsNothing) {
                                     {QStringLiteral("--verbose")}};
   for (const QStringList &arguments : wrong) {
     QProcess program;
-    program.start(QStringLiteral(DEZ4_EXECUTABLE), arguments);
+    program.start(programCopy(), arguments);
     ASSERT_TRUE(program.waitForFinished(20000)) << arguments.join(u' ').toStdString();
     EXPECT_EQ(program.exitCode(), 2) << arguments.join(u' ').toStdString();
     EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
@@ -126,7 +140,7 @@ TEST(ServeOptionOnTheCommandLine, aPortInUseEndsTheProgramWithItsReason) {
   QTcpServer taken;
   ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
   QProcess program;
-  program.start(QStringLiteral(DEZ4_EXECUTABLE),
+  program.start(programCopy(),
                 {QStringLiteral("--serve"), QString::number(taken.serverPort())});
   ASSERT_TRUE(program.waitForFinished(20000));
   EXPECT_EQ(program.exitCode(), 1);
