@@ -16,27 +16,17 @@
 #include <string>
 #include <thread>
 
+#include "bench/first_sample_watch.h"
 #include "bench/process_memory.h"
 #include "sound/mdl_snd_api.h"
 #include "tests/sound/sound_test_files.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-std::atomic<bool> heard{false};
-std::atomic<Clock::rep> heardAt{0};
-
-void watchMix(void *, Uint8 *stream, int len) {
-  if (heard) return;
-  const auto *s = reinterpret_cast<const Sint16 *>(stream);
-  for (int i = 0; i < len / 2; ++i)
-    if (s[i] != 0) {
-      heardAt = Clock::now().time_since_epoch().count();
-      heard = true;
-      return;
-    }
-}
+using dez4::bench::Clock;
+using dez4::bench::heard;
+using dez4::bench::heardAt;
+using dez4::bench::watchMix;
 
 QByteArray le(quint32 v, int bytes) {
   QByteArray out;

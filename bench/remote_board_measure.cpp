@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "bench/cpu_time.h"
 #include "app/frm_ctl.h"
 #include "app/program.h"
 #include "app/remote_board.h"
@@ -37,12 +38,7 @@
 
 namespace {
 
-double cpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+using dez4::bench::cpuSeconds;
 
 double residentMiB() {
   QFile statm(QStringLiteral("/proc/self/statm"));

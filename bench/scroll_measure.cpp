@@ -12,16 +12,12 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "bench/cpu_time.h"
 #include "display/chimei_ctl_c2.h"
 
 namespace {
 
-double cpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+using dez4::bench::cpuSeconds;
 
 // Counts the frames painted and the pixels the strip moved between them; a
 // jump back to the start of the strip is no movement.

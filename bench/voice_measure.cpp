@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/first_sample_watch.h"
+#include "bench/process_memory.h"
 #include "platform/cp932.h"
 #include "sound/audio_backend.h"
 #include "sound/espeak_speech_engine.h"
@@ -24,29 +26,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using dez4::bench::Clock;
+using dez4::bench::heard;
+using dez4::bench::heardAt;
+using dez4::bench::watchMix;
 
-std::atomic<bool> heard{false};
-std::atomic<Clock::rep> heardAt{0};
-
-void watchMix(void *, Uint8 *stream, int len) {
-  if (heard) return;
-  const auto *s = reinterpret_cast<const Sint16 *>(stream);
-  for (int i = 0; i < len / 2; ++i)
-    if (s[i] != 0) {
-      heardAt = Clock::now().time_since_epoch().count();
-      heard = true;
-      return;
-    }
-}
-
-long residentKb() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray &line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
-  return -1;
-}
+long residentKb() { return long(dez4::bench::statusMb("VmRSS:") * 1024); }
 
 class SilentHost : public dez4::TapeHost {
  public:
