@@ -59,6 +59,10 @@ frmOption::frmOption(Settings &settings, QWidget *parent)
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, toQColor(0xC0C0C0));
   palette.setColor(QPalette::Button, toQColor(0xC0C0C0));
+  // Locked captions in the system's grey text (0x808080): Qt's own disabled
+  // grey all but vanishes on this grey.
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    palette.setColor(QPalette::Disabled, role, toQColor(0x808080));
   setPalette(palette);
   setAutoFillBackground(true);
   for (int i = 0; i < kPageCount; ++i) {

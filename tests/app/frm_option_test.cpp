@@ -55,6 +55,21 @@ TEST_F(OptionsDialogTest, windowIsTheFixedOptionsDialog) {
   EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
 }
 
+// A locked control's caption stays readable on the grey dialog, as the
+// system's grey text is: "0から数える" starts locked.
+TEST_F(OptionsDialogTest, lockedCaptionsStayReadable) {
+  showPage(2);
+  QCheckBox *fromZero = dialog.Check3(4);
+  ASSERT_FALSE(fromZero->isEnabled());
+  const QImage picture = fromZero->grab().toImage();
+  int dark = 0;
+  // The caption's half of the box, right of the check mark.
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = picture.width() / 2; x < picture.width(); ++x)
+      if (qGray(picture.pixel(x, y)) < 0xA0) ++dark;
+  EXPECT_GT(dark, 10) << "the locked caption is hardly darker than the dialog";
+}
+
 TEST_F(OptionsDialogTest, escapeDoesNotLeaveTheDialog) {
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_TRUE(dialog.isVisible());
