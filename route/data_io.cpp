@@ -6,6 +6,7 @@
 
 #include "platform/cp932.h"
 #include "platform/message_box.h"
+#include "platform/user_file.h"
 #include "route/fare_file_path.h"
 
 namespace dez4 {
@@ -82,25 +83,19 @@ FareFileData readFareData(QByteArrayView bytes, int section) {
 }
 
 FareFileData readFareFile(const QString &path, int section) {
-  const QFileInfo info(path);
-  if (!info.exists()) return failed(FareLoadOutcome::FileMissing, FailureCode::FileNotFound);
-  // Only a regular file is read: a folder, a pipe or a device is refused
-  // before it is opened (opening a pipe would wait for a writer for ever).
-  if (!info.isFile()) return failed(FareLoadOutcome::ReadFailure, FailureCode::PathFileAccessError);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    const int number = file.error() == QFileDevice::PermissionsError ? FailureCode::PermissionDenied
-                                                                     : FailureCode::PathFileAccessError;
-    return failed(FareLoadOutcome::ReadFailure, number);
-  }
   // Bytes after the last row are never read, so no more than the largest
-  // possible file is taken into memory, whatever lies at the path.
+  // possible file is taken into memory, whatever lies at the path. A folder,
+  // a pipe or a device is refused before a byte is read.
   constexpr qint64 kLargestFareFile = 2 + qint64(kFareTableRows) * (2 + 65535 + 2 + 2 * kFareColumns);
-  const QByteArray bytes = file.read(kLargestFareFile);
-  const bool readFailed = file.error() != QFileDevice::NoError;
-  file.close();
-  if (readFailed) return failed(FareLoadOutcome::ReadFailure, FailureCode::DeviceIoError);
-  return readFareData(bytes, section);
+  const UserFileBytes read = readUserFilePrefix(path, kLargestFareFile);
+  switch (read.error) {
+    case UserFileError::None:
+      return readFareData(read.bytes, section);
+    case UserFileError::Missing:
+      return failed(FareLoadOutcome::FileMissing, FailureCode::FileNotFound);
+    default:
+      return failed(FareLoadOutcome::ReadFailure, userFileFailureNumber(read.error));
+  }
 }
 
 FareLoadResult LoadFareFile(FareTable &table, const QString &folder, const QString &routeText, int section) {
