@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "tests/tools/gtfs_fixture.h"
+#include "tests/gtfs/gtfs_fixture.h"
 #include "tools/dez4_data_commands.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/tool_language.h"
 #include "route/data_io.h"
 #include "route/fare_file_path.h"
 #include "tools/fare_csv.h"
 #include "tools/fare_file_shape.h"
-#include "tools/gtfs_import.h"
-#include "tools/sample_settings.h"
+#include "tools/gtfs_import_command.h"
 #include "tools/reading_command.h"
+#include "tools/sample_settings.h"
 #include "tools/ticket_command.h"
-#include "tools/tool_language.h"
 
 namespace dez4 {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/cp932.h"
-#include "tools/tool_language.h"
+#include "platform/tool_language.h"
 
 namespace dez4 {
 

@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 
+#include "platform/tool_language.h"
 #include "sound/japanese_reader.h"
 #include "sound/readings_table.h"
 #include "tools/dez4_data_commands.h"
-#include "tools/tool_language.h"
 
 namespace dez4 {
 

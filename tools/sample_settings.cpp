@@ -4,13 +4,13 @@
 #include <QFileInfo>
 
 #include "platform/failure.h"
+#include "platform/tool_language.h"
 #include "platform/twips.h"
 #include "settings/option_info.h"
 #include "settings/settings.h"
 #include "settings/settings_file_format.h"
 #include "settings/settings_file_io.h"
 #include "tools/dez4_data_commands.h"
-#include "tools/tool_language.h"
 
 namespace dez4 {
 

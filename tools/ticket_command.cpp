@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "platform/cp932.h"
+#include "platform/tool_language.h"
 #include "ticket/plugin_property_list.h"
 #include "ticket/ticket_plugin_library.h"
 #include "tools/dez4_data_commands.h"
-#include "tools/tool_language.h"
 
 namespace dez4 {
 

@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gtfs/fares.h"
+#include "gtfs/feed.h"
+#include "gtfs/patterns.h"
 #include "route/data_io.h"
-#include "tests/tools/gtfs_fixture.h"
-#include "tools/gtfs_fares.h"
-#include "tools/gtfs_feed.h"
-#include "tools/gtfs_patterns.h"
+#include "tests/gtfs/gtfs_fixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size == 0) return 0;

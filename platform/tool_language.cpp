@@ -1,4 +1,4 @@
-#include "tools/tool_language.h"
+#include "platform/tool_language.h"
 
 #include <QLocale>
 

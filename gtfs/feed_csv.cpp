@@ -1,6 +1,6 @@
-#include "tools/gtfs_csv.h"
+#include "gtfs/feed_csv.h"
 
-#include "tools/tool_language.h"
+#include "platform/tool_language.h"
 
 namespace dez4 {
 

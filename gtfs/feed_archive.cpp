@@ -1,4 +1,4 @@
-#include "tools/gtfs_archive.h"
+#include "gtfs/feed_archive.h"
 
 #include <zip.h>
 
@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <memory>
 
-#include "tools/tool_language.h"
+#include "platform/tool_language.h"
 
 namespace dez4 {
 

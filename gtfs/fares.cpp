@@ -1,4 +1,4 @@
-#include "tools/gtfs_fares.h"
+#include "gtfs/fares.h"
 
 #include <algorithm>
 #include <tuple>

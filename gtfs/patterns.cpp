@@ -1,11 +1,11 @@
-#include "tools/gtfs_patterns.h"
+#include "gtfs/patterns.h"
 
 #include <algorithm>
 #include <map>
 #include <numeric>
 #include <optional>
 
-#include "tools/tool_language.h"
+#include "platform/tool_language.h"
 
 namespace dez4 {
 

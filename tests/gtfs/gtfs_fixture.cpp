@@ -1,4 +1,4 @@
-#include "tests/tools/gtfs_fixture.h"
+#include "tests/gtfs/gtfs_fixture.h"
 
 #include <zip.h>
 

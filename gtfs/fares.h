@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tools/gtfs_feed.h"
+#include "gtfs/feed.h"
 
 namespace dez4 {
 

@@ -6,7 +6,7 @@
 
 #include "platform/cp932.h"
 #include "route/data_io.h"
-#include "tests/tools/gtfs_fixture.h"
+#include "tests/gtfs/gtfs_fixture.h"
 #include "tools/dez4_data_commands.h"
 
 namespace dez4 {

@@ -1,11 +1,11 @@
-#include "tools/gtfs_feed.h"
+#include "gtfs/feed.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "tools/gtfs_archive.h"
-#include "tools/gtfs_csv.h"
-#include "tools/tool_language.h"
+#include "gtfs/feed_archive.h"
+#include "gtfs/feed_csv.h"
+#include "platform/tool_language.h"
 
 namespace dez4 {
 

@@ -1,4 +1,4 @@
-#include "tools/gtfs_import.h"
+#include "gtfs/import.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,18 +7,26 @@
 #include <filesystem>
 #include <system_error>
 
+#include "gtfs/fares.h"
+#include "gtfs/feed.h"
+#include "gtfs/patterns.h"
 #include "platform/cp932.h"
+#include "platform/tool_language.h"
 #include "route/data_io.h"
-#include "tools/dez4_data_commands.h"
-#include "tools/fare_csv.h"
-#include "tools/gtfs_fares.h"
-#include "tools/gtfs_feed.h"
-#include "tools/gtfs_patterns.h"
-#include "tools/tool_language.h"
 
 namespace dez4 {
 
 namespace {
+
+// A field of routes.csv, quoted when it must be.
+QString csvField(const QString &text) {
+  if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+      !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+    return text;
+  QString quoted = text;
+  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
 
 QString name(const GtfsFeed &feed, int stop) { return feed.stops[std::size_t(stop)].name; }
 
@@ -91,36 +99,19 @@ bool moveInto(QTemporaryDir &temp, const QString &outDir, QString &problem) {
 
 }  // namespace
 
-int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err) {
-  QString feedPath;
-  QString outDir;
-  QStringList routeIds;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--out") || args[i] == QLatin1String("--route")) {
-      if (i + 1 >= args.size())
-        return reportUsageError(err, toolText("%1 needs a value", "%1 の後に値が必要です").arg(args[i]));
-      if (args[i] == QLatin1String("--out"))
-        outDir = args[++i];
-      else
-        routeIds << args[++i];
-    } else if (feedPath.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
-      feedPath = args[i];
-    } else {
-      return reportUsageError(err, toolText("unexpected argument \"%1\"", "余分な引数「%1」があります").arg(args[i]));
-    }
-  }
-  if (feedPath.isEmpty() || outDir.isEmpty())
-    return reportUsageError(err, toolText("import-gtfs needs a FEED and --out DIR",
-                               "import-gtfs にはフィードと --out フォルダーを指定します"));
+bool importGtfsFeed(const GtfsImportOptions &options, QTextStream &out, QTextStream &err) {
+  const QString &feedPath = options.feedPath;
+  const QString &outDir = options.outDir;
+  const QStringList &routeIds = options.routeIds;
   if (QFileInfo(outDir).exists() && !QFileInfo(outDir).isDir()) {
     err << outDir << ": " << toolText("is a file, not a folder", "フォルダーではなくファイルです") << '\n';
-    return kToolDataProblem;
+    return false;
   }
 
   const auto failed = [&](const GtfsProblem &problem) {
     err << feedPath << ": " << problem.describe() << '\n'
         << toolText("Nothing was written.", "何も書いていません。") << '\n';
-    return kToolDataProblem;
+    return false;
   };
   const GtfsFeedResult read = readGtfsFeed(feedPath);
   if (!read.ok()) return failed(read.problem);
@@ -214,7 +205,7 @@ int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err) {
   const QFileInfo target(outDir);
   if (!QDir().mkpath(target.absolutePath())) {
     err << target.absolutePath() << ": " << toolText("cannot be made", "作れません") << '\n';
-    return kToolDataProblem;
+    return false;
   }
   QTemporaryDir temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                      QStringLiteral("-import-XXXXXX"));
@@ -234,7 +225,7 @@ int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err) {
          moveInto(temp, outDir, problem);
   if (!good) {
     err << problem << '\n' << toolText("Nothing was written.", "何も書いていません。") << '\n';
-    return kToolDataProblem;
+    return false;
   }
 
   out << toolText("%1 routes made in %2 (1.hy3 to %1.hy3; routes.csv tells which is which)",
@@ -269,7 +260,7 @@ int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err) {
                .arg(overThreeDigits)
         << '\n';
   out << toolText("stop names with a reading: %1", "読みのある停留所名: %1").arg(namesRead.size()) << '\n';
-  return kToolOk;
+  return true;
 }
 
 }  // namespace dez4

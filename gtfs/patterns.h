@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "gtfs/fares.h"
+#include "gtfs/feed.h"
 #include "route/fare_table.h"
-#include "tools/gtfs_fares.h"
-#include "tools/gtfs_feed.h"
 
 namespace dez4 {
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tools/gtfs_archive.h"
+#include "gtfs/feed_archive.h"
 
 namespace dez4 {
 

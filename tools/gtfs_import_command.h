@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace dez4 {
+
+// dez4-data import-gtfs FEED.zip|FOLDER --out DIR [--route ROUTE_ID]...
+// Reads the arguments and runs the GTFS-JP importer; returns the exit code.
+int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err);
+
+}  // namespace dez4
