@@ -8,8 +8,8 @@
 #include "platform/tool_language.h"
 #include "route/data_io.h"
 #include "route/fare_file_path.h"
-#include "tools/fare_csv.h"
-#include "tools/fare_file_shape.h"
+#include "route/fare_csv.h"
+#include "route/fare_file_shape.h"
 #include "tools/gtfs_import_command.h"
 #include "tools/reading_command.h"
 #include "tools/sample_settings.h"
@@ -127,10 +127,14 @@ bool pointAtBuildForCsv(const QString &path, QTextStream &err) {
   return true;
 }
 
-void printWarnings(const QString &input, const std::vector<FareCsvWarning> &warnings, QTextStream &err) {
-  const QString label = toolText("warning", "警告");
-  for (const FareCsvWarning &w : warnings)
-    err << input << ':' << w.line << ':' << w.column << ": " << label << ": " << w.text << '\n';
+// Each diagnostic as FILE:LINE:COLUMN: [LABEL: ]TEXT, the way compilers point at a place.
+void printDiagnostics(const QString &input, const std::vector<FareCsvDiagnostic> &list, const QString &label,
+                      QTextStream &err) {
+  for (const FareCsvDiagnostic &d : list) {
+    err << input;
+    if (d.line > 0) err << ':' << d.line << ':' << d.column;
+    err << ": " << label << d.text << '\n';
+  }
 }
 
 int dump(const QStringList &args, QTextStream &out, QTextStream &err) {
@@ -204,7 +208,8 @@ int build(const QStringList &args, QTextStream &out, QTextStream &err) {
                                                             "Shift-JIS（コードページ932）として読みました"))
         << '\n';
   }
-  printWarnings(input, parsed.warnings, err);
+  printDiagnostics(input, parsed.notes, toolText("note: ", "注: "), err);
+  printDiagnostics(input, parsed.warnings, toolText("warning: ", "警告: "), err);
   if (parsed.ok() && strict && !parsed.warnings.empty()) {
     err << toolText("--strict: warnings count as errors. No file was written.",
                     "--strict のため警告を誤りとしました。ファイルは作っていません。")
@@ -212,10 +217,13 @@ int build(const QStringList &args, QTextStream &out, QTextStream &err) {
     return kToolDataProblem;
   }
   if (!parsed.ok()) {
-    err << input;
-    if (parsed.line > 0) err << ':' << parsed.line << ':' << parsed.column;
-    err << ": " << parsed.problem << '\n'
-        << toolText("No file was written.", "ファイルは作っていません。") << '\n';
+    printDiagnostics(input, parsed.errors, QString(), err);
+    if (parsed.errorCount > int(parsed.errors.size())) {
+      err << toolText("... and %1 more errors", "…ほかに %1 件の誤りがあります")
+                 .arg(parsed.errorCount - int(parsed.errors.size()))
+          << '\n';
+    }
+    err << toolText("No file was written.", "ファイルは作っていません。") << '\n';
     return kToolDataProblem;
   }
 

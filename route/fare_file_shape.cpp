@@ -1,4 +1,4 @@
-#include "tools/fare_file_shape.h"
+#include "route/fare_file_shape.h"
 
 #include <QByteArray>
 #include <QStringDecoder>
