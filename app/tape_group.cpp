@@ -6,13 +6,20 @@
 
 #include "app/voice_adjust_dialog.h"
 #include "platform/support_library.h"
+#include "settings/own_setting_keys.h"
 #include "settings/settings.h"
 #include "sound/mdl_snd_api.h"
 
 namespace dez4 {
 
-TapeGroup::TapeGroup(QWidget *owner, Controls controls, const Settings &settings,
-                     std::function<void(int)> stepStop)
+static_assert(own::kVoiceSpeed.minimum == VoiceAdjustment::kMinSpeed &&
+              own::kVoiceSpeed.maximum == VoiceAdjustment::kMaxSpeed &&
+              own::kVoiceVolume.maximum == VoiceAdjustment::kMaxVolume);
+static_assert(own::kVoiceSpeed.byDefault == VoiceAdjustment().speed &&
+              own::kVoicePitch.byDefault == VoiceAdjustment().pitch &&
+              own::kVoiceVolume.byDefault == VoiceAdjustment().volume);
+
+TapeGroup::TapeGroup(QWidget *owner, Controls controls, Settings &settings, std::function<void(int)> stepStop)
     : owner_(owner), controls_(controls), settings_(settings), stepStop_(std::move(stepStop)), tape_(*this) {
   runAdjustDialog_ = [](QWidget *dialogOwner, SpeechEngine &engine) {
     VoiceAdjustDialog dialog(engine, dialogOwner);
@@ -21,7 +28,25 @@ TapeGroup::TapeGroup(QWidget *owner, Controls controls, const Settings &settings
   connect(controls_.next, &QPushButton::clicked, this, [this] { runInTurn_([this] { tape_.TapeNext(); }); });
   connect(controls_.back, &QPushButton::clicked, this, [this] { runInTurn_([this] { tape_.TapeBack(); }); });
   connect(controls_.stop, &QPushButton::clicked, this, [this] { runInTurn_([this] { tape_.TapeStop(); }); });
-  connect(controls_.adjust, &QPushButton::clicked, this, [this] { runInTurn_([this] { cmdTapeSet_Click(); }); });
+  connect(controls_.adjust, &QPushButton::clicked, this,
+          [this] { runInTurn_([this] { cmdTapeSet_Click(); }); });
+  tape_.setVoiceAdjustment(storedAdjustment());
+  connect(&settings_.own(), &OwnSettings::changed, this, [this](const QString &key) {
+    if (key.startsWith(QLatin1String("voice."))) tape_.setVoiceAdjustment(storedAdjustment());
+  });
+}
+
+VoiceAdjustment TapeGroup::storedAdjustment() const {
+  const OwnSettings &own = settings_.own();
+  return {own.value(own::kVoiceSpeed), own.value(own::kVoicePitch), own.value(own::kVoiceVolume)};
+}
+
+void TapeGroup::keepAdjustment(const VoiceAdjustment &adjustment) {
+  if (adjustment == storedAdjustment()) return;
+  OwnSettings &own = settings_.own();
+  own.setValue(own::kVoiceSpeed, adjustment.speed);
+  own.setValue(own::kVoicePitch, adjustment.pitch);
+  own.setValue(own::kVoiceVolume, adjustment.volume);
 }
 
 TapeGroup::~TapeGroup() = default;
@@ -37,7 +62,10 @@ void TapeGroup::TapeInit(mdlM_Tape::EngineFactory create) {
 }
 
 void TapeGroup::cmdTapeSet_Click() {
-  if (SpeechEngine *engine = tape_.engine()) runAdjustDialog_(owner_, *engine);
+  SpeechEngine *engine = tape_.engine();
+  if (!engine) return;
+  runAdjustDialog_(owner_, *engine);
+  keepAdjustment(engine->adjustment());
 }
 
 QString TapeGroup::osName() const { return GetOsInfo(); }

@@ -33,7 +33,9 @@ class TapeGroup : public QObject, private TapeHost {
     QPushButton *adjust = nullptr;
   };
 
-  TapeGroup(QWidget *owner, Controls controls, const Settings &settings, std::function<void(int)> stepStop);
+  // The voice's adjustment follows the settings of our own and is kept there
+  // when "調整" changes it.
+  TapeGroup(QWidget *owner, Controls controls, Settings &settings, std::function<void(int)> stepStop);
   ~TapeGroup() override;
 
   mdlM_Tape &tape() { return tape_; }
@@ -67,7 +69,10 @@ class TapeGroup : public QObject, private TapeHost {
 
   QWidget *owner_;
   Controls controls_;
-  const Settings &settings_;
+  VoiceAdjustment storedAdjustment() const;
+  void keepAdjustment(const VoiceAdjustment &adjustment);
+
+  Settings &settings_;
   std::function<void(int)> stepStop_;
   std::function<void(QWidget *, SpeechEngine &)> runAdjustDialog_;
   TurnRunner runInTurn_ = [](std::function<void()> handler) { handler(); };

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/ole_color.h"
+#include "settings/own_settings.h"
 #include "settings/setting_definitions.h"
 
 namespace dez4 {
@@ -75,6 +76,11 @@ class Settings : public QObject {
   std::array<OleColor, 17> &customColors() { return customColors_; }
   const std::array<OleColor, 17> &customColors() const { return customColors_; }
 
+  // The settings of our own features (own_settings.h), kept in the settings
+  // file's block of our own.
+  OwnSettings &own() { return own_; }
+  const OwnSettings &own() const { return own_; }
+
  signals:
   void changed(const QString &name);
 
@@ -96,6 +102,7 @@ class Settings : public QObject {
   QHash<QString, Entry> entries_;
   QHash<QString, QStringList> groups_;
   std::array<OleColor, 17> customColors_{};
+  OwnSettings own_;
 };
 
 }  // namespace dez4

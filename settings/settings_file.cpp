@@ -30,7 +30,9 @@ void SettingsFile::SaveSettings() {
     host_.GetCtrlDataInfo(records_.controlPanel);
     host_.GetFormInfo(records_.board);
     records_.customColors = settings_.customColors();
-    if (const auto failure = writeSettingsFileBytes(path(), encodeSettingsFile(records_), beforeReplace_))
+    records_.own = settings_.own().entries();
+    if (const auto failure = writeSettingsFileBytes(path(), encodeSettingsFile(records_), beforeReplace_,
+                                                    settings_.own().holdsSecret()))
       report(*failure);
   } catch (const FailureError &error) {
     report(error.failure());
@@ -45,6 +47,9 @@ void SettingsFile::LoadSettings() {
     const SettingsFileBytes read = readSettingsFileBytes(path());
     if (read.failure) throw FailureError(*read.failure);
     records_ = decodeSettingsFile(read.bytes);
+    // Our own settings do not depend on the windows: they are in place even
+    // when applying the original blocks stops at a bad value.
+    settings_.own().setEntries(records_.own);
     applyRecords();
   } catch (const FailureError &error) {
     // No file (the first run) is the normal case: nothing is said.

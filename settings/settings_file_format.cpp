@@ -1,10 +1,12 @@
 #include "settings/settings_file_format.h"
 
+#include <QHash>
 #include <QtEndian>
 
 #include "platform/cp932.h"
 #include "platform/failure.h"
 #include "settings/option_info.h"
+#include "settings/own_settings_block.h"
 
 namespace dez4 {
 
@@ -46,13 +48,16 @@ class ByteReader {
   }
   std::int16_t i16() { return std::int16_t(std::uint16_t(unsignedValue(2))); }
   std::int32_t i32() { return std::int32_t(unsignedValue(4)); }
-  QString str() {
+  QString str(QByteArray *stored = nullptr) {
     const qsizetype count = qsizetype(unsignedValue(2));
     const qsizetype available = qBound(qsizetype(0), bytes_.size() - pos_, count);
-    const QByteArrayView text = bytes_.sliced(pos_, available);
+    const QByteArray text = bytes_.sliced(pos_, available).toByteArray();
     pos_ += count;
-    return fromCp932(text.toByteArray());
+    if (stored) *stored = text;
+    return fromCp932(text);
   }
+  // Past the end when the file was short.
+  qsizetype position() const { return pos_; }
 
  private:
   std::uint8_t byte() {
@@ -76,10 +81,40 @@ void writeOptionInfo(ByteWriter &w, const OptionInfo &info) {
   }
 }
 
-void readOptionInfo(ByteReader &r, OptionInfo &info) {
+QByteArray keptTextKey(const OptionInfoField &field) { return kKeptTextKeyPrefix + QByteArray(field.name); }
+
+// The texts the code page cannot hold, in full, for the block of our own.
+void addKeptTexts(const OptionInfo &info, OwnEntries &entries) {
+  for (const OptionInfoField &field : optionInfoFields()) {
+    const auto text = std::get_if<QString OptionInfo::*>(&field.member);
+    if (text && !fitsCp932(info.*(*text)))
+      entries.insert(keptTextKey(field), {(info.*(*text)).toUtf8(), false});
+  }
+}
+
+// A kept text replaces the text of the original block only while that block
+// still holds what the kept text is written as there: a file saved since by a
+// program that knows nothing of the block keeps its own text.
+void restoreKeptTexts(OwnEntries &entries, const QHash<QByteArray, QByteArray> &storedTexts,
+                      OptionInfo &info) {
+  for (const OptionInfoField &field : optionInfoFields()) {
+    const auto text = std::get_if<QString OptionInfo::*>(&field.member);
+    if (!text) continue;
+    const auto kept = entries.constFind(keptTextKey(field));
+    if (kept == entries.constEnd()) continue;
+    const QString full = QString::fromUtf8(kept->value);
+    if (full.toUtf8() == kept->value && toCp932(full) == storedTexts.value(field.name)) info.*(*text) = full;
+  }
+  // Those of a field this program does not have go too: they are made anew
+  // at every save.
+  for (auto it = entries.begin(); it != entries.end();)
+    it = it.key().startsWith(kKeptTextKeyPrefix) ? entries.erase(it) : std::next(it);
+}
+
+void readOptionInfo(ByteReader &r, OptionInfo &info, QHash<QByteArray, QByteArray> &storedTexts) {
   for (const OptionInfoField &field : optionInfoFields()) {
     if (const auto text = std::get_if<QString OptionInfo::*>(&field.member))
-      info.*(*text) = r.str();
+      info.*(*text) = r.str(&storedTexts[field.name]);
     else if (const auto small = std::get_if<std::int16_t OptionInfo::*>(&field.member))
       info.*(*small) = r.i16();
     else
@@ -109,13 +144,16 @@ QByteArray encodeSettingsFile(const SettingsFileRecords &records) {
     w.i16(digit.ZeroMode);
     w.i16(digit.FillZero);
   }
-  return w.take();
+  OwnEntries own = records.own;
+  addKeptTexts(records.option, own);
+  return w.take() + encodeOwnBlock(own);
 }
 
 SettingsFileRecords decodeSettingsFile(QByteArrayView bytes) {
   SettingsFileRecords records;
   ByteReader r(bytes);
-  readOptionInfo(r, records.option);
+  QHash<QByteArray, QByteArray> storedTexts;
+  readOptionInfo(r, records.option, storedTexts);
   ControlPanelInfo &ctl = records.controlPanel;
   ctl.EntryPanel = r.i16();
   ctl.ScrollSpeed = r.i32();
@@ -134,6 +172,8 @@ SettingsFileRecords decodeSettingsFile(QByteArrayView bytes) {
     digit.ZeroMode = r.i16();
     digit.FillZero = r.i16();
   }
+  if (r.position() < bytes.size()) records.own = decodeOwnBlock(bytes.sliced(r.position()));
+  restoreKeptTexts(records.own, storedTexts, records.option);
   return records;
 }
 

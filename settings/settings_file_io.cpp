@@ -51,7 +51,7 @@ SettingsFileBytes readSettingsFileBytes(const QString &path) {
 }
 
 std::optional<Failure> writeSettingsFileBytes(const QString &path, const QByteArray &bytes,
-                                              const std::function<void()> &beforeReplace) {
+                                              const std::function<void()> &beforeReplace, bool ownerOnly) {
   const QFileInfo info(path);
   if (info.isDir()) return failure(FailureCode::PathFileAccessError);
   if (info.exists() && !info.isWritable()) return failure(FailureCode::PermissionDenied);
@@ -63,6 +63,11 @@ std::optional<Failure> writeSettingsFileBytes(const QString &path, const QByteAr
   file.setDirectWriteFallback(true);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     return failure(writeFailureNumber(file.error()));
+  // Before the first byte, so the secret is never readable by others.
+  if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    file.cancelWriting();
+    return failure(FailureCode::PermissionDenied);
+  }
   // A write the system cut short (a full disk, a size limit) can report the
   // bytes it managed as success: the size it left is what counts.
   if (file.write(bytes) != bytes.size() || file.size() != bytes.size()) {

@@ -28,7 +28,10 @@ SettingsFileBytes readSettingsFileBytes(const QString &path);
 // failure (70 no permission, 75 no access, 76 no folder, 57 write error,
 // 61 disk full) the previous file is left untouched. beforeReplace runs when
 // every byte is in the temporary file and the old file is still in place.
+// ownerOnly makes the file readable and writable by its owner alone (it holds
+// a secret); otherwise a file that was so stays so.
 std::optional<Failure> writeSettingsFileBytes(const QString &path, const QByteArray &bytes,
-                                              const std::function<void()> &beforeReplace = {});
+                                              const std::function<void()> &beforeReplace = {},
+                                              bool ownerOnly = false);
 
 }  // namespace dez4

@@ -12,6 +12,7 @@
 
 #include "platform/ole_color.h"
 #include "platform/support_library.h"  // CustomColors, the 17 colours of block 9
+#include "settings/own_settings.h"
 
 namespace dez4 {
 
@@ -135,6 +136,9 @@ struct SettingsFileRecords {
   BoardFormInfo board;
   CustomColors customColors{};
   std::array<DegitInfo, kDigitCount> digits{};
+  // The block of our own after block 11: the settings of our own features.
+  // The full texts it also keeps are not here: they are option's texts.
+  OwnEntries own;
 
   bool operator==(const SettingsFileRecords &) const = default;
 };

@@ -50,6 +50,7 @@ void mdlM_Tape::finishInit() {
   if (init_ != InitState::Creating) return;
   init_ = InitState::Done;
   if (creating_.valid()) SpeechEngine_ = creating_.get();
+  if (SpeechEngine_ && voiceAdjustment_) SpeechEngine_->setAdjustment(*voiceAdjustment_);
   if (SpeechEngine_) {
     host_.setGroupEnabled(true);
     host_.setGroupCaption(QStringLiteral("音合使用可"));
@@ -150,6 +151,11 @@ void mdlM_Tape::TapeBack() {
 
 void mdlM_Tape::TapeStop() {
   if (SpeechEngine_) SpeechEngine_->stop();
+}
+
+void mdlM_Tape::setVoiceAdjustment(const VoiceAdjustment &adjustment) {
+  voiceAdjustment_ = adjustment;
+  if (SpeechEngine_) SpeechEngine_->setAdjustment(adjustment);
 }
 
 void mdlM_Tape::TapeRelease() {

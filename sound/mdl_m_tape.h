@@ -16,6 +16,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 #include "sound/broadcast_data.h"
 #include "sound/speech_engine.h"
@@ -56,6 +57,9 @@ class mdlM_Tape {
   BroadcastEntry entry(qint32 n) const;
   // The engine, for "調整"; null without one.
   SpeechEngine *engine();
+  // The voice's speed, pitch and volume: set on the engine, or kept for one
+  // still being created and set on it when it is done.
+  void setVoiceAdjustment(const VoiceAdjustment &adjustment);
 
  private:
   enum class InitState { NotStarted, Creating, Done };
@@ -69,6 +73,7 @@ class mdlM_Tape {
   InitState init_ = InitState::NotStarted;
   std::future<std::unique_ptr<SpeechEngine>> creating_;
   std::unique_ptr<SpeechEngine> SpeechEngine_;
+  std::optional<VoiceAdjustment> voiceAdjustment_;
   qint16 TapeAvailable_ = 0;
   qint32 broadcastCount_ = 0;
   QVector<BroadcastEntry> entries_;

@@ -12,6 +12,7 @@
 
 #include "app/voice_adjust_dialog.h"
 #include "platform/cp932.h"
+#include "settings/own_setting_keys.h"
 #include "sound/audio_backend.h"
 #include "sound/espeak_speech_engine.h"
 #include "tests/app/control_panel_fixture.h"
@@ -177,6 +178,31 @@ TEST_F(TapeGroupTest, confirmedCloseReleasesTheEngine) {
   QCloseEvent event;
   QCoreApplication::sendEvent(&panel, &event);
   EXPECT_EQ(panel.tapeGroup().tape().engine(), nullptr);
+}
+
+// The adjustment chosen in "音声の調節" is kept in the settings of our own
+// (and so in the settings file); a value read from the file reaches the engine.
+TEST_F(TapeGroupTest, adjustmentChosenIsKeptInTheSettingsAndTheSettingsReachTheEngine) {
+  auto *engine = static_cast<FakeSpeechEngine *>(panel.tapeGroup().tape().engine());
+  ASSERT_NE(engine, nullptr);
+  panel.tapeGroup().setAdjustDialogRunner(
+      [](QWidget *, SpeechEngine &e) { e.setAdjustment(VoiceAdjustment{150, 70, 40}); });
+  panel.tapeGroup().cmdTapeSet_Click();
+  EXPECT_EQ(settings.own().value(own::kVoiceSpeed), 150);
+  EXPECT_EQ(settings.own().value(own::kVoicePitch), 70);
+  EXPECT_EQ(settings.own().value(own::kVoiceVolume), 40);
+
+  // Cancelled (the engine keeps what it had): nothing new is stored.
+  settings.own().setEntries({});
+  engine->adjust = VoiceAdjustment();
+  panel.tapeGroup().setAdjustDialogRunner([](QWidget *, SpeechEngine &) {});
+  panel.tapeGroup().cmdTapeSet_Click();
+  EXPECT_TRUE(settings.own().entries().isEmpty());
+
+  // As the settings file's block is read.
+  settings.own().setEntries(
+      {{"voice.speed", {"80", false}}, {"voice.pitch", {"30", false}}, {"voice.volume", {"bad", false}}});
+  EXPECT_EQ(engine->adjust, (VoiceAdjustment{80, 30, 100}));
 }
 
 TEST(VoiceAdjustDialogTest, listenSpeaksWithTheSlidersAndCancelPutsTheValuesBack) {

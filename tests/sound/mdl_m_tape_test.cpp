@@ -98,6 +98,21 @@ TEST_F(TapeTest, engineIsCreatedOnAWorkerAndAppliedOnlyByFinishInit) {
   EXPECT_EQ(tape_.TapeAvailable(), -1);
 }
 
+TEST_F(TapeTest, voiceAdjustmentGivenWhileTheEngineIsMadeIsSetOnItWhenItIsDone) {
+  std::atomic<bool> release{false};
+  tape_.TapeInit([&] {
+    while (!release) std::this_thread::yield();
+    return std::move(engineOwned_);
+  });
+  tape_.setVoiceAdjustment(VoiceAdjustment{180, 20, 60});
+  release = true;
+  tape_.finishInit();
+  EXPECT_EQ(engine_->adjust, (VoiceAdjustment{180, 20, 60}));
+  // Once it is there, a new adjustment goes onto it at once.
+  tape_.setVoiceAdjustment(VoiceAdjustment{90, 50, 100});
+  EXPECT_EQ(engine_->adjust, (VoiceAdjustment{90, 50, 100}));
+}
+
 TEST_F(TapeTest, onVista_noEngineIsMadeAndNoFileIsRead) {
   host_.os = QStringLiteral("Windows Vista");
   bool asked = false;

@@ -152,6 +152,31 @@ QByteArray In4Fixture::bytes() const {
 
 bool In4Fixture::writeTo(const QString &path) const { return writeFileBytes(path, bytes()); }
 
+namespace {
+
+QByteArray littleEndian(quint32 value, int width) {
+  QByteArray out;
+  for (int i = 0; i < width; ++i) out.append(char((value >> (8 * i)) & 0xFF));
+  return out;
+}
+
+}  // namespace
+
+QByteArray ownBlockEntryBytes(const OwnBlockEntry &entry) {
+  return QByteArray(1, char(entry.flags)) + littleEndian(quint32(entry.key.size()), 2) + entry.key +
+         littleEndian(quint32(entry.value.size()), 4) + entry.value;
+}
+
+QByteArray ownBlockBytes(const QByteArray &entryBytes, quint32 count, quint16 version) {
+  return QByteArray("DEZ4KEYS") + littleEndian(version, 2) + littleEndian(count, 4) + entryBytes;
+}
+
+QByteArray ownBlockBytes(const QList<OwnBlockEntry> &entries, quint16 version) {
+  QByteArray body;
+  for (const OwnBlockEntry &entry : entries) body += ownBlockEntryBytes(entry);
+  return ownBlockBytes(body, quint32(body.size()), version);
+}
+
 QString settingsErrorBox(int number) {
   return QStringLiteral("エラー Code:%1\r\n内容:").arg(number) + failureDescription(number);
 }

@@ -48,6 +48,19 @@ class In4Fixture {
 // slot i with Shift i mod 3, ZeroMode i mod 4, FillZero i mod 2.
 In4Fixture typicalIn4();
 
+// The block of our own that follows block 11, written by hand from its
+// layout: "DEZ4KEYS", the version, the byte count of the entries, then each
+// entry as flags (1 secret), key count and key, value count and value.
+struct OwnBlockEntry {
+  QByteArray key;
+  QByteArray value;
+  quint8 flags = 0;
+};
+QByteArray ownBlockEntryBytes(const OwnBlockEntry &entry);
+QByteArray ownBlockBytes(const QList<OwnBlockEntry> &entries, quint16 version = 1);
+// The same with the byte count as given and the entries' bytes as they are.
+QByteArray ownBlockBytes(const QByteArray &entryBytes, quint32 count, quint16 version = 1);
+
 // The settings file's error box for a failure number, with the description the
 // program's failure table gives that number.
 QString settingsErrorBox(int number);

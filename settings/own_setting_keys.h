@@ -1,0 +1,25 @@
+#pragma once
+
+// Every setting of our own features: its key in the settings file's block of
+// our own, its default and its bounds (own_settings.h). A key is written as
+// "feature.name" in ASCII letters, digits and dots; it never changes once a
+// version has been released, because files out there hold it. Add a feature's
+// keys under its own heading and a row for each in docs/settings-file.md.
+
+#include "settings/own_settings.h"
+
+namespace dez4::own {
+
+// The voice's adjustment (音声の調節): speed in percent of the normal pace,
+// pitch from low to high, volume in percent.
+inline constexpr OwnNumber kVoiceSpeed{"voice.speed", 100, 50, 250};
+inline constexpr OwnNumber kVoicePitch{"voice.pitch", 50, 0, 100};
+inline constexpr OwnNumber kVoiceVolume{"voice.volume", 100, 0, 200};
+
+// English stop names.
+
+// Stop request.
+
+// Automatic ride.
+
+}  // namespace dez4::own
