@@ -398,7 +398,9 @@ void checkRowNumbers(const std::vector<const CsvRecord *> &data, Diagnostics &ou
 }  // namespace
 
 bool isFareCsvError(FareCsvKind kind) { return kind < FareCsvKind::HeaderSkipped; }
-bool isFareCsvNote(FareCsvKind kind) { return kind == FareCsvKind::HeaderSkipped; }
+bool isFareCsvNote(FareCsvKind kind) {
+  return kind == FareCsvKind::HeaderSkipped || kind == FareCsvKind::NameMadeFullWidth;
+}
 
 QString csvField(const QString &text) {
   if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
@@ -483,9 +485,14 @@ FareCsvResult fareRowsFromCsv(const QByteArray &bytes) {
   result.hasRowColumn = headerSaysRowColumn.value_or(firstFieldIsRowColumn(data));
   if (result.hasRowColumn) checkRowNumbers(data, out);
   result.rows.resize(data.size());
-  for (std::size_t r = 0; r < data.size(); ++r)
+  for (std::size_t r = 0; r < data.size(); ++r) {
     readRecord(*data[r], int(r) + 1, result.hasRowColumn ? 1 : 0, result.rows[r], out);
-  if (!result.ok()) result.rows.clear();
+    result.rowLines.push_back(data[r]->line);
+  }
+  if (!result.ok()) {
+    result.rows.clear();
+    result.rowLines.clear();
+  }
   return result;
 }
 

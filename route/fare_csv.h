@@ -8,6 +8,11 @@
 
 namespace dez4 {
 
+// No fare CSV is larger: 301 rows of the longest names (65535 bytes, every
+// character a doubled quote) and 150 six-character fares take under 40 MiB.
+// Readers of a user's file read at most this much.
+constexpr qint64 kLargestFareCsvBytes = 64 * 1024 * 1024;
+
 // Fare data as CSV text, UTF-8, one line per row:
 //   row,stop name,ticket number,fare 1,...,fare 150
 // A name holding a comma, a quote or a line break is quoted, quotes doubled.
@@ -33,8 +38,9 @@ enum class FareCsvKind {
   TooManyFares,      // more than 150 fares
   NotANumber,        // a number field that holds no whole number
   NumberOutOfRange,  // a number outside signed 16 bits
-  // A note, neither error nor warning.
-  HeaderSkipped,  // the first line was taken as a header
+  // Notes, neither errors nor warnings.
+  HeaderSkipped,      // the first line was taken as a header
+  NameMadeFullWidth,  // a data tool writes the name in full-width forms (toBoardWidth)
   // Warnings.
   RowNumbersDoNotCount,  // the row column does not count 1, 2, 3, ...
   TicketNumberEmpty,     // read as 0
@@ -42,6 +48,7 @@ enum class FareCsvKind {
   FareTooWide,           // columns 1-40: above 999 or below -1
   FareTooWideDoubled,    // columns 1-40: the late-night tariff's double is above 999
   FareOverflowsDoubled,  // columns 1-40: the double overflows 16 bits
+  NameKeptHalfWidth,     // a name kept with half-width characters, which the board garbles
 };
 
 bool isFareCsvError(FareCsvKind kind);
@@ -64,6 +71,7 @@ struct FareCsvResult {
   static constexpr int kListedErrors = 20;
 
   std::vector<FareRow> rows;  // empty when there is an error
+  std::vector<int> rowLines;  // the line each row was read from
   std::vector<FareCsvDiagnostic> warnings;
   std::vector<FareCsvDiagnostic> notes;  // what the reader took the file to be
   std::vector<FareCsvDiagnostic> errors;

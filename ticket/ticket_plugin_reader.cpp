@@ -2,13 +2,12 @@
 
 #include <toml++/toml.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cctype>
 #include <limits>
 #include <string_view>
 
+#include "platform/user_file.h"
 #include "ticket/ticket_placeholders.h"
 
 namespace dez4 {
@@ -298,19 +297,21 @@ TicketPluginRead parseTicketPlugin(const QByteArray &bytes) {
 }
 
 TicketPluginRead readTicketPlugin(const QString &path) {
-  // Only a plain file is opened: a pipe or a device at the path could keep
-  // the open or the read waiting for ever.
-  const QFileInfo info(path);
-  if (!info.exists()) return {nullptr, QStringLiteral("no file at this path")};
-  if (!info.isFile()) return {nullptr, QStringLiteral("not a plain file")};
-  if (info.size() > kMaxTicketPluginBytes)
-    return {nullptr, QStringLiteral("the file is larger than %1 bytes").arg(kMaxTicketPluginBytes)};
-
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {nullptr, file.errorString()};
-  const QByteArray bytes = file.read(kMaxTicketPluginBytes + 1);
-  if (file.error() != QFileDevice::NoError) return {nullptr, file.errorString()};
-  return parseTicketPlugin(bytes);
+  // Only a plain file is opened (a pipe or a device at the path could keep
+  // the open or the read waiting for ever), and no more than the bound is read.
+  const UserFileBytes read = readUserFile(path, kMaxTicketPluginBytes);
+  switch (read.error) {
+    case UserFileError::None:
+      return parseTicketPlugin(read.bytes);
+    case UserFileError::Missing:
+      return {nullptr, QStringLiteral("no file at this path")};
+    case UserFileError::NotRegularFile:
+      return {nullptr, QStringLiteral("not a plain file")};
+    case UserFileError::TooLarge:
+      return {nullptr, QStringLiteral("the file is larger than %1 bytes").arg(kMaxTicketPluginBytes)};
+    default:
+      return {nullptr, userFileErrorText(read.error)};
+  }
 }
 
 }  // namespace dez4

@@ -1,15 +1,7 @@
 #include "tools/dez4_data_commands.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include "platform/tool_language.h"
-#include "route/data_io.h"
-#include "route/fare_file_path.h"
-#include "route/fare_csv.h"
-#include "route/fare_file_shape.h"
+#include "tools/fare_commands.h"
 #include "tools/gtfs_import_command.h"
 #include "tools/reading_command.h"
 #include "tools/sample_settings.h"
@@ -25,14 +17,20 @@ const char *const kHelp =
     "      運賃データを CSV（UTF-8）で標準出力に書きます。1行が1停留所で、\n"
     "      行番号,停留所名,整理券番号,運賃1,…,運賃150 の順です。\n"
     "  dez4-data build ファイル.csv [-o ファイル.hy3] [--strict] [--verbose]\n"
+    "            [--keep-half-width]\n"
     "      CSV から運賃データを作ります（行番号の列は省略できます）。\n"
     "      CSV は UTF-8（BOM の有無は問いません）か Shift-JIS で読みます。\n"
-    "      停留所名は Shift-JIS で書かれます。誤りがあれば行と列を示し、\n"
-    "      ファイルは作りません。-o を省くと CSV と同じ名前の .hy3 を作ります。\n"
+    "      停留所名は Shift-JIS で書かれます。誤りがあればそのすべて（20件まで）\n"
+    "      を行と列つきで示し、ファイルは作りません。-o を省くと CSV と同じ名前の\n"
+    "      .hy3 を作ります。数値の欄の全角数字は数として読みます。\n"
     "      表示器で表せないデータ（1～40列の運賃が 999 を超える・-1 未満、\n"
-    "      深夜料金で桁あふれする運賃、空の整理券番号、Shift-JIS で別の文字に\n"
-    "      なる停留所名）は警告します。--strict では警告も誤りとし、\n"
+    "      深夜料金の2倍で 999 を超える運賃（「深夜料金では 1320 円となり、\n"
+    "      表示は 320」）、桁あふれする運賃、空の整理券番号、Shift-JIS で別の\n"
+    "      文字になる停留所名）は警告します。--strict では警告も誤りとし、\n"
     "      ファイルを作りません。--verbose は読んだ文字コードを示します。\n"
+    "      停留所名の半角文字（英数字・記号・空白・半角カナ）は表示器で文字化け\n"
+    "      するため全角で書き、名前ごとに1度知らせます。--keep-half-width では\n"
+    "      半角のまま書き、文字化けする旨を警告します。\n"
     "  dez4-data check ファイル.hy3 [--section 区間]\n"
     "      その区間（既定は1）で系統設定したときシミュレーターが何と言うかと、\n"
     "      行数を示します。\n"
@@ -58,8 +56,10 @@ const char *const kHelp =
     "\n"
     "  シミュレーターは系統番号の先頭の0を除いた名前（系統00012 なら 12.hy3）の\n"
     "  ファイルを運賃データのフォルダーから読みます。\n"
-    "  CSV の1行目に見出し行（\"行\" か \"停留所名\" で始まる行）を置けます。\n"
-    "  見出しがなければ、1列目が 1, 2, 3, … と数えているとき行番号の列とみなします。\n"
+    "  CSV の1行目に見出し行を置けます（数値のない1行目は見出しとみなし、そう\n"
+    "  知らせます。\"行\" で始まれば行番号の列あり、\"停留所名\" で始まればなし）。\n"
+    "  見出しがなければ、1列目がどの行でも整数のとき行番号の列とみなし、\n"
+    "  1, 2, 3, … と数えていなければ知らせます。\n"
     "  終了コード: 0 成功, 1 データの誤り, 2 使い方の誤り\n"
     "\n"
     "Usage:\n"
@@ -67,16 +67,22 @@ const char *const kHelp =
     "      Writes the fare data as CSV (UTF-8) to standard output, one line per\n"
     "      stop: row,stop name,ticket number,fare 1,...,fare 150.\n"
     "  dez4-data build FILE.csv [-o FILE.hy3] [--strict] [--verbose]\n"
+    "            [--keep-half-width]\n"
     "      Makes a fare data file from such a CSV (the row column may be left\n"
     "      out). The CSV is read as UTF-8 (with or without a BOM) or, when it is\n"
-    "      not UTF-8, as Shift-JIS. Stop names are written in Shift-JIS. A\n"
-    "      mistake is reported with its line and column and no file is written.\n"
-    "      Without -o the output is the CSV's name with .hy3. Data the board\n"
-    "      cannot show is warned about: a fare in columns 1-40 above 999 or\n"
-    "      below -1, a fare that overflows when the late-night tariff doubles\n"
-    "      it, an empty ticket number, a stop name that Shift-JIS changes.\n"
+    "      not UTF-8, as Shift-JIS. Stop names are written in Shift-JIS. Every\n"
+    "      mistake (up to 20) is reported with its line and column and no file\n"
+    "      is written. Without -o the output is the CSV's name with .hy3.\n"
+    "      Full-width digits in number fields are read as numbers. Data the\n"
+    "      board cannot show is warned about: a fare in columns 1-40 above 999\n"
+    "      or below -1, or whose late-night (深夜料金) double is above 999\n"
+    "      (660 becomes 1320, shown as 320), a fare that overflows when doubled,\n"
+    "      an empty ticket number, a stop name that Shift-JIS changes.\n"
     "      --strict makes warnings errors (no file is written); --verbose says\n"
-    "      which encoding was read.\n"
+    "      which encoding was read. Half-width characters in stop names (ASCII,\n"
+    "      spaces, half-width katakana) are garbled by the board, so they are\n"
+    "      written full-width, said once per name; --keep-half-width keeps them,\n"
+    "      with a warning.\n"
     "  dez4-data check FILE.hy3 [--section N]\n"
     "      Says what the simulator would say when the route is set at section N\n"
     "      (default 1), and prints the row count.\n"
@@ -104,224 +110,12 @@ const char *const kHelp =
     "\n"
     "  The simulator reads the file named after the route number without its\n"
     "  leading zeros (route 00012 reads 12.hy3) from the fare data folder.\n"
-    "  A CSV may start with a header line beginning with \"row\" or \"stop name\".\n"
-    "  Without one, the first column is taken as the row column when it counts\n"
-    "  1, 2, 3, ...\n"
+    "  A CSV may start with a header line: a first line without numbers is taken\n"
+    "  as one, and said so (beginning with \"row\", the row column is there; with\n"
+    "  \"stop name\", it is not). Without one, the first column is the row column\n"
+    "  when it is a whole number on every line; row numbers that do not count\n"
+    "  1, 2, 3, ... are named.\n"
     "  Exit codes: 0 success, 1 a problem with the data, 2 a usage mistake.\n";
-
-QByteArray readHead(const QString &path) {
-  QFile file(path);
-  // Enough to tell text from fare data; a fare file is never longer than this matters.
-  return file.open(QIODevice::ReadOnly) ? file.read(20 * 1024 * 1024) : QByteArray();
-}
-
-// A CSV handed to dump or check: say so, and which subcommand makes fare data of it.
-bool pointAtBuildForCsv(const QString &path, QTextStream &err) {
-  if (whatFileLooksLike(readHead(path)) != FileLooks::Text) return false;
-  err << toolText("%1 looks like CSV text, not fare data (.hy3). Make fare data from it with "
-                  "\"dez4-data build %1 -o ROUTE.hy3\".",
-                  "%1 は運賃データ（.hy3）ではなく CSV テキストのようです。"
-                  "「dez4-data build %1 -o 系統番号.hy3」で運賃データを作れます。")
-             .arg(path)
-      << '\n';
-  return true;
-}
-
-// Each diagnostic as FILE:LINE:COLUMN: [LABEL: ]TEXT, the way compilers point at a place.
-void printDiagnostics(const QString &input, const std::vector<FareCsvDiagnostic> &list, const QString &label,
-                      QTextStream &err) {
-  for (const FareCsvDiagnostic &d : list) {
-    err << input;
-    if (d.line > 0) err << ':' << d.line << ':' << d.column;
-    err << ": " << label << d.text << '\n';
-  }
-}
-
-int dump(const QStringList &args, QTextStream &out, QTextStream &err) {
-  if (args.size() != 1)
-    return reportUsageError(err, toolText("dump needs one FILE.hy3", "dump には .hy3 ファイルを1つ指定します"));
-  const FareFileData data = readFareFile(args[0], 0);
-  if (!data.result.ok()) {
-    err << args[0] << ": " << data.result.message << '\n';
-    pointAtBuildForCsv(args[0], err);
-    return kToolDataProblem;
-  }
-  out << QString::fromUtf8(fareRowsToCsv(data.rows));
-  return kToolOk;
-}
-
-int build(const QStringList &args, QTextStream &out, QTextStream &err) {
-  QString input;
-  QString output;
-  bool strict = false;
-  bool verbose = false;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("-o")) {
-      if (i + 1 >= args.size())
-        return reportUsageError(err, toolText("-o needs a file name", "-o の後にファイル名が必要です"));
-      output = args[++i];
-    } else if (args[i] == QLatin1String("--strict")) {
-      strict = true;
-    } else if (args[i] == QLatin1String("--verbose")) {
-      verbose = true;
-    } else if (input.isEmpty()) {
-      input = args[i];
-    } else {
-      return reportUsageError(err,
-                        toolText("unexpected argument \"%1\"", "余分な引数「%1」があります").arg(args[i]));
-    }
-  }
-  if (input.isEmpty())
-    return reportUsageError(err, toolText("build needs a FILE.csv", "build には CSV ファイルを指定します"));
-  if (output.isEmpty()) {
-    const QFileInfo info(input);
-    output = info.dir().filePath(info.completeBaseName() + QStringLiteral(".hy3"));
-  }
-
-  QFile csv(input);
-  if (!csv.open(QIODevice::ReadOnly)) {
-    err << input << ": " << toolText("cannot be read: ", "読めません: ") << csv.errorString() << '\n';
-    return kToolDataProblem;
-  }
-  const QByteArray bytes = csv.readAll();
-  csv.close();
-  const FileLooks looks = whatFileLooksLike(bytes);
-  if (looks != FileLooks::Text) {
-    err << input << ": "
-        << (looks == FileLooks::FareData
-                ? toolText("this looks like a fare data file (.hy3), not CSV. Show it as CSV with "
-                           "\"dez4-data dump %1\".",
-                           "これは CSV ではなく運賃データ（.hy3）のようです。"
-                           "「dez4-data dump %1」で CSV として表示できます。")
-                      .arg(input)
-                : toolText("this is not a text file; build reads CSV text.",
-                           "テキストファイルではありません。build は CSV テキストを読みます。"))
-        << '\n'
-        << toolText("No file was written.", "ファイルは作っていません。") << '\n';
-    return kToolDataProblem;
-  }
-  const FareCsvResult parsed = fareRowsFromCsv(bytes);
-  if (verbose) {
-    out << input << ": "
-        << (parsed.encoding == CsvEncoding::Utf8 ? toolText("read as UTF-8", "UTF-8 として読みました")
-                                                 : toolText("read as Shift-JIS (code page 932)",
-                                                            "Shift-JIS（コードページ932）として読みました"))
-        << '\n';
-  }
-  printDiagnostics(input, parsed.notes, toolText("note: ", "注: "), err);
-  printDiagnostics(input, parsed.warnings, toolText("warning: ", "警告: "), err);
-  if (parsed.ok() && strict && !parsed.warnings.empty()) {
-    err << toolText("--strict: warnings count as errors. No file was written.",
-                    "--strict のため警告を誤りとしました。ファイルは作っていません。")
-        << '\n';
-    return kToolDataProblem;
-  }
-  if (!parsed.ok()) {
-    printDiagnostics(input, parsed.errors, QString(), err);
-    if (parsed.errorCount > int(parsed.errors.size())) {
-      err << toolText("... and %1 more errors", "…ほかに %1 件の誤りがあります")
-                 .arg(parsed.errorCount - int(parsed.errors.size()))
-          << '\n';
-    }
-    err << toolText("No file was written.", "ファイルは作っていません。") << '\n';
-    return kToolDataProblem;
-  }
-
-  // Written under a temporary name and renamed into place, so a failure never
-  // leaves a partial file, nor spoils an existing one.
-  QSaveFile file(output);
-  const QByteArray encoded = encodeFareFile(parsed.rows);
-  if (!file.open(QIODevice::WriteOnly) || file.write(encoded) != encoded.size() || !file.commit()) {
-    err << output << ": " << toolText("cannot be written: ", "書けません: ") << file.errorString() << '\n';
-    return kToolDataProblem;
-  }
-  const int n = int(parsed.rows.size());
-  out << toolText("%1: %2 rows written", "%1: %2 行を書きました").arg(output).arg(n) << '\n';
-  if (n == 1) {
-    err << toolText("Note: a route of one row can never be set; the section must be below the row count.",
-                    "注意: 1行の系統は設定できません（区間は行数より小さくなければなりません）。")
-        << '\n';
-  }
-  return kToolOk;
-}
-
-// The row count and, where the file's size does not fit its rows, by how much.
-void describeShape(const FareFileShape &shape, QTextStream &out) {
-  if (shape.announcedRows < 0) {
-    out << toolText("The file announces a negative row count (%1): it is damaged or not fare data.",
-                    "ファイルの行数が負の値（%1）です。壊れているか、運賃データではありません。")
-               .arg(shape.announcedRows)
-        << '\n';
-    return;
-  }
-  out << toolText("rows: %1", "行数: %1").arg(shape.announcedRows) << '\n';
-  if (shape.announcedRows > kFareTableRows) return;
-  if (shape.missingBytes > 0) {
-    out << toolText("The file ends inside row %1 of %2: at least %3 bytes are missing.",
-                    "ファイルが %2 行中 %1 行目の途中で終わっています。少なくとも %3 バイト足りません。")
-               .arg(shape.completeRows + 1)
-               .arg(shape.announcedRows)
-               .arg(shape.missingBytes)
-        << '\n';
-  }
-}
-
-int check(const QStringList &args, QTextStream &out, QTextStream &err) {
-  QString path;
-  int section = 1;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--section")) {
-      bool ok = false;
-      section = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
-      if (!ok || section < 1 || section > 300)
-        return reportUsageError(err, toolText("--section needs a number from 1 to 300",
-                                        "--section には 1～300 の数を指定します"));
-    } else if (path.isEmpty()) {
-      path = args[i];
-    } else {
-      return reportUsageError(err,
-                        toolText("unexpected argument \"%1\"", "余分な引数「%1」があります").arg(args[i]));
-    }
-  }
-  if (path.isEmpty())
-    return reportUsageError(err, toolText("check needs a FILE.hy3", "check には .hy3 ファイルを指定します"));
-
-  const FareFileData data = readFareFile(path, section);
-  const int announced = data.result.announcedRows;
-  if (!data.result.ok()) {
-    out << toolText("At section %1 the simulator shows:",
-                    "区間 %1 では、シミュレーターは次のメッセージを表示します:")
-               .arg(section)
-        << '\n'
-        << "  " << QString(data.result.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n  "))
-        << '\n';
-    if (data.result.outcome != FareLoadOutcome::FileMissing && !pointAtBuildForCsv(path, err))
-      describeShape(fareFileShape(readHead(path)), out);
-    return kToolDataProblem;
-  }
-  out << toolText("At section %1 the simulator loads the route.", "区間 %1 で系統設定できます。").arg(section)
-      << '\n'
-      << toolText("rows: %1", "行数: %1").arg(announced) << '\n'
-      << toolText("sections that can be set: 1 to %1", "設定できる区間: 1～%1").arg(qMin(announced - 1, 300))
-      << '\n';
-  const QFileInfo info(path);
-  const qsizetype unused = QFileInfo(path).size() - data.bytesUsed;
-  if (unused > 0) {
-    out << toolText("Note: %1 bytes after the last row are never read.",
-                    "注意: 最後の行の後の %1 バイトは読まれません。")
-               .arg(unused)
-        << '\n';
-  }
-  if (info.fileName() != routeNumberText(info.completeBaseName()) + QStringLiteral(".hy3")) {
-    out << toolText(
-               "Note: the simulator never opens a file of this name; it reads the route number "
-               "without leading zeros, route 00012 from 12.hy3.",
-               "注意: この名前のファイルはシミュレーターに読まれません。系統番号から先頭の0を除いた名前"
-               "（系統00012 なら 12.hy3）を読みます。")
-        << '\n';
-  }
-  return kToolOk;
-}
 
 }  // namespace
 
@@ -340,9 +134,9 @@ int runDez4Data(const QStringList &arguments, QTextStream &out, QTextStream &err
     out << QString::fromUtf8(kHelp);
     return kToolOk;
   }
-  if (command == QLatin1String("dump")) return dump(rest, out, err);
-  if (command == QLatin1String("build")) return build(rest, out, err);
-  if (command == QLatin1String("check")) return check(rest, out, err);
+  if (command == QLatin1String("dump")) return dumpFareFile(rest, out, err);
+  if (command == QLatin1String("build")) return buildFareFile(rest, out, err);
+  if (command == QLatin1String("check")) return checkFareFile(rest, out, err);
   if (command == QLatin1String("import-gtfs")) return importGtfs(rest, out, err);
   if (command == QLatin1String("sample-settings")) return sampleSettings(rest, out, err);
   if (command == QLatin1String("ticket")) return runTicketCommand(rest, out, err);

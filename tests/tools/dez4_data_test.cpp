@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "route/data_io.h"
+#include "route/fare_table.h"
 #include "tests/tools/tool_run.h"
 
 namespace dez4 {
@@ -48,8 +50,9 @@ TEST_F(Dez4DataTest, buildThenDump_roundTripsTheTable) {
   const QByteArray csv = fullLine(1, "駅前", 1, 150) + fullLine(2, "\"市役所前,北口\"", 2, -1) +
                          fullLine(3, "", 3, 32767) + fullLine(4, "桜ヶ丘「団地」", -32768, 420);
   write("in.csv", csv);
-  const ToolRun built = run(
-      {QStringLiteral("build"), QStringLiteral("in.csv"), QStringLiteral("-o"), QStringLiteral("40.hy3")});
+  // The half-width comma is kept, so the quoting is tried both ways.
+  const ToolRun built = run({QStringLiteral("build"), QStringLiteral("in.csv"), QStringLiteral("-o"),
+                             QStringLiteral("40.hy3"), QStringLiteral("--keep-half-width")});
   ASSERT_EQ(built.exitCode, 0) << built.err.toStdString();
 
   const FareFileData data = readFareFile(path("40.hy3"), 1);
@@ -175,8 +178,8 @@ TEST_F(Dez4DataTest, wrongKindOfFile_pointsAtTheSubcommandThatFits) {
     EXPECT_FALSE(r.out.contains(QStringLiteral("rows:"))) << command << ": no row count read from text";
   }
 
-  const ToolRun built = run({QStringLiteral("build"), QStringLiteral("12.hy3"), QStringLiteral("-o"),
-                             QStringLiteral("x.hy3")});
+  const ToolRun built =
+      run({QStringLiteral("build"), QStringLiteral("12.hy3"), QStringLiteral("-o"), QStringLiteral("x.hy3")});
   EXPECT_EQ(built.exitCode, 1);
   EXPECT_TRUE(built.err.contains(QStringLiteral("dez4-data dump 12.hy3"))) << built.err.toStdString();
   EXPECT_FALSE(QFile::exists(path("x.hy3")));
@@ -199,13 +202,101 @@ TEST_F(Dez4DataTest, checkSaysHowTheSizeMissesTheRows) {
   write("neg.hy3", QByteArray("\x01\x80", 2) + QByteArray(400, '\0'));
   const ToolRun negative = run({QStringLiteral("check"), QStringLiteral("neg.hy3")});
   EXPECT_EQ(negative.exitCode, 1);
-  EXPECT_TRUE(negative.out.contains(QStringLiteral("negative row count (-32767)"))) << negative.out.toStdString();
+  EXPECT_TRUE(negative.out.contains(QStringLiteral("negative row count (-32767)")))
+      << negative.out.toStdString();
   EXPECT_FALSE(negative.out.contains(QStringLiteral("rows: -")));
 
   write("long.hy3", good + "spare");
   const ToolRun leftover = run({QStringLiteral("check"), QStringLiteral("long.hy3")});
   EXPECT_EQ(leftover.exitCode, 0);
-  EXPECT_TRUE(leftover.out.contains(QStringLiteral("5 bytes after the last row"))) << leftover.out.toStdString();
+  EXPECT_TRUE(leftover.out.contains(QStringLiteral("5 bytes after the last row")))
+      << leftover.out.toStdString();
+}
+
+// A pipe with no writer or an endless device where a file belongs: every
+// subcommand answers at once with the reason and exit 1, never hangs or aborts.
+TEST_F(Dez4DataTest, pipesAndDevices_areRefusedWithAReason) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.csv")).constData(), 0600), 0);
+  const QString places[] = {QStringLiteral("pipe.csv"), QStringLiteral("/dev/zero")};
+  for (const QString &place : places) {
+    for (const char *command : {"build", "dump", "check"}) {
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromUtf8(command), place).toStdString());
+      const ToolRun r = run({QString::fromUtf8(command), place});
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_TRUE(r.err.contains(place + QStringLiteral(": not a regular file"))) << r.err.toStdString();
+    }
+  }
+  EXPECT_FALSE(QFile::exists(path("pipe.hy3")));
+}
+
+TEST_F(Dez4DataTest, buildWritesHalfWidthNamesFullWidth_unlessKept) {
+  write("hw.csv", "1,高砂5丁目,1,150\n2,NHK前,2,160\n3,駅前,3,170\n4,NHK前,4,180\n");
+  const ToolRun wide = run({QStringLiteral("build"), QStringLiteral("hw.csv")});
+  ASSERT_EQ(wide.exitCode, 0) << wide.err.toStdString();
+  EXPECT_EQ(wide.err,
+            QStringLiteral("hw.csv:1:2: note: the stop name \"高砂5丁目\" is written as \"高砂５丁目\": "
+                           "the board shows only full-width characters whole\n"
+                           "hw.csv:2:2: note: the stop name \"NHK前\" is written as \"ＮＨＫ前\": "
+                           "the board shows only full-width characters whole\n"))
+      << "once per name, though NHK前 is passed twice";
+  const FareFileData data = readFareFile(path("hw.hy3"), 1);
+  ASSERT_TRUE(data.result.ok());
+  EXPECT_EQ(data.rows[0].StopName, QStringLiteral("高砂５丁目"));
+  EXPECT_EQ(data.rows[3].StopName, QStringLiteral("ＮＨＫ前"));
+  EXPECT_EQ(data.rows[2].StopName, QStringLiteral("駅前"));
+
+  const ToolRun kept = run({QStringLiteral("build"), QStringLiteral("hw.csv"), QStringLiteral("-o"),
+                            QStringLiteral("kept.hy3"), QStringLiteral("--keep-half-width")});
+  ASSERT_EQ(kept.exitCode, 0);
+  EXPECT_EQ(kept.err.count(QStringLiteral("warning: ")), 2) << kept.err.toStdString();
+  EXPECT_TRUE(kept.err.contains(QStringLiteral("the board will garble it")));
+  EXPECT_EQ(readFareFile(path("kept.hy3"), 1).rows[1].StopName, QStringLiteral("NHK前"));
+
+  const ToolRun strict =
+      run({QStringLiteral("build"), QStringLiteral("hw.csv"), QStringLiteral("-o"),
+           QStringLiteral("strict.hy3"), QStringLiteral("--keep-half-width"), QStringLiteral("--strict")});
+  EXPECT_EQ(strict.exitCode, 1);
+  EXPECT_FALSE(QFile::exists(path("strict.hy3")));
+}
+
+TEST_F(Dez4DataTest, buildListsEveryErrorInFileOrder) {
+  write("many.csv", "停留所,整理券,運賃\n駅前,x,150\n本町,2,660\n港町\n岬,4,99999\n");
+  const ToolRun r = run({QStringLiteral("build"), QStringLiteral("many.csv")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, QStringLiteral(
+                       "many.csv:1:0: note: line 1 holds no numbers: it is taken as a header and skipped\n"
+                       "many.csv:2:2: \"x\" is not a whole number (ticket number)\n"
+                       "many.csv:3:3: warning: fare 1 is 660: with the late-night tariff (深夜料金) it "
+                       "is 1320 yen, shown as 320\n"
+                       "many.csv:4:1: the line has no comma: each line is stop name,ticket "
+                       "number,fares...\n"
+                       "many.csv:5:3: 99999 is outside -32768 to 32767 (fare 1)\n"
+                       "No file was written.\n"));
+  write("empty.csv", "");
+  const ToolRun empty = run({QStringLiteral("build"), QStringLiteral("empty.csv")});
+  EXPECT_EQ(empty.exitCode, 1);
+  EXPECT_TRUE(empty.err.startsWith(QStringLiteral("empty.csv: the file is empty\n")))
+      << empty.err.toStdString();
+  const ToolRun ja =
+      run({QStringLiteral("build"), QStringLiteral("many.csv")}, QStringLiteral("ja_JP.UTF-8"));
+  EXPECT_TRUE(ja.err.contains(QStringLiteral("運賃1 の 660 は深夜料金では 1320 円となり、表示は 320")))
+      << ja.err.toStdString();
+}
+
+TEST_F(Dez4DataTest, dumpEscapesControlCharactersInNames) {
+  std::vector<FareRow> rows(2);
+  rows[0].StopName = QStringLiteral("駅前\x1B]0;owned\x07");
+  rows[0].TicketNo = 1;
+  rows[1].StopName = QStringLiteral("本町\r通り");
+  rows[1].TicketNo = 2;
+  write("ctl.hy3", encodeFareFile(rows));
+  const ToolRun r = run({QStringLiteral("dump"), QStringLiteral("ctl.hy3")});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(r.out.startsWith(QStringLiteral("1,駅前<U+001B>]0;owned<U+0007>,1,"))) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("\n2,本町<U+000D>通り,2,"))) << r.out.toStdString();
+  for (const QChar c : r.out) EXPECT_FALSE(c.unicode() < 0x20 && c != u'\n') << int(c.unicode());
+  EXPECT_TRUE(r.err.contains(QStringLiteral("row 1: the stop name holds control characters")));
+  EXPECT_TRUE(r.err.contains(QStringLiteral("row 2: the stop name holds control characters")));
 }
 
 TEST_F(Dez4DataTest, messagesFollowTheUsersLanguage) {
