@@ -1,5 +1,6 @@
 #include "sound/broadcast_data.h"
 
+#include <QStringDecoder>
 #include <optional>
 
 #include "platform/cp932.h"
@@ -74,11 +75,32 @@ std::optional<BroadcastEntry> parseLine(const QString &line) {
   return entry;
 }
 
+// A file saved in UTF-8 (with or without a byte-order mark) is read as UTF-8:
+// Japanese text in code page 932 is almost never valid UTF-8, while text in
+// UTF-8 read as code page 932 would be spoken as garbage. Plain ASCII reads
+// the same either way.
+bool isUtf8Text(const QByteArray &bytes) {
+  if (bytes.startsWith("\xEF\xBB\xBF")) return true;
+  bool nonAscii = false;
+  for (const char c : bytes) {
+    if (uchar(c) >= 0x80) {
+      nonAscii = true;
+      break;
+    }
+  }
+  if (!nonAscii) return false;
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8.decode(bytes);
+  return !utf8.hasError();
+}
+
 }  // namespace
 
-BroadcastFileRead parseBroadcastData(const QByteArray &bytes) {
+BroadcastFileRead parseBroadcastData(const QByteArray &fileBytes) {
+  const bool utf8 = isUtf8Text(fileBytes);
+  const QByteArray bytes = utf8 && fileBytes.startsWith("\xEF\xBB\xBF") ? fileBytes.mid(3) : fileBytes;
   BroadcastFileRead read;
-  if (bytes.size() > kMaxBroadcastFileBytes) return read;
+  if (fileBytes.size() > kMaxBroadcastFileBytes) return read;
   const QVector<QByteArrayView> lines = splitLines(bytes);
   if (lines.size() > kMaxBroadcastLines) return read;
   read.lineCount = qint32(lines.size());
@@ -89,7 +111,7 @@ BroadcastFileRead parseBroadcastData(const QByteArray &bytes) {
   read.entries.resize(read.lineCount);
   for (qint32 i = 0; i < read.lineCount; ++i) {
     const QByteArrayView raw = lines[i];
-    const std::optional<BroadcastEntry> entry = parseLine(fromCp932(raw.constData(), int(raw.size())));
+    const std::optional<BroadcastEntry> entry = parseLine(utf8 ? QString::fromUtf8(raw) : fromCp932(raw.constData(), int(raw.size())));
     if (!entry) {
       read.outcome = BroadcastFileRead::Outcome::RecordFailed;
       read.failedRecord = i + 1;

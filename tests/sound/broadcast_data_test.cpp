@@ -51,6 +51,42 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"extraFieldsIgnored", "a,1,2,3,x", u"a", 1, 2},
                       LineCase{"cp932TextWithBackslashTrailByte", "表示ソ,1,2", u"表示ソ", 1, 2}));
 
+struct EncodingCase {
+  const char *name;
+  QByteArray bytes;
+};
+
+void PrintTo(const EncodingCase &c, std::ostream *os) { *os << c.name; }
+
+class BroadcastEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+// Whatever the file was saved in, the same two announcements are read.
+TEST_P(BroadcastEncodingTest, textIsReadInTheFilesOwnEncoding) {
+  const BroadcastFileRead read = parseBroadcastData(GetParam().bytes);
+  ASSERT_EQ(read.outcome, Outcome::Loaded);
+  ASSERT_EQ(read.lineCount, 2);
+  EXPECT_EQ(read.entries[0].Text, QStringLiteral("次は、市役所前です。"));
+  EXPECT_EQ(read.entries[0].LinkFlag, 1);
+  EXPECT_EQ(read.entries[0].SoundFlag, 2);
+  EXPECT_EQ(read.entries[1].Text, QStringLiteral("ご乗車ありがとうございます"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, BroadcastEncodingTest,
+    ::testing::Values(
+        EncodingCase{"codePage932", toCp932(QStringLiteral("次は、市役所前です。,1,2\r\nご乗車ありがとうございます,0,0\r\n"))},
+        EncodingCase{"utf8", QStringLiteral("次は、市役所前です。,1,2\r\nご乗車ありがとうございます,0,0\r\n").toUtf8()},
+        EncodingCase{"utf8WithByteOrderMark",
+                     "\xEF\xBB\xBF" + QStringLiteral("次は、市役所前です。,1,2\nご乗車ありがとうございます,0,0\n").toUtf8()},
+        EncodingCase{"utf8WithByteOrderMarkBeforeQuotedText",
+                     "\xEF\xBB\xBF" + QStringLiteral("\"次は、市役所前です。\",1,2\nご乗車ありがとうございます\n").toUtf8()}));
+
+TEST(BroadcastDataTest, asciiOnlyFileWithByteOrderMarkLosesTheMark) {
+  const BroadcastFileRead read = parseBroadcastData("\xEF\xBB\xBFNext stop,1,0\n");
+  ASSERT_EQ(read.outcome, Outcome::Loaded);
+  EXPECT_EQ(read.entries[0].Text, QStringLiteral("Next stop"));
+}
+
 TEST(BroadcastDataTest, everyLineCountsEmptyOnesTooAndAnyLineEndEndsOne) {
   const QByteArray bytes = toCp932(QStringLiteral("一,1,1\r\n\r\n三,0,3\n四,0,0\r五,1,2\r\n"));
   const BroadcastFileRead read = parseBroadcastData(bytes);
