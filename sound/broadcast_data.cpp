@@ -111,7 +111,8 @@ BroadcastFileRead parseBroadcastData(const QByteArray &fileBytes) {
   read.entries.resize(read.lineCount);
   for (qint32 i = 0; i < read.lineCount; ++i) {
     const QByteArrayView raw = lines[i];
-    const std::optional<BroadcastEntry> entry = parseLine(utf8 ? QString::fromUtf8(raw) : fromCp932(raw.constData(), int(raw.size())));
+    const std::optional<BroadcastEntry> entry =
+        parseLine(utf8 ? QString::fromUtf8(raw) : fromCp932(raw.constData(), int(raw.size())));
     if (!entry) {
       read.outcome = BroadcastFileRead::Outcome::RecordFailed;
       read.failedRecord = i + 1;

@@ -117,7 +117,9 @@ void EspeakSpeechEngine::setAdjustment(const VoiceAdjustment &adjustment) {
   applyAdjustment();
 }
 
-QString EspeakSpeechEngine::reading(const QString &text) const { return reader_->reading(text, readings_); }
+QString EspeakSpeechEngine::reading(const QString &text) const {
+  return reader_->spokenReading(text, readings_);
+}
 
 bool EspeakSpeechEngine::synthesise(const QString &text, std::vector<qint16> *samples) {
   samples->clear();

@@ -31,7 +31,7 @@ class EspeakSpeechEngine : public SpeechEngine {
   void setAdjustment(const VoiceAdjustment &adjustment) override;
   void setReadings(ReadingsTable readings) override { readings_ = std::move(readings); }
 
-  // The reading a text is spoken with, and the voice's samples for a text
+  // The kana a text is spoken with (long vowels as ー), and the voice's samples for a text
   // (mono 16-bit at synthesisRate()), without playing them. Only the first
   // thousand characters of a text are spoken.
   QString reading(const QString &text) const;

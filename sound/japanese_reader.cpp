@@ -8,6 +8,9 @@
 #include <array>
 #include <vector>
 
+#include "sound/announcement_words.h"
+#include "sound/counter_reading.h"
+
 namespace dez4 {
 
 namespace reading_rules {
@@ -54,6 +57,34 @@ QString toHiragana(const QString &text) {
   for (QChar &c : out) {
     const char16_t u = c.unicode();
     if ((u >= 0x30A1 && u <= 0x30F6) || u == 0x30FD || u == 0x30FE) c = QChar(char16_t(u - 0x60));
+  }
+  return out;
+}
+
+namespace {
+
+// The vowel a kana ends in: 'a', 'i', 'u', 'e', 'o', or 0 for ン, ッ, ー and
+// anything that is not kana.
+char vowelOf(QChar c) {
+  static const QString kO =
+      QStringLiteral("おこごそぞとどのほぼぽもよょろをオコゴソゾトドノホボポモヨョロヲォォ");
+  static const QString kU =
+      QStringLiteral("うくぐすずつづぬふぶぷむゆゅるゥウクグスズツヅヌフブプムユュルヴ");
+  if (kO.contains(c)) return 'o';
+  if (kU.contains(c)) return 'u';
+  return 0;
+}
+
+}  // namespace
+
+QString spokenForm(const QString &kana) {
+  QString out = kana;
+  for (qsizetype i = 1; i < out.size(); ++i) {
+    const char16_t u = out[i].unicode();
+    const char before = vowelOf(out[i - 1]);
+    const bool isU = u == u'う' || u == u'ウ';
+    const bool isO = u == u'お' || u == u'オ';
+    if ((isU && (before == 'o' || before == 'u')) || (isO && before == 'o')) out[i] = QChar(0x30FC);
   }
   return out;
 }
@@ -135,30 +166,56 @@ bool isPausingSymbol(const QString &surface, const QString &kind) {
          surface == u"・" || surface == u"," || surface == u"." || surface == u"!" || surface == u"?";
 }
 
+// A pause at the start of a segment is kept: the segment may follow a
+// number or a name (1,2番); read() drops it where nothing comes before.
 void appendPause(QString &out) {
-  if (!out.isEmpty() && !out.endsWith(kPause)) out += kPause;
+  if (!out.endsWith(kPause)) out += kPause;
 }
 
 struct Word {
   QString surface;
-  QString reading;  // katakana
+  QString kind;      // part of speech
+  QString baseForm;  // 原形
+  QString reading;   // katakana, as spelt
+  QString spoken;    // katakana, as said
   bool pause = false;
 };
 
-// いちちょうめ, はちちょうめ, じゅうちょうめ are said いっ-, はっ-, じゅっちょうめ.
+// Kanji numerals before 丁目 (digits have counter_reading.h): いちちょうめ,
+// はちちょうめ, じゅうちょうめ are said いっ-, はっ-, じゅっちょうめ.
 void applySoundChanges(std::vector<Word> &words) {
   for (size_t i = 1; i < words.size(); ++i) {
     if (!words[i].reading.startsWith(u"チョウメ")) continue;
-    QString &before = words[i - 1].reading;
-    for (const auto &[from, to] :
-         {std::pair{u"イチ", u"イッ"}, std::pair{u"ハチ", u"ハッ"}, std::pair{u"ジュウ", u"ジュッ"}}) {
-      const QString f = QString::fromUtf16(from);
-      if (before.endsWith(f)) {
-        before.chop(f.size());
-        before += QString::fromUtf16(to);
-        break;
+    for (QString *before : {&words[i - 1].reading, &words[i - 1].spoken}) {
+      for (const auto &[from, to] : {std::pair{u"イチ", u"イッ"}, std::pair{u"ハチ", u"ハッ"},
+                                     std::pair{u"ジュウ", u"ジュッ"}, std::pair{u"ジュー", u"ジュッ"}}) {
+        const QString f = QString::fromUtf16(from);
+        if (before->endsWith(f)) {
+          before->chop(f.size());
+          *before += QString::fromUtf16(to);
+          break;
+        }
       }
     }
+  }
+}
+
+bool isNoun(const Word &word) { return word.kind == u"名詞"; }
+
+// 行き and 行 after a place name, as in 緑町車庫行き, are ゆき; the verb 行きます
+// stays いき.
+void applyDestinationReading(std::vector<Word> &words, bool afterName) {
+  for (size_t i = 0; i < words.size(); ++i) {
+    Word &word = words[i];
+    if (word.surface != u"行き" && word.surface != u"行") continue;
+    const bool afterPlace = i > 0 ? isNoun(words[i - 1]) : afterName;
+    if (!afterPlace) continue;
+    const Word *next = i + 1 < words.size() ? &words[i + 1] : nullptr;
+    const bool verbEnding =
+        next && next->kind == u"助動詞" && (next->baseForm == u"ます" || next->baseForm == u"たい");
+    if (word.kind == u"動詞" && (verbEnding || i > 0)) continue;
+    if (word.kind != u"名詞" && word.kind != u"動詞") continue;
+    word.reading = word.spoken = QStringLiteral("ユキ");
   }
 }
 
@@ -169,20 +226,6 @@ const char *const kDictionaryFolders[] = {
     "/usr/lib/mecab/dic/ipadic-utf8",
     "/usr/local/lib/mecab/dic/ipadic-utf8",
 };
-
-// Words of bus announcements that the dictionary reads as another word
-// (降り as in rain, 後 as in ご-, 停 without its verb). They come after the
-// readings file, which can still override them.
-const ReadingsTable &announcementWords() {
-  static const ReadingsTable table = [] {
-    ReadingsTable t;
-    t.add(QStringLiteral("お降り"), QStringLiteral("おおり"));
-    t.add(QStringLiteral("後払い"), QStringLiteral("あとばらい"));
-    t.add(QStringLiteral("停ま"), QStringLiteral("とま"));
-    return t;
-  }();
-  return table;
-}
 
 }  // namespace
 
@@ -218,7 +261,7 @@ JapaneseReader::~JapaneseReader() {
   delete model_;
 }
 
-QString JapaneseReader::dictionaryReading(const QString &segment) const {
+JapaneseReader::Kana JapaneseReader::dictionaryReading(const QString &segment, bool afterName) const {
   const QByteArray utf8 = segment.toUtf8();
   std::vector<Word> words;
   for (const MeCab::Node *node = tagger_->parseToNode(utf8.constData(), size_t(utf8.size())); node;
@@ -226,62 +269,97 @@ QString JapaneseReader::dictionaryReading(const QString &segment) const {
     if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
     Word word;
     word.surface = QString::fromUtf8(node->surface, int(node->length));
+    // IPADIC: 品詞,細分類1,細分類2,細分類3,活用型,活用形,原形,読み,発音
     const QStringList feature = QString::fromUtf8(node->feature).split(QLatin1Char(','));
-    const QString kind = feature.value(0);
+    word.kind = feature.value(0);
+    word.baseForm = feature.value(6);
     // Spaces before a word are not a word of their own.
-    if (node->rlength > node->length) words.push_back(Word{QString(), QString(), true});
-    if (kind == u"記号") {
+    if (node->rlength > node->length) words.push_back(Word{{}, {}, {}, {}, {}, true});
+    auto known = [&](int field) {
+      return feature.size() > field && feature[field] != u"*" && !feature[field].isEmpty();
+    };
+    // The dictionary takes a comma between digits for a noun of its own.
+    if (word.kind == u"記号" || isPausingSymbol(word.surface, QString())) {
       word.pause = isPausingSymbol(word.surface, feature.value(1));
-      if (!word.pause) word.reading = spelled(word.surface);
-    } else if (kind == u"助詞" && word.surface == u"は") {
-      word.reading = QStringLiteral("ワ");
-    } else if (kind == u"助詞" && word.surface == u"へ") {
-      word.reading = QStringLiteral("エ");
-    } else if (feature.size() > 7 && feature[7] != u"*" && !feature[7].isEmpty()) {
+      if (!word.pause) word.reading = word.spoken = spelled(word.surface);
+    } else if (word.kind == u"助詞" && word.surface == u"は") {
+      word.reading = word.spoken = QStringLiteral("ワ");
+    } else if (word.kind == u"助詞" && word.surface == u"へ") {
+      word.reading = word.spoken = QStringLiteral("エ");
+    } else if (known(7)) {
       word.reading = feature[7];
+      word.spoken = known(8) ? feature[8] : feature[7];
     } else {
       word.reading = spelled(word.surface);
+      word.spoken = spokenForm(word.reading);
     }
     words.push_back(word);
   }
   applySoundChanges(words);
-  QString out;
+  applyDestinationReading(words, afterName);
+  Kana out;
   for (const Word &word : words) {
-    if (word.pause)
-      appendPause(out);
-    else
-      out += word.reading;
+    if (word.pause) {
+      appendPause(out.spelt);
+      appendPause(out.spoken);
+    } else {
+      out.spelt += word.reading;
+      out.spoken += word.spoken;
+    }
   }
   return out;
 }
 
-QString JapaneseReader::reading(const QString &text, const ReadingsTable &readings) const {
+JapaneseReader::Kana JapaneseReader::read(const QString &text, const ReadingsTable &readings) const {
   const QString normal = ReadingsTable::normalise(text);
-  QString out;
+  Kana out;
   QString pending;
+  bool pendingAfterName = false;
+  auto append = [&](QString &to, QString part) {
+    if (part.startsWith(kPause) && (to.isEmpty() || to.endsWith(kPause))) part.remove(0, 1);
+    to += part;
+  };
   auto flush = [&] {
     if (pending.isEmpty()) return;
-    QString part = dictionaryReading(pending);
-    if (part.startsWith(kPause) && (out.isEmpty() || out.endsWith(kPause))) part.remove(0, 1);
-    out += part;
+    const Kana part = dictionaryReading(pending, pendingAfterName);
+    append(out.spelt, part.spelt);
+    append(out.spoken, part.spoken);
     pending.clear();
   };
   for (qsizetype pos = 0; pos < normal.size();) {
-    QString reading;
-    qsizetype length = readings.match(normal, pos, &reading);
-    if (length == 0) length = announcementWords().match(normal, pos, &reading);
+    QString reading, spoken;
+    bool name = true;
+    qsizetype length = readings.match(normal, pos, &reading, &spoken);
+    if (length == 0) length = announcementWords().match(normal, pos, &reading, &spoken);
+    if (length == 0) {
+      length = readNumberAt(normal, pos, &reading);
+      name = false;
+    }
     if (length > 0) {
       flush();
-      out += reading;
+      out.spelt += reading;
+      out.spoken += spoken.isEmpty() ? spokenForm(reading) : spoken;
+      pendingAfterName = name;
       pos += length;
     } else {
       pending += normal[pos++];
     }
   }
   flush();
-  while (out.startsWith(kPause)) out.remove(0, 1);
-  while (out.endsWith(kPause)) out.chop(1);
-  return toHiragana(out);
+  for (QString *kana : {&out.spelt, &out.spoken}) {
+    while (kana->startsWith(kPause)) kana->remove(0, 1);
+    while (kana->endsWith(kPause)) kana->chop(1);
+    *kana = toHiragana(*kana);
+  }
+  return out;
+}
+
+QString JapaneseReader::reading(const QString &text, const ReadingsTable &readings) const {
+  return read(text, readings).spelt;
+}
+
+QString JapaneseReader::spokenReading(const QString &text, const ReadingsTable &readings) const {
+  return read(text, readings).spoken;
 }
 
 }  // namespace dez4

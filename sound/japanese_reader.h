@@ -1,13 +1,16 @@
 #pragma once
 
-// Japanese text to the reading the voice speaks, in hiragana: the readings
-// file first (the longest written form at each position), then the MeCab
-// dictionary (IPADIC) for the rest, word by word. Particles は and へ are
-// read わ and え; digits are read as numbers and Latin letters by their names
-// in Japanese; spaces and punctuation become a short pause (「、」) and other
-// symbols nothing. Long vowels stay as they are spelt (ぎんこう). A few words
-// of announcements that the dictionary misreads (お降り) have readings of
-// their own, after the readings file.
+// Japanese text to kana, in two forms: the reading as it is spelt, shown to
+// people (ぎんこう, ちょうめ), and the spoken form handed to the voice, with
+// long vowels as an announcer says them (ぎんこー, ちょーめ). At each position
+// the readings file comes first (the longest written form), then the words
+// of bus announcements that the dictionary misreads (お降り, 方面), then a
+// number in digits with its counter (30分 さんじゅっぷん, counter_reading.h),
+// and the MeCab dictionary (IPADIC) for the rest, word by word: its reading
+// field for the spelt form, its pronunciation field for the spoken one.
+// Particles は and へ are read わ and え; 行き after a place name is ゆき; Latin
+// letters are read by their names in Japanese; spaces and punctuation become
+// a short pause (「、」) and other symbols nothing.
 
 #include <QString>
 #include <memory>
@@ -31,13 +34,21 @@ class JapaneseReader {
 
   // Not for use from two threads at once.
   QString reading(const QString &text, const ReadingsTable &readings = ReadingsTable()) const;
+  // Exactly the kana the voice is given for text.
+  QString spokenReading(const QString &text, const ReadingsTable &readings = ReadingsTable()) const;
 
   // Where the dictionary was found.
   QString dictionaryFolder() const { return dictionaryFolder_; }
 
  private:
+  struct Kana {
+    QString spelt;
+    QString spoken;
+  };
   JapaneseReader() = default;
-  QString dictionaryReading(const QString &segment) const;
+  Kana read(const QString &text, const ReadingsTable &readings) const;
+  // afterName: the segment follows a name taken from a readings table.
+  Kana dictionaryReading(const QString &segment, bool afterName) const;
 
   MeCab::Model *model_ = nullptr;
   MeCab::Tagger *tagger_ = nullptr;
@@ -48,6 +59,10 @@ class JapaneseReader {
 namespace reading_rules {
 // Katakana to hiragana; everything else as it is.
 QString toHiragana(const QString &text);
+// Kana as spelt to kana as said: う after an o or u sound and お after an o
+// sound become ー (とうきょう とーきょー, ちゅうおう ちゅーおー, おおもり おーもり), as
+// the dictionary's pronunciation field has them; えい stays, as there.
+QString spokenForm(const QString &kana);
 // A run of ASCII digits read as a number in katakana (115: ヒャクジュウゴ);
 // with a leading zero, or longer than sixteen digits, digit by digit.
 QString numberReading(const QString &digits);

@@ -55,27 +55,35 @@ ReadingsTable ReadingsTable::fromBytes(const QByteArray &bytes) {
     if (content.isEmpty() || content.startsWith(QLatin1Char('#'))) continue;
     const qsizetype comma = line.indexOf(QLatin1Char(','));
     if (comma < 0) continue;
-    table.add(trimmedField(line.left(comma)), trimmedField(line.mid(comma + 1)));
+    // written,reading or written,reading,spoken
+    const QString rest = line.mid(comma + 1);
+    const qsizetype second = rest.indexOf(QLatin1Char(','));
+    if (second < 0)
+      table.add(trimmedField(line.left(comma)), trimmedField(rest));
+    else
+      table.add(trimmedField(line.left(comma)), trimmedField(rest.left(second)),
+                trimmedField(rest.mid(second + 1)));
   }
   return table;
 }
 
-void ReadingsTable::add(const QString &written, const QString &reading) {
+void ReadingsTable::add(const QString &written, const QString &reading, const QString &spoken) {
   const QString key = normalise(written);
   if (key.isEmpty() || reading.isEmpty()) return;
-  entries_.insert(key, reading);
+  entries_.insert(key, Entry{reading, spoken});
   qsizetype &longest = longestFrom_[key.front()];
   longest = std::max(longest, key.size());
 }
 
-qsizetype ReadingsTable::match(const QString &text, qsizetype pos, QString *reading) const {
+qsizetype ReadingsTable::match(const QString &text, qsizetype pos, QString *reading, QString *spoken) const {
   if (pos >= text.size()) return 0;
   const auto longest = longestFrom_.constFind(text[pos]);
   if (longest == longestFrom_.constEnd()) return 0;
   for (qsizetype length = std::min(*longest, text.size() - pos); length > 0; --length) {
     const auto it = entries_.constFind(text.mid(pos, length));
     if (it == entries_.constEnd()) continue;
-    if (reading) *reading = *it;
+    if (reading) *reading = it->reading;
+    if (spoken) *spoken = it->spoken;
     return length;
   }
   return 0;

@@ -22,12 +22,15 @@ class ReadingsTable {
   // valid UTF-8.
   static ReadingsTable fromBytes(const QByteArray &bytes);
 
-  // A later entry for the same written form replaces the earlier one.
-  void add(const QString &written, const QString &reading);
+  // A later entry for the same written form replaces the earlier one. spoken
+  // is how the voice says it (long vowels as ー) when that is not what the
+  // usual rule makes of the reading; empty for the rule.
+  void add(const QString &written, const QString &reading, const QString &spoken = QString());
 
   // The length of the longest written form that starts at pos of text (0 when
-  // none does) and its reading. The text must be in the form normalise() gives.
-  qsizetype match(const QString &text, qsizetype pos, QString *reading) const;
+  // none does), its reading and its spoken form (empty when the entry has
+  // none). The text must be in the form normalise() gives.
+  qsizetype match(const QString &text, qsizetype pos, QString *reading, QString *spoken = nullptr) const;
 
   int size() const { return int(entries_.size()); }
   bool isEmpty() const { return entries_.isEmpty(); }
@@ -37,7 +40,11 @@ class ReadingsTable {
   static QString normalise(const QString &text);
 
  private:
-  QHash<QString, QString> entries_;
+  struct Entry {
+    QString reading;
+    QString spoken;
+  };
+  QHash<QString, Entry> entries_;
   // The longest written form that starts with a given character.
   QHash<QChar, qsizetype> longestFrom_;
 };

@@ -9,24 +9,26 @@
 
 namespace dez4 {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 int runReadingCommand(const QStringList &arguments, QTextStream &out, QTextStream &err) {
   QString readingsPath;
   QStringList texts;
+  bool spoken = false;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == QLatin1String("--readings")) {
       if (i + 1 >= arguments.size() || !readingsPath.isEmpty())
         return reportUsageError(
             err, toolText("--readings needs one file name", "--readings の後にファイル名を1つ指定します"));
       readingsPath = arguments[++i];
+    } else if (arguments[i] == QLatin1String("--spoken")) {
+      spoken = true;
     } else {
       texts.append(arguments[i]);
     }
   }
-  if (texts.isEmpty()) return reportUsageError(err, toolText("reading needs a TEXT", "reading には文字列を指定します"));
+  if (texts.isEmpty())
+    return reportUsageError(err, toolText("reading needs a TEXT", "reading には文字列を指定します"));
 
   ReadingsTable readings;
   if (!readingsPath.isEmpty()) {
@@ -51,7 +53,8 @@ int runReadingCommand(const QStringList &arguments, QTextStream &out, QTextStrea
         << '\n';
     return kToolDataProblem;
   }
-  for (const QString &text : texts) out << reader->reading(text, readings) << '\n';
+  for (const QString &text : texts)
+    out << (spoken ? reader->spokenReading(text, readings) : reader->reading(text, readings)) << '\n';
   return kToolOk;
 }
 

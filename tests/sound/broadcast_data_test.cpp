@@ -74,12 +74,20 @@ TEST_P(BroadcastEncodingTest, textIsReadInTheFilesOwnEncoding) {
 INSTANTIATE_TEST_SUITE_P(
     Encodings, BroadcastEncodingTest,
     ::testing::Values(
-        EncodingCase{"codePage932", toCp932(QStringLiteral("次は、市役所前です。,1,2\r\nご乗車ありがとうございます,0,0\r\n"))},
-        EncodingCase{"utf8", QStringLiteral("次は、市役所前です。,1,2\r\nご乗車ありがとうございます,0,0\r\n").toUtf8()},
-        EncodingCase{"utf8WithByteOrderMark",
-                     "\xEF\xBB\xBF" + QStringLiteral("次は、市役所前です。,1,2\nご乗車ありがとうございます,0,0\n").toUtf8()},
-        EncodingCase{"utf8WithByteOrderMarkBeforeQuotedText",
-                     "\xEF\xBB\xBF" + QStringLiteral("\"次は、市役所前です。\",1,2\nご乗車ありがとうございます\n").toUtf8()}));
+        EncodingCase{
+            "codePage932",
+            toCp932(QStringLiteral("次は、市役所前です。,1,2\r\nご乗車ありがとうございます,0,0\r\n"))},
+        EncodingCase{
+            "utf8",
+            QStringLiteral("次は、市役所前です。,1,2\r\nご乗車ありがとうございます,0,0\r\n").toUtf8()},
+        EncodingCase{
+            "utf8WithByteOrderMark",
+            "\xEF\xBB\xBF" +
+                QStringLiteral("次は、市役所前です。,1,2\nご乗車ありがとうございます,0,0\n").toUtf8()},
+        EncodingCase{
+            "utf8WithByteOrderMarkBeforeQuotedText",
+            "\xEF\xBB\xBF" +
+                QStringLiteral("\"次は、市役所前です。\",1,2\nご乗車ありがとうございます\n").toUtf8()}));
 
 TEST(BroadcastDataTest, asciiOnlyFileWithByteOrderMarkLosesTheMark) {
   const BroadcastFileRead read = parseBroadcastData("\xEF\xBB\xBFNext stop,1,0\n");

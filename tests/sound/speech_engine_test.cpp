@@ -71,7 +71,7 @@ class SpeechEngineTest : public ::testing::Test {
 TEST_F(SpeechEngineTest, japaneseLineWithKanjiIsHeardForSeconds) {
   const QString line = QStringLiteral("次は、県立病院前です。お降りの方はお知らせください。");
   EXPECT_EQ(engine_->reading(line),
-            QStringLiteral("つぎわ、けんりつびょういんまえです、おおりのほうわおしらせください"));
+            QStringLiteral("つぎわ、けんりつびょーいんまえです、おーりのほーわおしらせください"));
   ASSERT_TRUE(engine_->speak(line));
   EXPECT_EQ(engine_->status(), 1);
   const QVector<int16_t> mix = captureAfter(6.0);
@@ -128,7 +128,7 @@ TEST_F(SpeechEngineTest, readingsFileIsUsedForTheSpokenReading) {
   ReadingsTable table;
   table.add(QStringLiteral("連雀町"), QStringLiteral("れんじゃくちょう"));
   engine_->setReadings(table);
-  EXPECT_EQ(engine_->reading(QStringLiteral("連雀町")), QStringLiteral("れんじゃくちょう"));
+  EXPECT_EQ(engine_->reading(QStringLiteral("連雀町")), QStringLiteral("れんじゃくちょー"));
 }
 
 TEST_F(SpeechEngineTest, onlyOneEngineAtATime) {

@@ -14,8 +14,8 @@ namespace {
 using test::ToolRun;
 
 ToolRun run(const QStringList &arguments) {
-  return test::runProgram(QStringLiteral(DEZ4_DATA_PROGRAM), QStringList{QStringLiteral("reading")} + arguments,
-                          QStringLiteral("C.UTF-8"));
+  return test::runProgram(QStringLiteral(DEZ4_DATA_PROGRAM),
+                          QStringList{QStringLiteral("reading")} + arguments, QStringLiteral("C.UTF-8"));
 }
 
 TEST(ReadingCommandTest, printsOneReadingPerText) {
@@ -23,6 +23,13 @@ TEST(ReadingCommandTest, printsOneReadingPerText) {
       run({QStringLiteral("次は市役所前です"), QStringLiteral("銀行"), QStringLiteral("3丁目")});
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, QStringLiteral("つぎわしやくしょまえです\nぎんこう\nさんちょうめ\n"));
+}
+
+TEST(ReadingCommandTest, spokenPrintsTheLongVowelsTheVoiceIsGiven) {
+  const ToolRun r =
+      run({QStringLiteral("--spoken"), QStringLiteral("次は三丁目です"), QStringLiteral("銀行")});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("つぎわさんちょーめです\nぎんこー\n"));
 }
 
 TEST(ReadingCommandTest, readingsFileComesBeforeTheDictionary) {
