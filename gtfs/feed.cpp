@@ -48,9 +48,38 @@ bool readTime(const std::string &text, int &seconds) {
   return true;
 }
 
+// Line breaks, tabs and other control characters of a name become spaces:
+// every file the importer writes holds a name on one line.
+std::string plainText(std::string text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      text[i] = ' ';
+    } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F &&
+               static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+      text.replace(i, 2, " ");  // C1 controls, U+0080 to U+009F
+    } else if (c == 0xE2 && text.compare(i, 2, "\xE2\x80") == 0 && i + 2 < text.size() &&
+               (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
+      text.replace(i, 3, " ");  // the line and paragraph separators
+    }
+  }
+  return text;
+}
+
+// One file of the feed, open and read record by record.
+struct Table {
+  Table(const QString &name, std::unique_ptr<GtfsMember> opened)
+      : file(name), member(std::move(opened)), csv(name, *member) {}
+  QString file;
+  std::unique_ptr<GtfsMember> member;
+  GtfsCsvReader csv;
+
+  int column(const char *name) const { return csv.column(name); }
+};
+
 class FeedReader {
  public:
-  explicit FeedReader(GtfsArchive archive) : archive_(std::move(archive)) {}
+  explicit FeedReader(GtfsArchive &archive) : archive_(archive) {}
 
   GtfsFeed read() {
     readStops();
@@ -63,21 +92,30 @@ class FeedReader {
   }
 
  private:
-  GtfsCsvTable table(const char *name, bool required) {
+  std::unique_ptr<Table> table(const char *name, bool required) {
     const QString file = QString::fromLatin1(name);
-    const auto found = archive_.files.find(file);
-    if (found == archive_.files.end()) {
+    QString problem;
+    std::unique_ptr<GtfsMember> member = archive_.open(file, problem);
+    if (!member) {
+      if (!problem.isEmpty()) fail(file, 0, problem);
       if (required)
         fail(file, 0, toolText("the feed has no such file", "フィードにこのファイルがありません"));
-      return {};
+      return nullptr;
     }
-    GtfsCsvResult csv = readGtfsCsv(file, found.value());
-    if (!csv.ok()) fail(file, csv.line, csv.problem);
-    archive_.files.erase(found);  // the bytes are no longer needed
-    return std::move(csv.table);
+    auto t = std::make_unique<Table>(file, std::move(member));
+    if (!t->csv.readHeader()) fail(file, t->csv.problemLine(), t->csv.problem());
+    return t;
   }
 
-  static int need(const GtfsCsvTable &table, const char *column) {
+  // Calls each(record) for every record of the table, in the file's order.
+  template <typename Each>
+  static void forEach(Table &t, Each each) {
+    GtfsCsvRecord record;
+    while (t.csv.next(record)) each(record);
+    if (!t.csv.ok()) fail(t.file, t.csv.problemLine(), t.csv.problem());
+  }
+
+  static int need(const Table &table, const char *column) {
     const int index = table.column(column);
     if (index < 0)
       fail(table.file, 1,
@@ -86,167 +124,171 @@ class FeedReader {
   }
 
   void readStops() {
-    const GtfsCsvTable t = table("stops.txt", true);
-    const int id = need(t, "stop_id"), name = need(t, "stop_name");
-    const int zone = t.column("zone_id"), type = t.column("location_type");
-    for (const GtfsCsvRecord &r : t.records) {
+    const auto t = table("stops.txt", true);
+    const int id = need(*t, "stop_id"), name = need(*t, "stop_name");
+    const int zone = t->column("zone_id"), type = t->column("location_type");
+    const int parent = t->column("parent_station");
+    forEach(*t, [&](const GtfsCsvRecord &r) {
       const std::string &stopId = r.at(id);
-      if (stopId.empty()) fail(t.file, r.line, toolText("stop_id is empty", "stop_id が空です"));
+      if (stopId.empty()) fail(t->file, r.line, toolText("stop_id is empty", "stop_id が空です"));
       int locationType = 0;
       if (!trimmed(r.at(type)).empty() && !readInt(r.at(type), locationType))
-        fail(t.file, r.line, toolText("location_type is not a number", "location_type が数ではありません"));
+        fail(t->file, r.line, toolText("location_type is not a number", "location_type が数ではありません"));
       if (locationType != 0) {
         // Stations, entrances and the like are places, never stops of a trip.
         places_.emplace(stopId, locationType);
-        continue;
+        return;
       }
       if (!stopIndex_.emplace(stopId, int(feed_.stops.size())).second)
-        fail(t.file, r.line,
+        fail(t->file, r.line,
              toolText("stop_id %1 appears twice", "stop_id %1 が2回あります").arg(quoted(stopId)));
-      feed_.stops.push_back({stopId, QString::fromStdString(r.at(name)), r.at(zone), r.line});
-    }
+      feed_.stops.push_back(
+          {stopId, QString::fromStdString(plainText(r.at(name))), r.at(zone), trimmed(r.at(parent)), r.line});
+    });
   }
 
   void readRoutes() {
-    const GtfsCsvTable t = table("routes.txt", true);
-    const int id = need(t, "route_id"), shortName = t.column("route_short_name");
-    for (const GtfsCsvRecord &r : t.records) {
+    const auto t = table("routes.txt", true);
+    const int id = need(*t, "route_id"), shortName = t->column("route_short_name");
+    forEach(*t, [&](const GtfsCsvRecord &r) {
       if (!feed_.routeIndex.emplace(r.at(id), int(feed_.routes.size())).second)
-        fail(t.file, r.line,
+        fail(t->file, r.line,
              toolText("route_id %1 appears twice", "route_id %1 が2回あります").arg(quoted(r.at(id))));
       feed_.routes.push_back({r.at(id), r.at(shortName)});
-    }
+    });
   }
 
   void readTrips() {
-    const GtfsCsvTable t = table("trips.txt", true);
-    const int id = need(t, "trip_id"), route = need(t, "route_id");
-    const int direction = t.column("direction_id"), headsign = t.column("trip_headsign");
-    for (const GtfsCsvRecord &r : t.records) {
+    const auto t = table("trips.txt", true);
+    const int id = need(*t, "trip_id"), route = need(*t, "route_id");
+    const int direction = t->column("direction_id"), headsign = t->column("trip_headsign");
+    forEach(*t, [&](const GtfsCsvRecord &r) {
       const auto found = feed_.routeIndex.find(r.at(route));
       if (found == feed_.routeIndex.end())
-        fail(t.file, r.line,
+        fail(t->file, r.line,
              toolText("route_id %1 is not in routes.txt", "route_id %1 が routes.txt にありません")
                  .arg(quoted(r.at(route))));
       int dir = 0;
       if (!trimmed(r.at(direction)).empty() && !readInt(r.at(direction), dir))
-        fail(t.file, r.line, toolText("direction_id is not a number", "direction_id が数ではありません"));
+        fail(t->file, r.line, toolText("direction_id is not a number", "direction_id が数ではありません"));
       if (!tripIndex_.emplace(r.at(id), int(feed_.trips.size())).second)
-        fail(t.file, r.line,
+        fail(t->file, r.line,
              toolText("trip_id %1 appears twice", "trip_id %1 が2回あります").arg(quoted(r.at(id))));
-      feed_.trips.push_back({r.at(id), found->second, dir, r.at(headsign)});
-    }
+      feed_.trips.push_back({r.at(id), found->second, dir, plainText(r.at(headsign))});
+    });
   }
 
+  // The largest file of a feed: read record by record, keeping only what the importer needs.
   void readStopTimes() {
-    const GtfsCsvTable t = table("stop_times.txt", true);
-    const int trip = need(t, "trip_id"), stop = need(t, "stop_id"), sequence = need(t, "stop_sequence");
-    const int departure = t.column("departure_time"), arrival = t.column("arrival_time");
-    feed_.stopTimes.reserve(t.records.size());
-    for (const GtfsCsvRecord &r : t.records) {
+    const auto t = table("stop_times.txt", true);
+    const int trip = need(*t, "trip_id"), stop = need(*t, "stop_id"), sequence = need(*t, "stop_sequence");
+    const int departure = t->column("departure_time"), arrival = t->column("arrival_time");
+    forEach(*t, [&](const GtfsCsvRecord &r) {
       const auto tripFound = tripIndex_.find(r.at(trip));
       if (tripFound == tripIndex_.end())
-        fail(t.file, r.line,
+        fail(t->file, r.line,
              toolText("trip_id %1 is not in trips.txt", "trip_id %1 が trips.txt にありません")
                  .arg(quoted(r.at(trip))));
       const auto stopFound = stopIndex_.find(r.at(stop));
       if (stopFound == stopIndex_.end()) {
         if (places_.count(r.at(stop)))
-          fail(t.file, r.line,
+          fail(t->file, r.line,
                toolText("stop_id %1 is a station (location_type %2), not a stop",
                         "stop_id %1 は停留所ではなく駅などです（location_type %2）")
                    .arg(quoted(r.at(stop)), QString::number(places_.at(r.at(stop)))));
-        fail(t.file, r.line,
+        fail(t->file, r.line,
              toolText("stop_id %1 is not in stops.txt", "stop_id %1 が stops.txt にありません")
                  .arg(quoted(r.at(stop))));
       }
       GtfsStopTime time{tripFound->second, 0, stopFound->second, -1, r.line};
       if (!readInt(r.at(sequence), time.sequence) || time.sequence < 0)
-        fail(t.file, r.line,
+        fail(t->file, r.line,
              toolText("stop_sequence is not a whole number", "stop_sequence が0以上の整数ではありません"));
       const std::string &when = trimmed(r.at(departure)).empty() ? r.at(arrival) : r.at(departure);
       if (!trimmed(when).empty() && !readTime(when, time.departure))
-        fail(t.file, r.line,
+        fail(t->file, r.line,
              toolText("a time is not of the form HH:MM:SS", "時刻が HH:MM:SS の形ではありません"));
       feed_.stopTimes.push_back(time);
-    }
+    });
   }
 
   void readFares() {
-    const GtfsCsvTable attributes = table("fare_attributes.txt", true);
-    const int id = need(attributes, "fare_id"), price = need(attributes, "price");
+    const auto attributes = table("fare_attributes.txt", true);
+    const int id = need(*attributes, "fare_id"), price = need(*attributes, "price");
     std::unordered_map<std::string, int> fareIndex;
-    for (const GtfsCsvRecord &r : attributes.records) {
+    forEach(*attributes, [&](const GtfsCsvRecord &r) {
       // Prices are whole yen, though some feeds write them as "200.0".
       const std::string text = trimmed(r.at(price));
       double value = 0;
       const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
       if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < 0 ||
           value > 32767 || value != std::floor(value))
-        fail(attributes.file, r.line,
+        fail(attributes->file, r.line,
              toolText("price is not a whole number of yen from 0 to 32767",
                       "price が 0～32767 の整数（円）ではありません"));
       if (!fareIndex.emplace(r.at(id), int(feed_.fares.size())).second)
-        fail(attributes.file, r.line,
+        fail(attributes->file, r.line,
              toolText("fare_id %1 appears twice", "fare_id %1 が2回あります").arg(quoted(r.at(id))));
       feed_.fares.push_back({r.at(id), int(value)});
-    }
+    });
 
-    const GtfsCsvTable rules = table("fare_rules.txt", false);
-    feed_.hasFareRules = !rules.header.empty();
-    if (!feed_.hasFareRules) return;
-    const int fare = need(rules, "fare_id"), route = rules.column("route_id");
-    const int origin = rules.column("origin_id"), destination = rules.column("destination_id");
-    const int contains = rules.column("contains_id");
-    feed_.fareRules.reserve(rules.records.size());
-    for (const GtfsCsvRecord &r : rules.records) {
+    const auto rules = table("fare_rules.txt", false);
+    feed_.hasFareRules = rules != nullptr;
+    if (!rules) return;
+    const int fare = need(*rules, "fare_id"), route = rules->column("route_id");
+    const int origin = rules->column("origin_id"), destination = rules->column("destination_id");
+    const int contains = rules->column("contains_id");
+    forEach(*rules, [&](const GtfsCsvRecord &r) {
       const auto found = fareIndex.find(r.at(fare));
       if (found == fareIndex.end())
-        fail(rules.file, r.line,
+        fail(rules->file, r.line,
              toolText("fare_id %1 is not in fare_attributes.txt",
                       "fare_id %1 が fare_attributes.txt にありません")
                  .arg(quoted(r.at(fare))));
       feed_.fareRules.push_back(
           {found->second, r.at(route), r.at(origin), r.at(destination), r.at(contains)});
-    }
+    });
   }
 
   // Two layouts: the current one (table_name, field_name, language,
   // translation, record_id or field_value) and the older GTFS-JP one
   // (trans_id, lang, translation), keyed by the Japanese text itself.
   void readTranslations() {
-    const GtfsCsvTable t = table("translations.txt", false);
-    if (t.header.empty()) return;
+    const auto t = table("translations.txt", false);
+    if (!t) return;
     const auto isReading = [](const std::string &language) {
       return QString::fromStdString(trimmed(language))
                  .compare(QLatin1String("ja-Hrkt"), Qt::CaseInsensitive) == 0;
     };
-    if (t.column("table_name") >= 0) {
-      const int table = t.column("table_name"), field = need(t, "field_name");
-      const int language = need(t, "language"), translation = need(t, "translation");
-      const int recordId = t.column("record_id"), fieldValue = t.column("field_value");
-      for (const GtfsCsvRecord &r : t.records) {
-        if (r.at(table) != "stops" || r.at(field) != "stop_name" || !isReading(r.at(language))) continue;
+    // Readings are looked up by the name as the stops file gives it, so they
+    // are keyed by the same plain form.
+    const auto key = [](const std::string &name) { return QString::fromStdString(plainText(name)); };
+    if (t->column("table_name") >= 0) {
+      const int table = t->column("table_name"), field = need(*t, "field_name");
+      const int language = need(*t, "language"), translation = need(*t, "translation");
+      const int recordId = t->column("record_id"), fieldValue = t->column("field_value");
+      forEach(*t, [&](const GtfsCsvRecord &r) {
+        if (r.at(table) != "stops" || r.at(field) != "stop_name" || !isReading(r.at(language))) return;
         const QString reading = QString::fromStdString(r.at(translation));
         if (!r.at(recordId).empty())
           feed_.readingByStopId.emplace(r.at(recordId), reading);
         else if (!r.at(fieldValue).empty())
-          feed_.readingByName.insert(QString::fromStdString(r.at(fieldValue)), reading);
-      }
+          feed_.readingByName.insert(key(r.at(fieldValue)), reading);
+      });
       return;
     }
-    if (t.column("trans_id") < 0)
-      fail(t.file, 1,
+    if (t->column("trans_id") < 0)
+      fail(t->file, 1,
            toolText("the columns are neither table_name,field_name,... nor trans_id,lang,translation",
                     "列が table_name,field_name,… でも trans_id,lang,translation でもありません"));
-    const int id = need(t, "trans_id"), language = need(t, "lang"), translation = need(t, "translation");
-    for (const GtfsCsvRecord &r : t.records)
+    const int id = need(*t, "trans_id"), language = need(*t, "lang"), translation = need(*t, "translation");
+    forEach(*t, [&](const GtfsCsvRecord &r) {
       if (isReading(r.at(language)))
-        feed_.readingByName.insert(QString::fromStdString(r.at(id)),
-                                   QString::fromStdString(r.at(translation)));
+        feed_.readingByName.insert(key(r.at(id)), QString::fromStdString(r.at(translation)));
+    });
   }
 
-  GtfsArchive archive_;
+  GtfsArchive &archive_;
   GtfsFeed feed_;
   std::unordered_map<std::string, int> stopIndex_;
   std::unordered_map<std::string, int> tripIndex_;
@@ -261,24 +303,28 @@ QString GtfsProblem::describe() const {
   return where.isEmpty() ? text : where + QStringLiteral(": ") + text;
 }
 
-GtfsFeedResult readGtfsFeed(const QString &path) {
-  GtfsFeedResult result;
-  const QStringList names = {QStringLiteral("stops.txt"),           QStringLiteral("routes.txt"),
-                             QStringLiteral("trips.txt"),           QStringLiteral("stop_times.txt"),
-                             QStringLiteral("fare_attributes.txt"), QStringLiteral("fare_rules.txt"),
-                             QStringLiteral("translations.txt")};
-  GtfsArchive archive = readGtfsArchive(path, names);
-  if (!archive.ok()) {
-    result.problem = {path, 0, archive.problem};
-    return result;
-  }
-  return readGtfsFeed(std::move(archive));
+QStringList gtfsFeedFiles() {
+  return {QStringLiteral("stops.txt"),           QStringLiteral("routes.txt"),
+          QStringLiteral("trips.txt"),           QStringLiteral("stop_times.txt"),
+          QStringLiteral("fare_attributes.txt"), QStringLiteral("fare_rules.txt"),
+          QStringLiteral("translations.txt")};
 }
 
-GtfsFeedResult readGtfsFeed(GtfsArchive archive) {
+GtfsFeedResult readGtfsFeed(const QString &path, const GtfsReadLimits &limits) {
+  GtfsFeedResult result;
+  QString problem;
+  const std::unique_ptr<GtfsArchive> archive = openGtfsArchive(path, gtfsFeedFiles(), problem, limits);
+  if (!archive) {
+    result.problem = {QString(), 0, problem};  // the caller names the feed
+    return result;
+  }
+  return readGtfsFeed(*archive);
+}
+
+GtfsFeedResult readGtfsFeed(GtfsArchive &archive) {
   GtfsFeedResult result;
   try {
-    result.feed = FeedReader(std::move(archive)).read();
+    result.feed = FeedReader(archive).read();
   } catch (const FeedError &error) {
     result.problem = error.problem;
   }

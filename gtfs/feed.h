@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,8 +28,9 @@ struct GtfsProblem {
 
 struct GtfsStop {
   std::string id;
-  QString name;
+  QString name;  // line breaks and other control characters already made spaces
   std::string zone;
+  std::string parentStation;  // empty when the stop belongs to no station
   int line = 0;
 };
 
@@ -39,9 +41,9 @@ struct GtfsRoute {
 
 struct GtfsTrip {
   std::string id;
-  int route = 0;      // index into routes
-  int direction = 0;  // direction_id, 0 when the feed leaves it empty
-  std::string headsign;
+  int route = 0;         // index into routes
+  int direction = 0;     // direction_id, 0 when the feed leaves it empty
+  std::string headsign;  // control characters already made spaces
 };
 
 struct GtfsStopTime {
@@ -86,9 +88,12 @@ struct GtfsFeedResult {
   bool ok() const { return problem.ok(); }
 };
 
+// The files of a feed the reader reads.
+QStringList gtfsFeedFiles();
+
 // Reads a feed from a zip archive or from a folder holding its .txt files.
-GtfsFeedResult readGtfsFeed(const QString &path);
-// Reads a feed whose files are already in memory.
-GtfsFeedResult readGtfsFeed(GtfsArchive archive);
+GtfsFeedResult readGtfsFeed(const QString &path, const GtfsReadLimits &limits = {});
+// Reads a feed from an archive already open.
+GtfsFeedResult readGtfsFeed(GtfsArchive &archive);
 
 }  // namespace dez4

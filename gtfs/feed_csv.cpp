@@ -7,16 +7,15 @@ namespace dez4 {
 namespace {
 
 const std::string kNoField;
+constexpr qsizetype kPiece = 1 << 16;
 
-// The line of the first byte that is not part of well-formed UTF-8, or 0.
-int firstBadUtf8Line(const QByteArray &bytes) {
-  const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-  const qsizetype size = bytes.size();
-  int line = 1;
-  for (qsizetype i = 0; i < size;) {
+// Whether the text is well-formed UTF-8.
+bool isUtf8(const std::string &text) {
+  const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size;) {
     const unsigned char c = p[i];
     if (c < 0x80) {
-      if (c == '\n') ++line;
       ++i;
       continue;
     }
@@ -30,17 +29,19 @@ int firstBadUtf8Line(const QByteArray &bytes) {
     } else if ((c & 0xF8) == 0xF0) {
       extra = 3, min = 0x10000, code = c & 0x07;
     } else {
-      return line;
+      return false;
     }
     for (int k = 1; k <= extra; ++k) {
-      if (i + k >= size || (p[i + k] & 0xC0) != 0x80) return line;
-      code = (code << 6) | (p[i + k] & 0x3F);
+      if (i + std::size_t(k) >= size || (p[i + std::size_t(k)] & 0xC0) != 0x80) return false;
+      code = (code << 6) | (p[i + std::size_t(k)] & 0x3F);
     }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return line;
-    i += extra + 1;
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += std::size_t(extra) + 1;
   }
-  return 0;
+  return true;
 }
+
+QString tooLong() { return toolText("a record is longer than 1 MiB", "1 行が 1 MiB を超えています"); }
 
 }  // namespace
 
@@ -48,94 +49,125 @@ const std::string &GtfsCsvRecord::at(int column) const {
   return column >= 0 && std::size_t(column) < fields.size() ? fields[std::size_t(column)] : kNoField;
 }
 
-int GtfsCsvTable::column(std::string_view name) const {
-  for (std::size_t i = 0; i < header.size(); ++i)
-    if (header[i] == name) return int(i);
+GtfsCsvReader::GtfsCsvReader(QString file, GtfsMember &member) : file_(std::move(file)), member_(member) {}
+
+int GtfsCsvReader::column(std::string_view name) const {
+  for (std::size_t i = 0; i < header_.size(); ++i)
+    if (header_[i] == name) return int(i);
   return -1;
 }
 
-GtfsCsvResult readGtfsCsv(const QString &file, const QByteArray &bytes) {
-  GtfsCsvResult result;
-  result.table.file = file;
-  if (const int bad = firstBadUtf8Line(bytes)) {
-    result.line = bad;
-    result.problem = toolText("the text is not UTF-8", "文字コードが UTF-8 ではありません");
-    return result;
+bool GtfsCsvReader::fail(int line, const QString &text) {
+  if (problem_.isEmpty()) {
+    problemLine_ = line;
+    problem_ = text;
   }
-  const char *data = bytes.constData();
-  const qsizetype size = bytes.size();
-  qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-  int line = 1;
-  bool first = true;
-  while (pos < size) {
-    GtfsCsvRecord record;
-    record.line = line;
-    for (;;) {
-      std::string field;
-      if (pos < size && data[pos] == '"') {
-        const int startLine = line;
-        ++pos;
-        for (;;) {
-          if (pos >= size) {
-            result.line = startLine;
-            result.problem =
-                toolText("a quoted field is not closed", "引用符（\"）で始まる欄が閉じられていません");
-            return result;
-          }
-          const char c = data[pos++];
-          if (c == '"') {
-            if (pos < size && data[pos] == '"') {
-              field += '"';
-              ++pos;
-              continue;
-            }
-            break;
-          }
-          if (c == '\n') ++line;
-          field += c;
+  return false;
+}
+
+// Makes at least one more byte available at pos_; false at the end or on a failure.
+bool GtfsCsvReader::fill() {
+  if (pos_ < buffer_.size()) return true;
+  if (atEnd_ || !ok()) return false;
+  buffer_.resize(kPiece);
+  pos_ = 0;
+  const qint64 got = member_.read(buffer_.data(), kPiece);
+  if (got < 0) {
+    buffer_.clear();
+    return fail(0, member_.problem());
+  }
+  buffer_.resize(qsizetype(got));
+  if (got == 0) atEnd_ = true;
+  if (!started_) {
+    started_ = true;
+    if (buffer_.startsWith("\xEF\xBB\xBF")) pos_ = 3;
+    return fill();
+  }
+  return got > 0;
+}
+
+bool GtfsCsvReader::readRecord(GtfsCsvRecord &record) {
+  record.fields.clear();
+  record.line = line_;
+  qsizetype length = 0;
+  for (;;) {
+    std::string field;
+    if (fill() && buffer_[pos_] == '"') {
+      const int startLine = line_;
+      ++pos_;
+      for (;;) {
+        if (!fill()) {
+          return ok() ? fail(startLine, toolText("a quoted field is not closed",
+                                                 "引用符（\"）で始まる欄が閉じられていません"))
+                      : false;
         }
-        if (pos < size && data[pos] != ',' && data[pos] != '\n' && data[pos] != '\r') {
-          result.line = line;
-          result.problem = toolText("text follows a closing quote", "閉じた引用符（\"）の後に文字があります");
-          return result;
+        const char c = buffer_[pos_++];
+        if (c == '"') {
+          if (fill() && buffer_[pos_] == '"') {
+            field += '"';
+            ++pos_;
+            continue;
+          }
+          break;
         }
-      } else {
-        const qsizetype start = pos;
-        while (pos < size && data[pos] != ',' && data[pos] != '\n' && data[pos] != '\r') ++pos;
-        field.assign(data + start, std::size_t(pos - start));
+        if (c == '\n') ++line_;
+        field += c;
+        if (++length > kLongestRecord) return fail(record.line, tooLong());
       }
-      record.fields.push_back(std::move(field));
-      if (pos < size && data[pos] == ',') {
-        ++pos;
-        continue;
-      }
-      // End of the record: CRLF, LF, a lone CR or the end of the text.
-      if (pos < size && data[pos] == '\r') ++pos;
-      if (pos < size && data[pos] == '\n') ++pos;
-      ++line;
-      break;
-    }
-    const bool blank = record.fields.size() == 1 && record.fields[0].empty();
-    if (blank) continue;
-    if (first) {
-      // Header names are taken without surrounding blanks, which some feeds carry.
-      for (std::string &name : record.fields) {
-        const auto begin = name.find_first_not_of(' ');
-        const auto end = name.find_last_not_of(' ');
-        name = begin == std::string::npos ? std::string() : name.substr(begin, end - begin + 1);
-      }
-      result.table.header = std::move(record.fields);
-      first = false;
+      if (fill() && buffer_[pos_] != ',' && buffer_[pos_] != '\n' && buffer_[pos_] != '\r')
+        return fail(line_,
+                    toolText("text follows a closing quote", "閉じた引用符（\"）の後に文字があります"));
     } else {
-      result.table.records.push_back(std::move(record));
+      while (fill()) {
+        const char *data = buffer_.constData();
+        const qsizetype start = pos_, size = buffer_.size();
+        while (pos_ < size && data[pos_] != ',' && data[pos_] != '\n' && data[pos_] != '\r') ++pos_;
+        field.append(data + start, std::size_t(pos_ - start));
+        length += pos_ - start;
+        if (pos_ < size || length > kLongestRecord) break;
+      }
     }
+    if (!ok()) return false;
+    if (length > kLongestRecord) return fail(record.line, tooLong());
+    if (!isUtf8(field))
+      return fail(record.line, toolText("the text is not UTF-8", "文字コードが UTF-8 ではありません"));
+    record.fields.push_back(std::move(field));
+    if (fill() && buffer_[pos_] == ',') {
+      ++pos_;
+      continue;
+    }
+    // End of the record: CRLF, LF, a lone CR or the end of the text.
+    if (fill() && buffer_[pos_] == '\r') ++pos_;
+    if (fill() && buffer_[pos_] == '\n') ++pos_;
+    ++line_;
+    return ok();
   }
-  if (first) {
-    result.line = 1;
-    result.problem =
-        toolText("the file is empty (no header line)", "ファイルが空です（見出し行がありません）");
+}
+
+bool GtfsCsvReader::next(GtfsCsvRecord &record) {
+  while (ok() && fill()) {
+    if (!readRecord(record)) return false;
+    const bool blank = record.fields.size() == 1 && record.fields[0].empty();
+    if (!blank) return true;
   }
-  return result;
+  return false;
+}
+
+bool GtfsCsvReader::readHeader() {
+  GtfsCsvRecord record;
+  if (!next(record)) {
+    return ok() ? fail(1, toolText("the file is empty (no header line)",
+                                   "ファイルが空です（見出し行がありません）"))
+                : false;
+  }
+  // Header names are taken without surrounding blanks, which some feeds carry.
+  for (std::string &name : record.fields) {
+    const auto begin = name.find_first_not_of(' ');
+    const auto end = name.find_last_not_of(' ');
+    name = begin == std::string::npos ? std::string() : name.substr(begin, end - begin + 1);
+  }
+  header_ = std::move(record.fields);
+  return true;
 }
 
 }  // namespace dez4

@@ -2,8 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+#include "gtfs/feed.h"
 #include "platform/cp932.h"
 #include "route/data_io.h"
 #include "tests/gtfs/gtfs_fixture.h"
@@ -310,6 +317,57 @@ TEST_F(GtfsImportTest, aDamagedZipIsReportedAndLeavesNothing) {
   EXPECT_TRUE(run.err.contains(path("feed.zip") + QStringLiteral(": ")));
   EXPECT_TRUE(run.err.contains(QStringLiteral("not a zip archive"))) << run.err.toStdString();
   EXPECT_FALSE(QFile::exists(path("out")));
+}
+
+#ifdef Q_OS_UNIX
+// A device or a pipe where a member of a feed folder should be: refused by
+// name, never read without end nor waited on.
+TEST_F(GtfsImportTest, aMemberThatIsNoRegularFileIsRefusedWithoutHanging) {
+  ASSERT_TRUE(writeGtfsFolder(path("feed"), gtfsFixtureFeed()));
+  const QString member = path("feed/stop_times.txt");
+  const struct {
+    const char *name;
+    std::function<bool()> make;
+  } cases[] = {
+      {"device", [&] { return QFile::remove(member) && QFile::link(QStringLiteral("/dev/zero"), member); }},
+      {"fifo",
+       [&] { return QFile::remove(member) && ::mkfifo(QFile::encodeName(member).constData(), 0600) == 0; }},
+  };
+  for (const auto &c : cases) {
+    ASSERT_TRUE(c.make()) << c.name;
+    const ImportRun run = import(path("feed"));
+    EXPECT_EQ(run.code, 1) << c.name;
+    EXPECT_TRUE(run.err.contains(QStringLiteral("stop_times.txt: not a regular file")))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("out"))) << c.name;
+  }
+}
+#endif
+
+// Bounds scaled down so the test stays small: four members of 300 KB pass
+// one by one but not together; one member over its own bound is refused as
+// the archive states it, before it is unpacked.
+TEST_F(GtfsImportTest, aZipThatUnpacksToMoreThanTheBoundsIsRefused) {
+  QMap<QString, QByteArray> feed = gtfsFixtureFeed();
+  const QByteArray padding(300 * 1024, '\n');  // blank lines, which readers skip
+  for (const char *name : {"stops.txt", "routes.txt", "trips.txt", "stop_times.txt"})
+    feed[QString::fromLatin1(name)] += "\n" + padding + "\n";
+  ASSERT_TRUE(writeGtfsZip(path("feed.zip"), feed));
+  EXPECT_GT(QFileInfo(path("feed.zip")).size(), 0);
+  const struct {
+    GtfsReadLimits limits;
+    const char *message;  // empty: the feed is read
+  } cases[] = {
+      {{qint64(1) << 20, qint64(4) << 20}, ""},
+      {{qint64(1) << 20, qint64(1) << 20}, "the feed unpacks to more than 1.0 MiB"},
+      {{qint64(200) << 10, qint64(4) << 20}, "stops.txt: unpacks to more than 0.2 MiB"},
+  };
+  for (const auto &c : cases) {
+    const GtfsFeedResult read = readGtfsFeed(path("feed.zip"), c.limits);
+    EXPECT_TRUE(read.problem.describe().contains(QString::fromUtf8(c.message)))
+        << read.problem.describe().toStdString();
+    EXPECT_EQ(read.ok(), *c.message == 0) << c.message;
+  }
 }
 
 // A line of n stops in zones of `perZone` stops each; the fare is 100 yen plus
