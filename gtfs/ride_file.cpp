@@ -1,0 +1,288 @@
+#include "gtfs/ride_file.h"
+
+#include <QHash>
+#include <cmath>
+
+#include "platform/user_file.h"
+
+namespace dez4 {
+
+namespace {
+
+const QByteArray kMagic = "dez4-ride";
+constexpr int kVersion = 1;
+
+QByteArray field(const QString &text) {
+  QString clean = text;
+  clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  QByteArray bytes = clean.toUtf8();
+  if (!bytes.contains(',') && !bytes.contains('"') && !bytes.startsWith(' ') && !bytes.startsWith('#'))
+    return bytes;
+  return '"' + bytes.replace("\"", "\"\"") + '"';
+}
+
+QByteArray timeField(int seconds) {
+  if (seconds < 0) return {};
+  return QStringLiteral("%1:%2:%3")
+      .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+      .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+      .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+      .toLatin1();
+}
+
+QByteArray dateField(const QDate &date) {
+  return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")).toLatin1() : QByteArray();
+}
+
+QByteArray coordinate(double value) { return QByteArray::number(value, 'f', 6); }
+
+// One line's fields: split at commas, a field in double quotes may hold
+// commas and doubled quotes. False for a quote left open or text after a
+// closing quote.
+bool splitFields(const QByteArray &line, std::vector<QByteArray> &fields) {
+  fields.clear();
+  qsizetype i = 0;
+  const qsizetype n = line.size();
+  while (true) {
+    QByteArray value;
+    if (i < n && line[i] == '"') {
+      ++i;
+      while (true) {
+        if (i >= n) return false;
+        if (line[i] == '"') {
+          if (i + 1 < n && line[i + 1] == '"') {
+            value += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        value += line[i++];
+      }
+      if (i < n && line[i] != ',') return false;
+    } else {
+      const qsizetype comma = line.indexOf(',', i);
+      const qsizetype end = comma < 0 ? n : comma;
+      value = line.mid(i, end - i);
+      if (value.contains('"')) return false;
+      i = end;
+    }
+    fields.push_back(value);
+    if (i >= n) return true;
+    ++i;  // the comma
+    if (i == n) {
+      fields.emplace_back();
+      return true;
+    }
+  }
+}
+
+// "HH:MM:SS" (or H:MM:SS), hours up to 99; "" is -1; -2 for anything else.
+int parseTime(const QByteArray &text) {
+  if (text.isEmpty()) return -1;
+  const QList<QByteArray> parts = text.split(':');
+  if (parts.size() != 3) return -2;
+  int values[3];
+  for (int k = 0; k < 3; ++k) {
+    const QByteArray &p = parts[k];
+    if (p.isEmpty() || p.size() > 2 || (k > 0 && p.size() != 2)) return -2;
+    for (const char c : p)
+      if (c < '0' || c > '9') return -2;
+    values[k] = p.toInt();
+  }
+  if (values[1] > 59 || values[2] > 59) return -2;
+  return values[0] * 3600 + values[1] * 60 + values[2];
+}
+
+bool parseDate(const QByteArray &text, QDate &date) {
+  if (text.size() != 8) return false;
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  date = QDate(text.left(4).toInt(), text.mid(4, 2).toInt(), text.mid(6, 2).toInt());
+  return date.isValid();
+}
+
+bool parseCoordinate(const QByteArray &text, double limit, double &value) {
+  bool ok = false;
+  value = text.toDouble(&ok);
+  return ok && std::isfinite(value) && std::fabs(value) <= limit;
+}
+
+}  // namespace
+
+bool RideService::runsOn(const QDate &date) const {
+  for (const QDate &d : removed)
+    if (d == date) return false;
+  for (const QDate &d : added)
+    if (d == date) return true;
+  if (!start.isValid() || date < start || date > end) return false;
+  return weekdays[std::size_t(date.dayOfWeek() - 1)];
+}
+
+const RideService *RideData::service(const QString &id) const {
+  for (const RideService &s : services)
+    if (s.id == id) return &s;
+  return nullptr;
+}
+
+const RideTrip *RideData::trip(const QString &id) const {
+  for (const RideTrip &t : trips)
+    if (t.id == id) return &t;
+  return nullptr;
+}
+
+QString rideFileName(int route) { return QStringLiteral("%1ride.csv").arg(route); }
+QString rideFileName(const QString &route) { return rideFileName(route.toInt()); }
+
+QByteArray writeRideFile(const RideData &data) {
+  QByteArray out = kMagic + ',' + QByteArray::number(kVersion) + '\n';
+  for (const RideStop &s : data.stops) {
+    out += "stop," + field(s.id) + ',' + (s.hasPosition ? coordinate(s.latitude) : QByteArray()) + ',' +
+           (s.hasPosition ? coordinate(s.longitude) : QByteArray()) + ',' + field(s.name) + '\n';
+  }
+  for (const RideService &s : data.services) {
+    QByteArray days;
+    for (const bool d : s.weekdays) days += d ? '1' : '0';
+    if (s.start.isValid())
+      out += "service," + field(s.id) + ',' + days + ',' + dateField(s.start) + ',' + dateField(s.end) + '\n';
+    for (const QDate &d : s.added) out += "service_date," + field(s.id) + ',' + dateField(d) + ",added\n";
+    for (const QDate &d : s.removed) out += "service_date," + field(s.id) + ',' + dateField(d) + ",removed\n";
+  }
+  for (const RideTrip &t : data.trips) {
+    out += "trip," + field(t.id) + ',' + field(t.service) + ',' + field(t.headsign);
+    for (const RideTime &time : t.times)
+      out += ',' + timeField(time.arrival) + ',' + timeField(time.departure);
+    out += '\n';
+  }
+  return out;
+}
+
+RideFileResult parseRideFile(const QByteArray &bytes) {
+  RideFileResult result;
+  RideData &data = result.data;
+  QHash<QString, std::size_t> serviceIndex;
+  const auto serviceFor = [&](const QString &id) -> RideService & {
+    auto found = serviceIndex.constFind(id);
+    if (found != serviceIndex.constEnd()) return data.services[*found];
+    serviceIndex.insert(id, data.services.size());
+    data.services.push_back({});
+    data.services.back().id = id;
+    return data.services.back();
+  };
+  const auto fail = [&](int line, const QString &problem) {
+    result.data = {};
+    result.line = line;
+    result.problem = problem;
+    return result;
+  };
+
+  std::vector<QByteArray> f;
+  QHash<QString, bool> tripIds;
+  int lineNo = 0;
+  bool headerSeen = false;
+  qsizetype at = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  while (at < bytes.size()) {
+    qsizetype end = bytes.indexOf('\n', at);
+    if (end < 0) end = bytes.size();
+    QByteArray line = bytes.mid(at, end - at);
+    at = end + 1;
+    ++lineNo;
+    if (line.endsWith('\r')) line.chop(1);
+    if (line.trimmed().isEmpty() || line.startsWith('#')) continue;
+    if (!splitFields(line, f)) return fail(lineNo, QStringLiteral("引用符の閉じていない欄があります"));
+    const QByteArray &kind = f[0];
+    if (!headerSeen) {
+      if (kind != kMagic || f.size() != 2)
+        return fail(lineNo, QStringLiteral("運行データの見出し行 \"dez4-ride,1\" がありません"));
+      if (f[1] != QByteArray::number(kVersion))
+        return fail(lineNo,
+                    QStringLiteral("この版の運行データ (%1) は読めません").arg(QString::fromUtf8(f[1])));
+      headerSeen = true;
+      continue;
+    }
+    if (kind == "stop") {
+      if (f.size() != 5) return fail(lineNo, QStringLiteral("stop の行には 4 つの欄が要ります"));
+      if (!data.trips.empty()) return fail(lineNo, QStringLiteral("stop の行は trip の行より前に置きます"));
+      if (int(data.stops.size()) >= kRideMaxStops)
+        return fail(lineNo, QStringLiteral("停留所が %1 を超えています").arg(kRideMaxStops));
+      RideStop stop;
+      stop.id = QString::fromUtf8(f[1]);
+      stop.name = QString::fromUtf8(f[4]);
+      if (!f[2].isEmpty() || !f[3].isEmpty()) {
+        if (!parseCoordinate(f[2], 90, stop.latitude) || !parseCoordinate(f[3], 180, stop.longitude))
+          return fail(lineNo, QStringLiteral("緯度・経度が読めません"));
+        stop.hasPosition = true;
+      }
+      data.stops.push_back(stop);
+    } else if (kind == "service") {
+      if (f.size() != 5) return fail(lineNo, QStringLiteral("service の行には 4 つの欄が要ります"));
+      RideService &s = serviceFor(QString::fromUtf8(f[1]));
+      if (f[2].size() != 7) return fail(lineNo, QStringLiteral("曜日は月曜から7桁の 0/1 で書きます"));
+      for (int d = 0; d < 7; ++d) {
+        if (f[2][d] != '0' && f[2][d] != '1')
+          return fail(lineNo, QStringLiteral("曜日は月曜から7桁の 0/1 で書きます"));
+        s.weekdays[std::size_t(d)] = f[2][d] == '1';
+      }
+      if (!parseDate(f[3], s.start) || !parseDate(f[4], s.end) || s.end < s.start)
+        return fail(lineNo, QStringLiteral("運行期間の日付が読めません"));
+    } else if (kind == "service_date") {
+      if (f.size() != 4) return fail(lineNo, QStringLiteral("service_date の行には 3 つの欄が要ります"));
+      RideService &s = serviceFor(QString::fromUtf8(f[1]));
+      QDate date;
+      if (!parseDate(f[2], date)) return fail(lineNo, QStringLiteral("日付が読めません"));
+      if (int(s.added.size() + s.removed.size()) >= kRideMaxServiceDates)
+        return fail(lineNo, QStringLiteral("運行日の例外が多すぎます"));
+      if (f[3] == "added")
+        s.added.push_back(date);
+      else if (f[3] == "removed")
+        s.removed.push_back(date);
+      else
+        return fail(lineNo, QStringLiteral("service_date の種類は added か removed です"));
+    } else if (kind == "trip") {
+      if (data.stops.empty()) return fail(lineNo, QStringLiteral("trip の行より前に stop の行が要ります"));
+      if (int(data.trips.size()) >= kRideMaxTrips)
+        return fail(lineNo, QStringLiteral("便が %1 を超えています").arg(kRideMaxTrips));
+      if (f.size() != 4 + 2 * data.stops.size())
+        return fail(
+            lineNo,
+            QStringLiteral("trip の行には停留所 %1 か所の到着・発車時刻が要ります").arg(data.stops.size()));
+      RideTrip trip;
+      trip.id = QString::fromUtf8(f[1]);
+      if (trip.id.isEmpty() || tripIds.contains(trip.id))
+        return fail(lineNo, QStringLiteral("便の ID が空か、重なっています"));
+      tripIds.insert(trip.id, true);
+      trip.service = QString::fromUtf8(f[2]);
+      trip.headsign = QString::fromUtf8(f[3]);
+      trip.line = lineNo;
+      for (std::size_t s = 0; s < data.stops.size(); ++s) {
+        RideTime time{parseTime(f[4 + 2 * s]), parseTime(f[5 + 2 * s])};
+        if (time.arrival == -2 || time.departure == -2)
+          return fail(lineNo, QStringLiteral("停留所 %1 の時刻が読めません").arg(s + 1));
+        trip.times.push_back(time);
+      }
+      data.trips.push_back(std::move(trip));
+    } else {
+      return fail(lineNo,
+                  QStringLiteral("知らない行の種類 \"%1\" です").arg(QString::fromUtf8(kind.left(40))));
+    }
+  }
+  if (!headerSeen) return fail(0, QStringLiteral("運行データが空です"));
+  if (data.stops.size() < 2) return fail(0, QStringLiteral("停留所が2つ以上ありません"));
+  return result;
+}
+
+RideFileResult readRideFile(const QString &path) {
+  const UserFileBytes read = readUserFile(path, kRideFileMaxBytes);
+  if (!read.ok()) {
+    RideFileResult result;
+    result.problem =
+        read.error == UserFileError::Missing
+            ? QStringLiteral("運行データ %1 がありません").arg(path)
+            : QStringLiteral("運行データ %1 が読めません (%2)").arg(path, userFileErrorText(read.error));
+    return result;
+  }
+  return parseRideFile(read.bytes);
+}
+
+}  // namespace dez4

@@ -1,0 +1,122 @@
+#include "ride/gps_ride.h"
+
+namespace dez4 {
+
+GpsRide::GpsRide(RideDriver &driver, RouteLine route, double radiusMetres)
+    : driver_(driver),
+      route_(std::move(route)),
+      radius_(radiusMetres > 0 ? radiusMetres : kDefaultRadiusMetres) {}
+
+void GpsRide::rideStarted(qint64 nowMs) {
+  riding_ = true;
+  ended_ = false;
+  next_ = 0;
+  nearNext_ = false;
+  jumpedTo_.reset();
+  jumpFixes_ = 0;
+  lastGoodMs_ = nowMs;
+  if (lost_) pauseFor(lostWhy_);
+  // A position known before the start (the receiver was already talking)
+  // counts as the first fix of the ride.
+  if (last_ && !lost_) follow(*last_);
+}
+
+void GpsRide::ridePaused(qint64) {}
+
+void GpsRide::rideResumed(qint64 nowMs) {
+  lastGoodMs_ = nowMs;
+  // The bus may have gone on while the operator drove: the board catches up.
+  if (next_ > 0) driver_.departed(next_ - 1);
+}
+
+void GpsRide::rideStopped() { riding_ = false; }
+
+void GpsRide::pauseFor(const QString &message) { driver_.sourcePaused(message); }
+
+void GpsRide::goodFixAgain() {
+  if (driver_.state() == RideState::Paused && driver_.pauseReason() == RidePause::Source)
+    driver_.sourceResumed();
+}
+
+void GpsRide::receiverLost(const QString &why) {
+  lost_ = true;
+  lostWhy_ = why;
+  if (riding_) pauseFor(why);
+}
+
+void GpsRide::receiverFound() { lost_ = false; }
+
+void GpsRide::fix(const GpsFix &fix) {
+  if (!fix.valid) {
+    if (riding_ && !ended_ && fix.atMs - lastGoodMs_ >= kFixGapMs)
+      pauseFor(QStringLiteral("GPS の測位ができていません。一時停止しています。"));
+    return;
+  }
+  if (last_ && distanceMetres(*last_, fix.position) > kJumpMetres) {
+    // One wild fix, or the start of fixes at a new place: the new place is
+    // believed once a few fixes agree on it.
+    if (jumpedTo_ && distanceMetres(*jumpedTo_, fix.position) <= kJumpMetres) {
+      ++jumpFixes_;
+    } else {
+      jumpFixes_ = 1;
+    }
+    jumpedTo_ = fix.position;
+    if (jumpFixes_ < kFixesAfterJump) {
+      if (riding_ && !ended_)
+        pauseFor(
+            QStringLiteral("GPS の位置が 1 km 以上跳びました。正しい位置が届くまで一時停止しています。"));
+      return;
+    }
+  }
+  jumpedTo_.reset();
+  jumpFixes_ = 0;
+  last_ = fix.position;
+  lastGoodMs_ = fix.atMs;
+  if (!riding_ || ended_) return;
+  goodFixAgain();
+  follow(fix.position);
+}
+
+void GpsRide::follow(const GeoPoint &p) {
+  const int last = route_.stopCount() - 1;
+  const bool running = driver_.state() == RideState::Running;
+  while (next_ < last) {
+    const double d = distanceMetres(p, route_.stop(next_));
+    if (d <= radius_) {
+      nearNext_ = true;
+      break;
+    }
+    // The stretch around the bus: from the line before the stop to the line after it.
+    const RouteLine::Projection at = route_.project(p, next_ - 1, next_ + 1);
+    // Left after coming close (and not back the way it came), or passed by
+    // without coming close.
+    const bool left = nearNext_ && at.along > route_.stopAlong(next_) - radius_;
+    const bool passed = at.along > route_.stopAlong(next_);
+    if (!left && !passed) break;
+    if (running) driver_.departed(next_);
+    ++next_;
+    nearNext_ = false;
+  }
+  if (next_ == last && !ended_) {
+    const RouteLine::Projection at = route_.project(p, last - 1, last);
+    if (distanceMetres(p, route_.stop(last)) <= radius_ || at.along >= route_.stopAlong(last)) {
+      if (running) {
+        ended_ = true;
+        driver_.arrivedAtEnd();
+      }
+    }
+  }
+}
+
+void GpsRide::poll(qint64 nowMs) {
+  if (riding_ && !ended_ && !lost_ && nowMs - lastGoodMs_ >= kFixGapMs)
+    pauseFor(QStringLiteral("GPS の位置が %1 秒以上届いていません。一時停止しています。")
+                 .arg((nowMs - lastGoodMs_) / 1000));
+}
+
+qint64 GpsRide::nextDueMs() const {
+  if (!riding_ || ended_) return -1;
+  return lastGoodMs_ + kFixGapMs;
+}
+
+}  // namespace dez4

@@ -1,0 +1,75 @@
+#pragma once
+
+// A GPS receiver as a source of motion. The bus has left stop r when it has
+// been within the radius of stop r and is now beyond it, or when it passed
+// stop r without coming that close (it is now farther along the route).
+// Stops closer together than twice the radius still step one at a time, in
+// order. No fix for a while, a lost receiver, or a jump of more than 1 km
+// pause the ride with a message; good fixes resume it.
+
+#include <QString>
+#include <optional>
+
+#include "ride/gps_geometry.h"
+#include "ride/ride_driver.h"
+#include "ride/ride_source.h"
+
+namespace dez4 {
+
+struct GpsFix {
+  bool valid = false;  // a 2D or 3D fix with a position
+  GeoPoint position;
+  qint64 atMs = 0;  // the clock seam's time when it came
+};
+
+class GpsRide : public RideSource {
+ public:
+  static constexpr double kDefaultRadiusMetres = 40;
+  static constexpr double kJumpMetres = 1000;
+  // Without a good fix for this long the ride pauses.
+  static constexpr qint64 kFixGapMs = 5000;
+  // Fixes that agree with each other after a jump, before the new place is believed.
+  static constexpr int kFixesAfterJump = 3;
+
+  GpsRide(RideDriver &driver, RouteLine route, double radiusMetres = kDefaultRadiusMetres);
+
+  void fix(const GpsFix &fix);
+  // The receiver (gpsd) is gone, or back.
+  void receiverLost(const QString &why);
+  void receiverFound();
+  // Notices a gap in the fixes.
+  void poll(qint64 nowMs);
+  qint64 nextDueMs() const;
+
+  // The stop whose departure is awaited next (0-based).
+  int nextStop() const { return next_; }
+  double radius() const { return radius_; }
+  const RouteLine &route() const { return route_; }
+
+  // RideSource
+  void rideStarted(qint64 nowMs) override;
+  void ridePaused(qint64 nowMs) override;
+  void rideResumed(qint64 nowMs) override;
+  void rideStopped() override;
+
+ private:
+  void follow(const GeoPoint &p);
+  void pauseFor(const QString &message);
+  void goodFixAgain();
+
+  RideDriver &driver_;
+  RouteLine route_;
+  double radius_;
+  bool riding_ = false;
+  bool ended_ = false;
+  int next_ = 0;
+  bool nearNext_ = false;         // has been within the radius of the next stop
+  std::optional<GeoPoint> last_;  // the last good position
+  qint64 lastGoodMs_ = 0;
+  std::optional<GeoPoint> jumpedTo_;  // where fixes after a jump agree to be
+  int jumpFixes_ = 0;
+  bool lost_ = false;
+  QString lostWhy_;
+};
+
+}  // namespace dez4

@@ -1,0 +1,95 @@
+#pragma once
+
+// The automatic ride: turns "departed stop r" from a source of motion (a
+// timetable, a GPS receiver) into the control panel's own actions, as a
+// driver at the panel would press them. With broadcast data and speech it
+// presses 送り (the announcement, and the stop advance its entry links);
+// otherwise データ送り. The entries before the first linked one (the
+// destination announcement) play when the ride starts, so that each
+// departure steps the board exactly once. It never steps past the last row,
+// never goes back, and ignores a departure from a stop already passed.
+//
+// Every action runs in the panel's turn, in the order asked, so a press of
+// the operator's is never lost or applied over a half-done step; a stop
+// button pressed by hand pauses the ride until it is resumed.
+
+#include <QString>
+#include <functional>
+
+#include "ride/ride_host.h"
+#include "ride/ride_source.h"
+
+namespace dez4 {
+
+enum class RideState {
+  Idle,      // no ride, or stopped
+  Starting,  // route setting and its lamp test
+  Running,
+  Paused,
+  Finished,  // arrived at the last stop
+};
+
+enum class RidePause {
+  None,
+  User,      // the window's pause
+  Operator,  // a stop button pressed by hand
+  Source,    // the source lost its way (no GPS fix); it resumes by itself
+};
+
+class RideDriver {
+ public:
+  explicit RideDriver(RideHost &host);
+
+  // The source of motion for the next rides; not owned. May be null.
+  void setSource(RideSource *source) { source_ = source; }
+  RideSource *source() const { return source_; }
+  // Called after every change of state or message.
+  void setObserver(std::function<void()> changed) { changed_ = std::move(changed); }
+
+  // Sets the route at section 1; once the lamp test has ended, plays the
+  // announcements before the first linked one and starts the source.
+  void start(const QString &route);
+  void stop();
+  void pause();
+  // Resumes after any pause but the source's own, which the source ends.
+  void resume();
+  void operatorTookOver();
+  void sourcePaused(const QString &message);
+  void sourceResumed();
+
+  // From the source: the bus left stop r (0-based, the row r + 1).
+  void departed(int stop);
+  // From the source: the bus is at the last stop; the ride ends.
+  void arrivedAtEnd();
+
+  RideState state() const { return state_; }
+  RidePause pauseReason() const { return pause_; }
+  // What the window shows under the clock: why the ride is paused, why it
+  // could not start.
+  const QString &message() const { return message_; }
+  const QString &route() const { return route_; }
+
+ private:
+  void startInTurn();
+  void departedInTurn(int stop);
+  void stepOnce();
+  bool linkedEntryAhead() const;
+  void setState(RideState state, RidePause pause, const QString &message);
+  void notify();
+
+  RideHost &host_;
+  RideSource *source_ = nullptr;
+  std::function<void()> changed_;
+  RideState state_ = RideState::Idle;
+  RidePause pause_ = RidePause::None;
+  QString message_;
+  QString route_;
+  // Counts rides, so that an action asked for an earlier ride (still
+  // waiting its turn) does nothing to a later one.
+  unsigned ride_ = 0;
+};
+
+// The clock seam's time in milliseconds.
+qint64 rideNowMs();
+
+}  // namespace dez4

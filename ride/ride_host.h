@@ -1,0 +1,44 @@
+#pragma once
+
+// What the ride driver works on: the control panel as a driver at its buttons
+// sees it. The control panel's ride adapter implements it over the real
+// windows; the driver's rules only see this interface, and the tests give it
+// a recording fake.
+
+#include <QString>
+#include <functional>
+
+namespace dez4 {
+
+class RideHost {
+ public:
+  virtual ~RideHost() = default;
+
+  // Runs an action in the control panel's turn: at once, or after the
+  // handler running now and the presses waiting before it.
+  virtual void runInTurn(std::function<void()> action) = 0;
+
+  // Route setting as the keypad does it: the route at section 1, with the
+  // route-setting sound and the lamp test. Returns the message the operator
+  // must see when the route could not be set, "" when it was set.
+  virtual QString setRoute(const QString &route) = 0;
+
+  // The stop the bus is at (0-based, CurrentStop) and the route's rows.
+  virtual int currentStop() const = 0;
+  virtual int rowCount() const = 0;
+
+  // Whether "送り" speaks: broadcast data loaded and speech available
+  // (音合使用可).
+  virtual bool tapeUsable() const = 0;
+  // The announcement position, the entries loaded, and whether entry n
+  // (1-based) steps the board.
+  virtual int tapePos() const = 0;
+  virtual int tapeCount() const = 0;
+  virtual bool tapeEntryLinked(int n) const = 0;
+
+  // The panel's own actions.
+  virtual void pressTapeNext() = 0;     // 送り
+  virtual void pressStopForward() = 0;  // データ送り
+};
+
+}  // namespace dez4

@@ -1,0 +1,111 @@
+#include "gtfs/ride_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace dez4 {
+namespace {
+
+RideData sample() {
+  RideData d;
+  d.stops = {{QStringLiteral("S1"), QStringLiteral("みどり町駅"), true, 35.0, 139.0},
+             {QStringLiteral("S2"), QStringLiteral("役場前, 北口"), true, 35.004, 139.002},
+             {QStringLiteral("S3"), QStringLiteral("\"体育館\""), false, 0, 0}};
+  RideService weekdays;
+  weekdays.id = QStringLiteral("WD");
+  weekdays.weekdays = {true, true, true, true, true, false, false};
+  weekdays.start = QDate(2026, 1, 1);
+  weekdays.end = QDate(2027, 12, 31);
+  weekdays.removed = {QDate(2026, 12, 31)};
+  RideService special;
+  special.id = QStringLiteral("祭");
+  special.added = {QDate(2026, 8, 15)};
+  d.services = {weekdays, special};
+  d.trips = {{QStringLiteral("平日-0700"),
+              QStringLiteral("WD"),
+              QStringLiteral("山手台"),
+              {{25200, 25200}, {-1, 25440}, {25680, -1}},
+              0},
+             {QStringLiteral("M1,0900"), QStringLiteral("祭"), QString(), {{-1, -1}, {-1, -1}, {-1, -1}}, 0}};
+  return d;
+}
+
+TEST(RideFileTest, WrittenDataReadsBackTheSame) {
+  const RideData d = sample();
+  const QByteArray bytes = writeRideFile(d);
+  EXPECT_TRUE(bytes.startsWith("dez4-ride,1\n"));
+  const RideFileResult r = parseRideFile(bytes);
+  ASSERT_TRUE(r.ok()) << r.line << ": " << r.problem.toStdString();
+  ASSERT_EQ(r.data.stops.size(), 3u);
+  EXPECT_EQ(r.data.stops[1].name, d.stops[1].name);
+  EXPECT_EQ(r.data.stops[2].name, d.stops[2].name);
+  EXPECT_FALSE(r.data.stops[2].hasPosition);
+  EXPECT_DOUBLE_EQ(r.data.stops[1].latitude, 35.004);
+  ASSERT_EQ(r.data.trips.size(), 2u);
+  EXPECT_EQ(r.data.trips[0].id, d.trips[0].id);
+  EXPECT_EQ(r.data.trips[1].id, d.trips[1].id);
+  EXPECT_EQ(r.data.trips[0].times[1].arrival, -1);
+  EXPECT_EQ(r.data.trips[0].times[1].departure, 25440);
+  EXPECT_EQ(r.data.trips[0].times[2].arrival, 25680);
+  EXPECT_EQ(writeRideFile(r.data), bytes);
+  EXPECT_EQ(r.data.trip(QStringLiteral("M1,0900"))->service, QStringLiteral("祭"));
+}
+
+TEST(RideFileTest, ServiceDaysFollowTheWeekAndTheExceptions) {
+  const RideData d = parseRideFile(writeRideFile(sample())).data;
+  const RideService *wd = d.service(QStringLiteral("WD"));
+  const RideService *fest = d.service(QStringLiteral("祭"));
+  ASSERT_TRUE(wd && fest);
+  EXPECT_TRUE(wd->runsOn(QDate(2026, 12, 21)));   // a Monday
+  EXPECT_FALSE(wd->runsOn(QDate(2026, 12, 20)));  // a Sunday
+  EXPECT_FALSE(wd->runsOn(QDate(2026, 12, 31)));  // taken out
+  EXPECT_FALSE(wd->runsOn(QDate(2028, 1, 3)));    // after the end
+  EXPECT_TRUE(fest->runsOn(QDate(2026, 8, 15)));
+  EXPECT_FALSE(fest->runsOn(QDate(2026, 8, 16)));
+}
+
+TEST(RideFileTest, DamagedFilesAreRefusedWithTheLineAtFault) {
+  const QByteArray good = "dez4-ride,1\nstop,A,35,139,a\nstop,B,35.1,139,b\n";
+  struct Case {
+    const char *what;
+    QByteArray bytes;
+    int line;
+  } cases[] = {
+      {"empty", "", 0},
+      {"no header", "stop,A,35,139,a\n", 1},
+      {"a later version", "dez4-ride,2\n", 1},
+      {"one stop only", "dez4-ride,1\nstop,A,35,139,a\n", 0},
+      {"a latitude out of range", "dez4-ride,1\nstop,A,95,139,a\n", 2},
+      {"a coordinate that is no number", "dez4-ride,1\nstop,A,nan,139,a\n", 2},
+      {"a quote left open", good + "trip,\"T1,WD,,07:00:00,07:00:00,07:05:00,07:05:00\n", 4},
+      {"too few times", good + "trip,T1,WD,,07:00:00,07:00:00\n", 4},
+      {"a time that is no time", good + "trip,T1,WD,,07:00:00,07:00:00,7:65:00,\n", 4},
+      {"a repeated trip id", good + "trip,T,WD,,,,,\ntrip,T,WD,,,,,\n", 5},
+      {"a stop after the trips", good + "trip,T,WD,,,,,\nstop,C,35,139,c\n", 5},
+      {"weekdays not seven", good + "service,WD,11111,20260101,20261231\n", 4},
+      {"an end before the start", good + "service,WD,1111100,20261231,20260101\n", 4},
+      {"an unknown exception", good + "service_date,WD,20260101,maybe\n", 4},
+      {"an unknown line", good + "bus,1\n", 4},
+  };
+  for (const Case &c : cases) {
+    const RideFileResult r = parseRideFile(c.bytes);
+    EXPECT_FALSE(r.ok()) << c.what;
+    EXPECT_EQ(r.line, c.line) << c.what << ": " << r.problem.toStdString();
+    EXPECT_TRUE(r.data.stops.empty() && r.data.trips.empty()) << c.what;
+  }
+  EXPECT_TRUE(parseRideFile(good + "# a comment\r\n\r\ntrip,T,WD,,,,,\n").ok());
+}
+
+TEST(RideFileTest, AFolderOrAMissingFileIsAClearMessage) {
+  QTemporaryDir dir;
+  const RideFileResult missing = readRideFile(dir.filePath(QStringLiteral("1ride.csv")));
+  EXPECT_FALSE(missing.ok());
+  EXPECT_TRUE(missing.problem.contains(QStringLiteral("ありません")));
+  const RideFileResult folder = readRideFile(dir.path());
+  EXPECT_FALSE(folder.ok());
+  EXPECT_EQ(rideFileName(QStringLiteral("00012")), QStringLiteral("12ride.csv"));
+}
+
+}  // namespace
+}  // namespace dez4
