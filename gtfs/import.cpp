@@ -10,6 +10,7 @@
 #include "gtfs/fares.h"
 #include "gtfs/feed.h"
 #include "gtfs/patterns.h"
+#include "gtfs/ride_tables.h"
 #include "platform/cp932.h"
 #include "platform/tool_language.h"
 #include "route/data_io.h"
@@ -213,8 +214,11 @@ bool importGtfsFeed(const GtfsImportOptions &options, QTextStream &out, QTextStr
   bool good = temp.isValid();
   if (!good) problem = target.absolutePath() + QStringLiteral(": ") + temp.errorString();
   const QDir dir(temp.path());
+  const GtfsRideTables rideTables = readGtfsRideTables(feedPath);
   for (const MadeRoute &route : made) {
     good = good &&
+           writeFile(dir.filePath(rideFileName(route.number)),
+                     writeRideFile(gtfsRideData(rideTables, feed, *route.pattern)), problem) &&
            writeFile(dir.filePath(QStringLiteral("%1.hy3").arg(route.number)),
                      encodeFareFile(route.rows.rows), problem) &&
            writeFile(dir.filePath(QStringLiteral("%1tp.csv").arg(route.number)),

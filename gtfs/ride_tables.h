@@ -1,0 +1,48 @@
+#pragma once
+
+// What a route's ride file needs of a feed beyond the fares: the stops'
+// positions, each trip's arrival and departure times, and the service days
+// of calendar.txt and calendar_dates.txt. Read leniently: a value that
+// cannot be read is left out (a stop without a position, a time not
+// given), since the ride itself tells which trips cannot play and why.
+
+#include <QString>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "gtfs/feed.h"
+#include "gtfs/patterns.h"
+#include "gtfs/ride_file.h"
+
+namespace dez4 {
+
+struct GtfsRideStopTime {
+  int sequence = 0;
+  std::string stop;
+  RideTime time;
+};
+
+struct GtfsRideTrip {
+  std::string id;
+  std::string route;
+  int direction = 0;
+  std::string service;
+  std::string headsign;
+  std::vector<GtfsRideStopTime> stopTimes;  // in stop_sequence order
+};
+
+struct GtfsRideTables {
+  std::unordered_map<std::string, RideStop> stops;  // by stop_id, with positions
+  std::vector<GtfsRideTrip> trips;                  // in trips.txt order
+  std::vector<RideService> services;                // in the order first named
+};
+
+GtfsRideTables readGtfsRideTables(const QString &feedPath);
+GtfsRideTables readGtfsRideTables(const GtfsArchive &archive);
+
+// The ride data of one route number: the pattern's stops and the trips that
+// follow exactly that pattern, with the services they name.
+RideData gtfsRideData(const GtfsRideTables &tables, const GtfsFeed &feed, const GtfsPattern &pattern);
+
+}  // namespace dez4

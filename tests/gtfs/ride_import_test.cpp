@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "gtfs/ride_file.h"
+#include "tests/gtfs/gtfs_fixture.h"
+#include "tools/dez4_data_commands.h"
+
+namespace dez4 {
+namespace {
+
+class RideImportTest : public testing::Test {
+ protected:
+  QTemporaryDir dir;
+
+  RideFileResult importAndRead(const QMap<QString, QByteArray> &feed, int route) {
+    EXPECT_TRUE(writeGtfsFolder(dir.filePath(QStringLiteral("feed")), feed));
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int code = runDez4Data({QStringLiteral("import-gtfs"), dir.filePath(QStringLiteral("feed")),
+                                  QStringLiteral("--out"), dir.filePath(QStringLiteral("out"))},
+                                 o, e);
+    e.flush();
+    EXPECT_EQ(code, 0) << err.toStdString();
+    return readRideFile(dir.filePath(QStringLiteral("out/") + rideFileName(route)));
+  }
+};
+
+TEST_F(RideImportTest, EachRouteGetsItsStopsTripsAndServiceDays) {
+  QMap<QString, QByteArray> feed = gtfsFixtureFeed();
+  feed[QStringLiteral("calendar.txt")] =
+      "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+      "WD,1,1,1,1,1,0,0,20260101,20271231\n";
+  feed[QStringLiteral("calendar_dates.txt")] =
+      "service_id,date,exception_type\n"
+      "WD,20261226,1\n"
+      "WD,20261231,2\n";
+  // Route 3 is route_id R10 outbound, S1 to S5, with the trips T1 and T2.
+  const RideFileResult r = importAndRead(feed, 3);
+  ASSERT_TRUE(r.ok()) << r.line << ": " << r.problem.toStdString();
+  ASSERT_EQ(r.data.stops.size(), 5u);
+  EXPECT_EQ(r.data.stops[0].id, "S1");
+  EXPECT_EQ(r.data.stops[2].name, QStringLiteral("中央公園,東口"));
+  EXPECT_TRUE(r.data.stops[4].hasPosition);
+  EXPECT_DOUBLE_EQ(r.data.stops[4].latitude, 35.04);
+  ASSERT_EQ(r.data.trips.size(), 2u);
+  EXPECT_EQ(r.data.trips[0].id, "T1");
+  // T2 is listed backwards in stop_times.txt: its times follow stop_sequence.
+  const RideTrip *t2 = r.data.trip(QStringLiteral("T2"));
+  ASSERT_TRUE(t2);
+  EXPECT_EQ(t2->times.front().departure, 8 * 3600 + 5 * 60);
+  EXPECT_EQ(t2->times.back().arrival, 8 * 3600 + 25 * 60);
+  const RideService *wd = r.data.service(QStringLiteral("WD"));
+  ASSERT_TRUE(wd);
+  EXPECT_TRUE(wd->runsOn(QDate(2026, 12, 21)));
+  EXPECT_TRUE(wd->runsOn(QDate(2026, 12, 26)));   // a Saturday added
+  EXPECT_FALSE(wd->runsOn(QDate(2026, 12, 31)));  // a Thursday taken out
+}
+
+TEST_F(RideImportTest, AFeedWithoutCalendarsStillGetsItsRideFile) {
+  const RideFileResult r = importAndRead(gtfsFixtureFeed(), 2);
+  ASSERT_TRUE(r.ok()) << r.problem.toStdString();
+  ASSERT_EQ(r.data.trips.size(), 1u);
+  EXPECT_EQ(r.data.trips[0].id, "T4");
+  EXPECT_TRUE(r.data.services.empty());
+}
+
+}  // namespace
+}  // namespace dez4
