@@ -1,32 +1,46 @@
 #pragma once
 
-#include <QSet>
+#include <QList>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 namespace dez4 {
 
-// A TCP server that holds at most a given number of connections at once.
-// A connection beyond it is closed as soon as it is accepted; one place is
-// freed when a connection ends, whoever holds the socket by then (the HTTP
-// server or, after an upgrade, a WebSocket).
+// A TCP server that holds at most a given number of connections at once, and
+// fewer of them still plain (not yet handed on as a page's WebSocket). A
+// connection beyond either is closed as soon as it is accepted. A place is
+// free again as soon as its socket has closed or is gone, however it ended
+// and whoever holds it by then: the count is taken from the sockets
+// themselves, never from signals someone else could disconnect.
 class ConnectionLimiter : public QTcpServer {
   Q_OBJECT
 
  public:
-  explicit ConnectionLimiter(int limit, QObject *parent = nullptr);
+  ConnectionLimiter(int limit, int plainLimit, QObject *parent = nullptr);
 
-  int openConnections() const { return int(open_.size()); }
+  int openConnections() const;
+  int plainConnections() const;
   int refusedConnections() const { return refused_; }
+
+  // The connection is no longer plain: it has become a WebSocket.
+  void markUpgraded(QTcpSocket *socket);
 
  protected:
   void incomingConnection(qintptr descriptor) override;
 
  private:
-  void release(QObject *socket);
+  struct Held {
+    QPointer<QTcpSocket> socket;
+    bool upgraded = false;
+    bool open() const { return socket && socket->state() != QAbstractSocket::UnconnectedState; }
+  };
+  void forgetClosed();
 
   int limit_;
+  int plainLimit_;
   int refused_ = 0;
-  QSet<QObject *> open_;
+  QList<Held> held_;
 };
 
 }  // namespace dez4

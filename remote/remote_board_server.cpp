@@ -1,13 +1,14 @@
 #include "remote/remote_board_server.h"
 
 #include <QFile>
-#include <QHttpServer>
-#include <QHttpServerResponse>
 #include <QJsonDocument>
 #include <QNetworkInterface>
+#include <QTcpSocket>
 #include <QUrlQuery>
 #include <QWebSocket>
+#include <QWebSocketServer>
 #include <QtEndian>
+#include <chrono>
 
 #include "remote/connection_limiter.h"
 #include "remote/remote_client.h"
@@ -46,27 +47,18 @@ QByteArray pictureMessage(char kind, const QImage &image) {
   return message;
 }
 
-QHttpServerResponse withPageHeaders(QHttpServerResponse response) {
-  response.addHeader("Cache-Control", "no-store");
-  response.addHeader("X-Content-Type-Options", "nosniff");
-  // The operator page's address holds its key: it is never passed on.
-  response.addHeader("Referrer-Policy", "no-referrer");
-  response.addHeader("Content-Security-Policy",
-                     "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; "
-                     "connect-src 'self'; img-src 'self' data: blob:; frame-ancestors 'none'");
-  return response;
+HttpAnswer htmlAnswer(int status, const QByteArray &html) {
+  HttpAnswer answer;
+  answer.status = status;
+  answer.contentType = "text/html; charset=utf-8";
+  answer.body = html;
+  return answer;
 }
 
-QHttpServerResponse page(const QByteArray &html) {
-  return withPageHeaders(QHttpServerResponse("text/html; charset=utf-8", html));
-}
-
-QHttpServerResponse status(QHttpServerResponder::StatusCode code, const QByteArray &text) {
-  return withPageHeaders(QHttpServerResponse("text/plain; charset=utf-8", text + '\n', code));
-}
-
-bool isWebSocketUpgrade(const QHttpServerRequest &request) {
-  return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+bool isWebSocketUpgrade(const HttpRequestHead &request) {
+  return request.method == "GET" && request.fieldHasToken("upgrade", "websocket") &&
+         request.fieldHasToken("connection", "upgrade") && request.field("sec-websocket-version") == "13" &&
+         !request.field("sec-websocket-key").isEmpty();
 }
 
 }  // namespace
@@ -74,56 +66,80 @@ bool isWebSocketUpgrade(const QHttpServerRequest &request) {
 RemoteBoardServer::RemoteBoardServer(QObject *parent) : RemoteBoardServer(AccessKey(), parent) {}
 
 RemoteBoardServer::RemoteBoardServer(const AccessKey &key, QObject *parent)
-    : QObject(parent), key_(key), http_(std::make_unique<QHttpServer>()) {
-  setUpRoutes();
-  connect(http_.get(), &QHttpServer::newWebSocketConnection, this, &RemoteBoardServer::takeWebSockets);
+    : RemoteBoardServer(key, ServerLimits(), parent) {}
+
+RemoteBoardServer::RemoteBoardServer(const AccessKey &key, const ServerLimits &limits, QObject *parent)
+    : QObject(parent),
+      key_(key),
+      limits_(limits),
+      boardPage_(readResource(QStringLiteral(":/remote/board.html"))),
+      panelPage_(readResource(QStringLiteral(":/remote/panel.html"))),
+      forbiddenPage_(readResource(QStringLiteral(":/remote/forbidden.html"))),
+      sockets_(std::make_unique<QWebSocketServer>(QStringLiteral("dez4"), QWebSocketServer::NonSecureMode)) {
+  sockets_->setHandshakeTimeout(std::chrono::milliseconds(limits_.requestTimeoutMs));
+  connect(sockets_.get(), &QWebSocketServer::newConnection, this, &RemoteBoardServer::takeWebSockets);
 }
 
 RemoteBoardServer::~RemoteBoardServer() {
   // The pages' sockets go before the server that handed them over.
   for (RemoteClient *client : std::as_const(clients_)) delete client;
   clients_.clear();
-  http_.reset();
+  sockets_.reset();
 }
 
-void RemoteBoardServer::setUpRoutes() {
-  const QByteArray boardPage = readResource(QStringLiteral(":/remote/board.html"));
-  const QByteArray panelPage = readResource(QStringLiteral(":/remote/panel.html"));
-  using Method = QHttpServerRequest::Method;
-  using Status = QHttpServerResponder::StatusCode;
-
-  http_->route("/", Method::Get, [boardPage] { return page(boardPage); });
-  http_->route("/panel", Method::Get, [this, panelPage](const QHttpServerRequest &request) {
-    if (!key_.matches(request.query().queryItemValue(QStringLiteral("key"), QUrl::FullyEncoded).toLatin1()))
-      return status(Status::Forbidden, "403 Forbidden");
-    return page(panelPage);
-  });
-  // The WebSocket paths answer nothing themselves for an upgrade: the
-  // socket is handed on to takeWebSockets(), which checks path and key.
-  for (const QString &path : {kBoardSocketPath, kPanelSocketPath}) {
-    http_->route(path, [](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-      if (!isWebSocketUpgrade(request)) responder.write(Status::BadRequest);
-    });
+HttpAnswer RemoteBoardServer::route(const HttpRequestHead &request) const {
+  if (!hosts_.allowsHost(request.field("host")))
+    return textAnswer(421,
+                      "421 このアドレスでは表示していません。起動時に表示されたアドレスを開いてください。\n"
+                      "421 The board is not served under this name: open the address the program printed.");
+  const QByteArray path = request.path();
+  if (path == "/") return htmlAnswer(200, boardPage_);
+  if (path == "/panel")
+    return keyIn(request.query()) ? htmlAnswer(200, panelPage_) : htmlAnswer(403, forbiddenPage_);
+  if (path == kBoardSocketPath.toLatin1() || path == kPanelSocketPath.toLatin1()) {
+    if (!isWebSocketUpgrade(request))
+      return textAnswer(400, "400 ここは WebSocket だけです / This address takes a WebSocket only");
+    // A browser always says which page opens a WebSocket; only the server's
+    // own pages may. (Programs that send no origin are no web page's tool.)
+    if (request.hasField("origin") && !hosts_.allowsOrigin(request.field("origin")))
+      return textAnswer(403, "403 ほかのページからは接続できません / Not from another site's page");
+    HttpAnswer upgrade;
+    upgrade.upgrade = true;
+    return upgrade;
   }
-  http_->setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {
-    status(Status::NotFound, "404 Not Found").write(std::move(responder));
-  });
+  return textAnswer(404, "404 Not Found");
 }
 
 bool RemoteBoardServer::listen(const ServeAddress &where) {
-  auto limiter = std::make_unique<ConnectionLimiter>(kMaxConnections);
+  auto limiter = std::make_unique<ConnectionLimiter>(limits_.maxConnections, limits_.maxPlainConnections);
   if (!limiter->listen(where.address, where.port)) {
     error_ = limiter->errorString();
     return false;
   }
   where_ = where;
   tcp_ = limiter.release();
-  http_->bind(tcp_);
+  tcp_->setParent(this);
+  connect(tcp_, &QTcpServer::newConnection, this, &RemoteBoardServer::takeConnections);
+  hosts_ = ServedHosts::forAddress(where.address, port(), boardUrl().host());
   return true;
+}
+
+void RemoteBoardServer::takeConnections() {
+  while (QTcpSocket *socket = tcp_->nextPendingConnection()) {
+    auto *connection = new HttpConnection(
+        socket, limits_, [this](const HttpRequestHead &r) { return route(r); }, this);
+    connect(connection, &HttpConnection::upgradeRequested, this, &RemoteBoardServer::upgrade);
+  }
+}
+
+void RemoteBoardServer::upgrade(QTcpSocket *socket) {
+  tcp_->markUpgraded(socket);
+  sockets_->handleConnection(socket);
 }
 
 quint16 RemoteBoardServer::port() const { return tcp_ ? tcp_->serverPort() : 0; }
 int RemoteBoardServer::openConnections() const { return tcp_ ? tcp_->openConnections() : 0; }
+int RemoteBoardServer::plainConnections() const { return tcp_ ? tcp_->plainConnections() : 0; }
 
 QUrl RemoteBoardServer::boardUrl() const {
   QHostAddress shown = where_.address;
@@ -151,28 +167,32 @@ QUrl RemoteBoardServer::panelUrl() const {
   return url;
 }
 
-bool RemoteBoardServer::keyIn(const QUrl &url) const {
-  return key_.matches(QUrlQuery(url).queryItemValue(QStringLiteral("key"), QUrl::FullyEncoded).toLatin1());
+bool RemoteBoardServer::keyIn(const QByteArray &query) const {
+  return key_.matches(QUrlQuery(QString::fromLatin1(query))
+                          .queryItemValue(QStringLiteral("key"), QUrl::FullyEncoded)
+                          .toLatin1());
 }
 
 void RemoteBoardServer::takeWebSockets() {
-  while (http_->hasPendingWebSocketConnections()) {
-    std::unique_ptr<QWebSocket> socket = http_->nextPendingWebSocketConnection();
+  while (sockets_->hasPendingConnections()) {
+    std::unique_ptr<QWebSocket> socket(sockets_->nextPendingConnection());
     if (!socket) break;
     socket->setParent(nullptr);
-    socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
-    socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+    socket->setMaxAllowedIncomingFrameSize(limits_.maxMessageBytes);
+    socket->setMaxAllowedIncomingMessageSize(limits_.maxMessageBytes);
     const QUrl url = socket->requestUrl();
     const bool viewer = url.path() == kBoardSocketPath;
-    const bool allowed = viewer || (url.path() == kPanelSocketPath && keyIn(url));
-    auto *client = new RemoteClient(std::move(socket),
-                                    viewer ? RemoteClient::Kind::Viewer : RemoteClient::Kind::Operator, this);
+    const bool allowed =
+        viewer || (url.path() == kPanelSocketPath && keyIn(url.query(QUrl::FullyEncoded).toLatin1()));
+    auto *client = new RemoteClient(
+        std::move(socket), viewer ? RemoteClient::Kind::Viewer : RemoteClient::Kind::Operator, limits_, this);
     clients_.append(client);
     connect(client, &RemoteClient::gone, this, [this](RemoteClient *c) {
       clients_.removeAll(c);
       c->deleteLater();
     });
     if (!allowed) {
+      // The page tells its user that the key has changed.
       client->refuse(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("forbidden"));
       continue;
     }
@@ -208,7 +228,11 @@ void RemoteBoardServer::onMessage(RemoteClient *client, const QByteArray &messag
     client->refuse(QWebSocketProtocol::CloseCodeProtocolError, QStringLiteral("malformed message"));
     return;
   }
-  if (int(waiting_.size()) >= kMaxWaitingCommands) return;
+  if (int(waiting_.size()) >= limits_.maxWaitingPresses) {
+    // The press is not run; the page says so.
+    client->sendText(QByteArrayLiteral(R"({"t":"busy"})"));
+    return;
+  }
   waiting_.push_back(*command);
   if (!runningCommand_)
     QMetaObject::invokeMethod(this, &RemoteBoardServer::runWaitingCommands, Qt::QueuedConnection);

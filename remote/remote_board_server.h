@@ -5,7 +5,8 @@
 //
 //   /            the live board page, read-only, open to anyone who can reach
 //                the address
-//   /panel?key=  the operator page; without the right key a 403
+//   /panel?key=  the operator page; without the right key a 403 page saying
+//                what to do
 //   /ws/board    the board page's WebSocket: the board picture whenever it
 //                changes, the stop-name strip whenever it changes, and the
 //                strip's offset at every scroll frame
@@ -13,7 +14,10 @@
 //                state out, presses in
 //
 // The server knows nothing of the windows: the program hands it the images
-// the board window draws and runs the commands it emits.
+// the board window draws and runs the commands it emits. It answers only
+// GET and HEAD, only under its own names (ServedHosts), and opens a
+// WebSocket only for a page of its own origin; what a client may send and
+// how long it may take are bounded by its ServerLimits.
 
 #include <QByteArray>
 #include <QImage>
@@ -26,11 +30,14 @@
 #include <memory>
 
 #include "remote/access_key.h"
+#include "remote/http_connection.h"
 #include "remote/panel_command.h"
 #include "remote/serve_address.h"
+#include "remote/served_hosts.h"
+#include "remote/server_limits.h"
 
-class QHttpServer;
-class QHttpServerRequest;
+class QTcpSocket;
+class QWebSocketServer;
 
 namespace dez4 {
 
@@ -42,15 +49,16 @@ class RemoteBoardServer : public QObject {
 
  public:
   // At most this many connections (pages, WebSockets, anything) at once.
-  static constexpr int kMaxConnections = 64;
+  static constexpr int kMaxConnections = ServerLimits{}.maxConnections;
   // The largest message a page may send; a larger one closes its connection.
-  static constexpr int kMaxMessageBytes = 4096;
-  // Presses waiting while one runs; more are dropped.
-  static constexpr int kMaxWaitingCommands = 32;
+  static constexpr int kMaxMessageBytes = ServerLimits{}.maxMessageBytes;
+  // Presses waiting while one runs; a page pressing beyond them is answered
+  // {"t":"busy"}.
+  static constexpr int kMaxWaitingCommands = ServerLimits{}.maxWaitingPresses;
 
   explicit RemoteBoardServer(QObject *parent = nullptr);
-  // A server with a known key, for tests.
   RemoteBoardServer(const AccessKey &key, QObject *parent);
+  RemoteBoardServer(const AccessKey &key, const ServerLimits &limits, QObject *parent = nullptr);
   ~RemoteBoardServer() override;
 
   // Starts listening; false with errorString() when the address is taken or
@@ -89,6 +97,9 @@ class RemoteBoardServer : public QObject {
   int pagesBehind() const;
   int operatorCount() const;
   int openConnections() const;
+  // Connections that are not (yet) a page's WebSocket.
+  int plainConnections() const;
+  const ServedHosts &servedHosts() const { return hosts_; }
 
  signals:
   // A press on the operator page. Presses run one after another, each after
@@ -96,7 +107,9 @@ class RemoteBoardServer : public QObject {
   void commandReceived(dez4::PanelCommand command);
 
  private:
-  void setUpRoutes();
+  HttpAnswer route(const HttpRequestHead &request) const;
+  void takeConnections();
+  void upgrade(QTcpSocket *socket);
   void takeWebSockets();
   void accept(RemoteClient *client);
   void onMessage(RemoteClient *client, const QByteArray &message, bool binary);
@@ -108,10 +121,15 @@ class RemoteBoardServer : public QObject {
   QByteArray stripMessage();
   QByteArray offsetMessage() const;
   QByteArray stateMessage() const;
-  bool keyIn(const QUrl &url) const;
+  bool keyIn(const QByteArray &query) const;
 
   AccessKey key_;
-  std::unique_ptr<QHttpServer> http_;
+  ServerLimits limits_;
+  ServedHosts hosts_;
+  QByteArray boardPage_;
+  QByteArray panelPage_;
+  QByteArray forbiddenPage_;
+  std::unique_ptr<QWebSocketServer> sockets_;
   ConnectionLimiter *tcp_ = nullptr;
   ServeAddress where_;
   QString error_;

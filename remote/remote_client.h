@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <memory>
+
+#include "remote/server_limits.h"
 
 class QWebSocket;
 
@@ -10,17 +13,18 @@ namespace dez4 {
 // One connected page: a WebSocket of the board page (a viewer, which only
 // listens) or of the operator page. Keeps count of what is still queued for
 // the page, so that a page that stops reading is not fed without end: past
-// kBehindBytes nothing more is queued until it has caught up, and then it is
-// sent the whole current board again.
+// the limits' behindBytes nothing more is queued until it has caught up, and
+// then it is sent the whole current board again. The page is pinged now and
+// then and dropped when it stops answering, so a page whose machine went
+// away does not hold its place.
 class RemoteClient : public QObject {
   Q_OBJECT
 
  public:
   enum class Kind { Viewer, Operator };
-  static constexpr qint64 kBehindBytes = 4 * 1024 * 1024;
-  static constexpr qint64 kCaughtUpBytes = 256 * 1024;
 
-  RemoteClient(std::unique_ptr<QWebSocket> socket, Kind kind, QObject *parent = nullptr);
+  RemoteClient(std::unique_ptr<QWebSocket> socket, Kind kind, const ServerLimits &limits,
+               QObject *parent = nullptr);
   ~RemoteClient() override;
 
   Kind kind() const { return kind_; }
@@ -32,24 +36,34 @@ class RemoteClient : public QObject {
   bool behind() const { return behind_; }
   qint64 queuedBytes() const { return queued_; }
 
-  // Closes the connection with the reason given to the page.
+  // Closes the connection with the reason given to the page; a page that
+  // does not answer the close is dropped a moment later.
   void refuse(int closeCode, const QString &reason);
 
  signals:
   // The page sent a message (already within the size limit).
-  void messageReceived(RemoteClient *client, const QByteArray &message, bool binary);
+  void messageReceived(dez4::RemoteClient *client, const QByteArray &message, bool binary);
   // The page has caught up after being behind and needs the whole board.
-  void caughtUp(RemoteClient *client);
-  void gone(RemoteClient *client);
+  void caughtUp(dez4::RemoteClient *client);
+  // The connection has ended, however it ended; emitted once.
+  void gone(dez4::RemoteClient *client);
 
  private:
   bool queue(qint64 bytes);
   void written(qint64 bytes);
+  void ping();
+  void drop();
+  void end();
 
   std::unique_ptr<QWebSocket> socket_;
   Kind kind_;
+  ServerLimits limits_;
   qint64 queued_ = 0;
   bool behind_ = false;
+  bool pingUnanswered_ = false;
+  bool ended_ = false;
+  QTimer pingTimer_;
+  QTimer closeTimer_;
 };
 
 }  // namespace dez4

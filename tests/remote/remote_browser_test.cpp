@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "app/form1.h"
 #include "app/program.h"
@@ -131,6 +132,49 @@ TEST_F(RemoteBrowserTest, theOperatorPageWithoutItsKeyIsForbidden) {
   browser.navigate(panelUrl());
   EXPECT_EQ(browser.execute(status).toInt(), 200);
   EXPECT_FALSE(browser.findElement(QStringLiteral("#press-forward")).isEmpty());
+}
+
+// The operator page against a server of its own, without the windows.
+TEST(RemotePanelPage, saysInWordsWhenThePanelIsBusyAndWhenItsKeyIsRefused) {
+  if (!WebDriver::available()) GTEST_SKIP() << "chromium or chromedriver is not installed";
+  auto first = std::make_unique<RemoteBoardServer>(AccessKey::fromHex(QByteArray(32, '1')), nullptr);
+  ASSERT_TRUE(first->listen(ServeAddress{QHostAddress(QHostAddress::LocalHost), 0}));
+  const quint16 port = first->port();
+  QJsonObject enabled;
+  for (int i = 0; i <= int(PanelCommand::KeypadReset); ++i)
+    enabled.insert(panelCommandName(PanelCommand(i)), QJsonObject{{QStringLiteral("enabled"), true}});
+  first->setPanelState(QJsonObject{{QStringLiteral("buttons"), enabled}});
+  int runs = 0;
+  QObject::connect(first.get(), &RemoteBoardServer::commandReceived, [&] {
+    // The first press holds the panel, as the lamp test does.
+    if (runs++ == 0) QTest::qWait(500);
+  });
+
+  WebDriver page;
+  ASSERT_TRUE(page.start(QSize(412, 915))) << page.error().toStdString();
+  page.navigate(first->panelUrl().toString());
+  ASSERT_TRUE(
+      page.waitFor(QStringLiteral("return window.dez4Panel.connected && window.dez4Panel.state !== null;")));
+  page.execute(
+      QStringLiteral("for (let i = 0; i < 60; ++i) document.getElementById('press-forward').click();"));
+  ASSERT_TRUE(page.waitFor(QStringLiteral("return window.dez4Panel.busy > 0;")));
+  EXPECT_TRUE(page.execute(QStringLiteral("return document.getElementById('status').textContent;"))
+                  .toString()
+                  .contains(QStringLiteral("混み合っています")));
+
+  // The program starts again with another key, on the same port.
+  first.reset();
+  RemoteBoardServer second(AccessKey::fromHex(QByteArray(32, '2')), nullptr);
+  ASSERT_TRUE(second.listen(ServeAddress{QHostAddress(QHostAddress::LocalHost), port}));
+  ASSERT_TRUE(page.waitFor(QStringLiteral("return window.dez4Panel.keyRefused;")));
+  const QString notice =
+      page.execute(QStringLiteral("return document.getElementById('status').textContent;")).toString();
+  EXPECT_TRUE(notice.contains(QStringLiteral("鍵が変わりました"))) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QStringLiteral("key has changed"))) << notice.toStdString();
+  // It does not try again and again.
+  const int connects = page.execute(QStringLiteral("return window.dez4Panel.connects;")).toInt();
+  QTest::qWait(2500);
+  EXPECT_EQ(page.execute(QStringLiteral("return window.dez4Panel.connects;")).toInt(), connects);
 }
 
 }  // namespace

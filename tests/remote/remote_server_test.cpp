@@ -195,9 +195,15 @@ TEST_F(RemoteServerTest, aPageThatStopsReadingIsHeldBackUntilItHasCaughtUp) {
   EXPECT_EQ(server.viewerCount(), 1);
 }
 
-TEST_F(RemoteServerTest, connectionsBeyondSixtyFourAreRefused) {
+TEST_F(RemoteServerTest, connectionsBeyondSixtyFourAreRefusedAndAtMostSixteenArePlain) {
+  const int plain = ServerLimits{}.maxPlainConnections;
+  std::vector<std::unique_ptr<TestPage>> pages;
+  for (int i = 0; i < RemoteBoardServer::kMaxConnections - plain; ++i) {
+    pages.push_back(std::make_unique<TestPage>());
+    ASSERT_TRUE(pages.back()->open(ws(QStringLiteral("/ws/board")))) << i;
+  }
   std::vector<std::unique_ptr<QTcpSocket>> held;
-  for (int i = 0; i < RemoteBoardServer::kMaxConnections; ++i) {
+  for (int i = 0; i < plain; ++i) {
     held.push_back(std::make_unique<QTcpSocket>());
     held.back()->connectToHost(QHostAddress::LocalHost, server.port());
   }
@@ -205,15 +211,20 @@ TEST_F(RemoteServerTest, connectionsBeyondSixtyFourAreRefused) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::ConnectedState; }));
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return server.openConnections() == RemoteBoardServer::kMaxConnections; }));
+  EXPECT_EQ(server.plainConnections(), plain);
   TestPage refused;
   EXPECT_FALSE(refused.open(ws(QStringLiteral("/ws/board"))));
   EXPECT_EQ(server.openConnections(), RemoteBoardServer::kMaxConnections);
-  EXPECT_EQ(server.viewerCount(), 0);
 
-  held.pop_back();
+  // A page that goes frees its place for a new page, a plain connection that
+  // goes frees one too.
+  pages.pop_back();
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.openConnections() < RemoteBoardServer::kMaxConnections; }));
+  held.pop_back();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.plainConnections() < plain; }));
   TestPage accepted;
   EXPECT_TRUE(accepted.open(ws(QStringLiteral("/ws/board"))));
+  for (auto &page : pages) EXPECT_FALSE(page->closed);
 }
 
 }  // namespace

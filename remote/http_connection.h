@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <utility>
+
+#include "remote/http_request_head.h"
+#include "remote/server_limits.h"
+
+class QTcpSocket;
+
+namespace dez4 {
+
+// What the server answers to one request.
+struct HttpAnswer {
+  int status = 200;
+  QByteArray contentType = "text/plain; charset=utf-8";
+  QByteArray body;
+  QList<std::pair<QByteArray, QByteArray>> fields;
+  // The request opens a WebSocket: nothing is answered here, the connection
+  // is handed on with the request still unread in it.
+  bool upgrade = false;
+};
+
+// An answer of plain text, in Japanese and English.
+HttpAnswer textAnswer(int status, const QByteArray &text);
+
+// One connection that has not become a WebSocket: reads requests one at a
+// time, each only as far as its head, and answers them. It never holds more
+// than a head's worth of what the client sends, never waits for it, and
+// closes the connection when a request is too large, has a body, takes too
+// long, or when a kept-alive connection stays idle. Every answer, a refusal
+// as well as a page, carries the same header fields.
+class HttpConnection : public QObject {
+  Q_OBJECT
+
+ public:
+  using Router = std::function<HttpAnswer(const HttpRequestHead &)>;
+
+  // Takes the socket over; it is deleted when the connection ends.
+  HttpConnection(QTcpSocket *socket, const ServerLimits &limits, Router router, QObject *parent = nullptr);
+  ~HttpConnection() override;
+
+ signals:
+  // The socket, its WebSocket request not yet read, is now the receiver's.
+  void upgradeRequested(QTcpSocket *socket);
+  // The connection has ended (closed or handed on); the object is deleted
+  // later.
+  void finished(dez4::HttpConnection *connection);
+
+ private:
+  enum class State { Reading, Idle, Draining, Closed };
+
+  void readRequests();
+  void answer(const HttpRequestHead *request, const HttpAnswer &answer, bool keepAlive);
+  void refuse(int status, const QByteArray &text);
+  void onTimeout();
+  void startTimer(int ms);
+  void end();
+
+  QPointer<QTcpSocket> socket_;
+  ServerLimits limits_;
+  Router router_;
+  QTimer timer_;
+  State state_ = State::Reading;
+};
+
+}  // namespace dez4

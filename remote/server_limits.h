@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace dez4 {
+
+// What the board's server allows a client: how many connections, how large a
+// request, how long it may take. The program uses the defaults; a test
+// shrinks the times so that it never waits them out.
+struct ServerLimits {
+  // Connections of every kind at once.
+  int maxConnections = 64;
+  // Of those, connections that have not become a page's WebSocket yet (a
+  // page being fetched, or a client that has not finished its request): so
+  // that half-sent requests cannot take the places of the pages.
+  int maxPlainConnections = 16;
+  // The request line and header block together; a longer one gets a 431.
+  int maxRequestHeadBytes = 16 * 1024;
+  // A connection that has not sent a whole request by then is closed.
+  int requestTimeoutMs = 10'000;
+  // A kept-alive connection with no new request by then is closed.
+  int keepAliveTimeoutMs = 30'000;
+  // A page's WebSocket is pinged this often; one that has not answered the
+  // last ping by the next is closed.
+  int pingIntervalMs = 15'000;
+  // A WebSocket being closed by the server is dropped if its page has not
+  // answered the close by then.
+  int closeGraceMs = 2'000;
+  // The largest message a page may send; a larger one closes its connection.
+  int maxMessageBytes = 4096;
+  // Presses of the operator pages waiting while one runs; a page pressing
+  // beyond them is told the panel is busy.
+  int maxWaitingPresses = 32;
+  // What may be queued for a page that does not read: past behindBytes it
+  // is sent nothing more until fewer than caughtUpBytes are left.
+  qint64 behindBytes = 2 * 1024 * 1024;
+  qint64 caughtUpBytes = 256 * 1024;
+};
+
+}  // namespace dez4
