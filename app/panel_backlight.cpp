@@ -37,7 +37,7 @@ int showStatePicture(Form1 &board, const Settings &settings, int state) {
       const QFileInfo file(path);
       // An empty path names no file; a missing file leaves the picture as it is.
       if (path.isEmpty() || !file.exists() || file.isDir()) return 0;
-      const PanelPictureLoad load = loadPanelPicture(path);
+      const PanelPictureLoad load = loadPanelPicture(path, board.size());
       if (load.failure != 0) return load.failure;
       board.setPicture(load.picture);
     } else {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -78,8 +80,11 @@ TEST_F(BacklightTest, individualUserFileShowsAndBuiltInReturns) {
 TEST_F(BacklightTest, emptyOrMissingUserFileKeepsThePictureSilently) {
   chooseIndividually();
   settings.setSelected(s("PanelOn2User"), true);
-  const QImage before = board.picture();
+  // A picture of its own, so that falling back to the built-in one shows.
+  QImage before(QSize(30, 20), QImage::Format_RGB32);
+  before.fill(Qt::magenta);
   for (const QString &path : {QString(), picturePath("gone.bmp"), pictures.path()}) {
+    board.setPicture(before);
     settings.setText(s("PanelOn2File"), path);
     settings.setColor(s("TicketNumberColorOn2"), 0x0000FF);
     press(2);
@@ -104,6 +109,34 @@ TEST_F(BacklightTest, aTextFileNamedBmpIsReportedAndTheLabelsStillChange) {
   EXPECT_EQ(messages.last().buttons, MessageButtons::Ok);
   EXPECT_EQ(board.picture(), before);
   EXPECT_TRUE(labelsAre(0x00C000));
+}
+
+TEST_F(BacklightTest, aPictureCutShortOrAPipeIsReportedAndTheOldPictureStays) {
+  chooseIndividually();
+  settings.setSelected(s("PanelOn1User"), true);
+  const QByteArray bmp = bmp24(60, 40, [](int, int) { return QColor(Qt::red); });
+  ASSERT_EQ(::mkfifo(QFile::encodeName(picturePath("pipe.bmp")).constData(), 0600), 0);
+  const struct {
+    QString file;
+    int failure;
+  } cases[] = {
+      {writeBytes(picturePath("cut.bmp"), bmp.left(bmp.size() / 2)), 481},
+      {picturePath("pipe.bmp"), 75},
+  };
+  QImage before(QSize(30, 20), QImage::Format_RGB32);
+  before.fill(Qt::magenta);
+  for (const auto &c : cases) {
+    board.setPicture(before);
+    settings.setText(s("PanelOn1File"), c.file);
+    messages.clear();
+    press(1);
+    ASSERT_EQ(messages.count(), 1) << c.file.toStdString();
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("エラーです。\r\n\r\nエラーコード：") +
+                                                QString::number(c.failure)))
+        << messages.last().text.toStdString();
+    EXPECT_EQ(board.picture(), before) << c.file.toStdString();
+    EXPECT_TRUE(labelsAre(0x00C000));
+  }
 }
 
 TEST_F(BacklightTest, pictureStandsAtTheTopLeftOverTheGrey) {
@@ -167,6 +200,15 @@ TEST_F(PanelPictureFileTest, failuresByClass) {
     f.open(QIODevice::ReadOnly);
     return f.readAll();
   }();
+  const QByteArray bmp = bmp24(64, 64, [](int, int) { return QColor(Qt::red); });
+  // Cut in its scan, which Qt's reader fills with grey without a word.
+  const QByteArray bigJpeg = [&] {
+    writePicture(path("big.jpg"), QSize(200, 200), Qt::blue, "JPEG");
+    QFile f(path("big.jpg"));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.bmp")).constData(), 0600), 0);
   const struct {
     QString file;
     int failure;
@@ -177,14 +219,64 @@ TEST_F(PanelPictureFileTest, failuresByClass) {
       {writeBytes(path("text.bmp"), "plain text"), 481},
       {writeBytes(path("empty.bmp"), QByteArray()), 481},
       {writeBytes(path("cut.jpg"), jpeg.left(40)), 481},
+      {writeBytes(path("half.jpg"), bigJpeg.left(bigJpeg.size() / 2)), 481},
+      {writeBytes(path("cut.bmp"), bmp.left(bmp.size() - 1)), 481},
       {writeBytes(path("huge.bmp"), bmpHeaderOnly(20000, 20000)), 481},
-      {writePicture(path("wide.bmp"), QSize(8193, 2), Qt::red, "BMP"), 481},
+      {path("pipe.bmp"), 75},
+      {QStringLiteral("/dev/zero"), 75},
   };
   for (const auto &c : cases) {
     const PanelPictureLoad load = loadPanelPicture(c.file);
     EXPECT_EQ(load.failure, c.failure) << c.file.toStdString();
     EXPECT_TRUE(load.picture.isNull()) << c.file.toStdString();
   }
+}
+
+// Beyond 8192 pixels a side only the part the board shows is decoded: the
+// picture is cut as the board cuts any picture, and memory stays bounded.
+TEST_F(PanelPictureFileTest, aHugePictureIsCutToWhatTheBoardShows) {
+  const QSize shown(622, 314);
+  auto corner = [](int x, int y) { return x < 4 && y < 3 ? QColor(Qt::red) : QColor(Qt::blue); };
+  // A sparse 20000 x 20000 BMP (1.2 GB, nothing written but its top rows).
+  const int hugeSide = 20000;
+  const qint64 stride = (hugeSide * 3 + 3) / 4 * 4;
+  {
+    QFile f(path("huge.bmp"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray header = bmpHeaderOnly(hugeSide, hugeSide);
+    ASSERT_EQ(f.write(header), 54);
+    ASSERT_TRUE(f.resize(54 + stride * hugeSide));
+    // The top row of a bottom-up file is its last.
+    ASSERT_TRUE(f.seek(54 + stride * (hugeSide - 1)));
+    ASSERT_EQ(f.write(QByteArray("\x00\x00\xFF\x00\x00\xFF", 6)), 6);
+  }
+  QImage wideJpeg(QSize(9000, 40), QImage::Format_RGB32);
+  wideJpeg.fill(Qt::blue);
+  ASSERT_TRUE(wideJpeg.save(path("wide.jpg"), "JPEG"));
+  const struct {
+    QString file;
+    QSize size;
+    QColor topLeft;
+  } cases[] = {
+      {writeBytes(path("wide.bmp"), bmp24(8193, 5, corner)), QSize(622, 5), Qt::red},
+      {writeBytes(path("tall-top-down.bmp"), bmp24(3, -9000, corner)), QSize(3, 314), Qt::red},
+      {writeBytes(path("tall.bmp"), bmp24(7, 8200, corner)), QSize(7, 314), Qt::red},
+      {path("huge.bmp"), shown, Qt::red},
+      {path("wide.jpg"), QSize(622, 40), Qt::blue},
+  };
+  for (const auto &c : cases) {
+    const PanelPictureLoad load = loadPanelPicture(c.file, shown);
+    ASSERT_EQ(load.failure, 0) << c.file.toStdString();
+    EXPECT_EQ(load.picture.size(), c.size) << c.file.toStdString();
+    const QColor at = load.picture.pixelColor(0, 0);
+    EXPECT_LT(std::abs(at.red() - c.topLeft.red()) + std::abs(at.blue() - c.topLeft.blue()), 40)
+        << c.file.toStdString();
+  }
+  // The part is the picture's own top-left corner, rows in their order.
+  const PanelPictureLoad tall = loadPanelPicture(path("tall.bmp"), shown);
+  EXPECT_EQ(tall.picture.pixelColor(3, 2), QColor(Qt::red));
+  EXPECT_EQ(tall.picture.pixelColor(4, 2), QColor(Qt::blue));
+  EXPECT_EQ(tall.picture.pixelColor(3, 3), QColor(Qt::blue));
 }
 
 TEST_F(PanelPictureFileTest, anUnreadableFileIsAnAccessFailure) {

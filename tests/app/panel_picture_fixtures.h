@@ -96,4 +96,26 @@ inline QByteArray bmpHeaderOnly(qint32 width, qint32 height) {
   return bytes;
 }
 
+// A 24-bit BMP whose pixel at (x, y), y counted from the top, is color(x, y);
+// stored bottom-up for a positive height, top-down for a negative one.
+template <typename ColorAt>
+QByteArray bmp24(int width, int height, ColorAt color) {
+  const int rows = height < 0 ? -height : height;
+  const int stride = (width * 3 + 3) / 4 * 4;
+  QByteArray bytes = bmpHeaderOnly(width, height);
+  qToLittleEndian(quint32(54 + stride * rows), bytes.data() + 2);
+  for (int i = 0; i < rows; ++i) {
+    const int y = height < 0 ? i : rows - 1 - i;
+    QByteArray row(stride, '\0');
+    for (int x = 0; x < width; ++x) {
+      const QColor c = color(x, y);
+      row[3 * x] = char(c.blue());
+      row[3 * x + 1] = char(c.green());
+      row[3 * x + 2] = char(c.red());
+    }
+    bytes += row;
+  }
+  return bytes;
+}
+
 }  // namespace dez4::test
