@@ -12,9 +12,9 @@ namespace {
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
-// The lines of the file as byte ranges: CR LF, LF and CR each end a line; a
-// line end at the very end of the file starts no further line.
-QVector<QByteArrayView> splitLines(const QByteArray &bytes) {
+}  // namespace
+
+QVector<QByteArrayView> broadcastLines(const QByteArray &bytes) {
   QVector<QByteArrayView> lines;
   qsizetype start = 0;
   const qsizetype n = bytes.size();
@@ -29,6 +29,8 @@ QVector<QByteArrayView> splitLines(const QByteArray &bytes) {
   if (start < n) lines.append(QByteArrayView(bytes.constData() + start, n - start));
   return lines;
 }
+
+namespace {
 
 // One field from pos on: spaces in front skipped; a quoted field runs to the
 // closing quote and whatever follows it up to the comma is dropped; an
@@ -75,11 +77,12 @@ std::optional<BroadcastEntry> parseLine(const QString &line) {
   return entry;
 }
 
-// A file saved in UTF-8 (with or without a byte-order mark) is read as UTF-8:
+}  // namespace
+
 // Japanese text in code page 932 is almost never valid UTF-8, while text in
 // UTF-8 read as code page 932 would be spoken as garbage. Plain ASCII reads
 // the same either way.
-bool isUtf8Text(const QByteArray &bytes) {
+bool isUtf8BroadcastData(const QByteArray &bytes) {
   if (bytes.startsWith("\xEF\xBB\xBF")) return true;
   bool nonAscii = false;
   for (const char c : bytes) {
@@ -94,14 +97,12 @@ bool isUtf8Text(const QByteArray &bytes) {
   return !utf8.hasError();
 }
 
-}  // namespace
-
 BroadcastFileRead parseBroadcastData(const QByteArray &fileBytes) {
-  const bool utf8 = isUtf8Text(fileBytes);
+  const bool utf8 = isUtf8BroadcastData(fileBytes);
   const QByteArray bytes = utf8 && fileBytes.startsWith("\xEF\xBB\xBF") ? fileBytes.mid(3) : fileBytes;
   BroadcastFileRead read;
   if (fileBytes.size() > kMaxBroadcastFileBytes) return read;
-  const QVector<QByteArrayView> lines = splitLines(bytes);
+  const QVector<QByteArrayView> lines = broadcastLines(bytes);
   if (lines.size() > kMaxBroadcastLines) return read;
   read.lineCount = qint32(lines.size());
   if (read.lineCount == 0) {

@@ -6,6 +6,7 @@
 // their load, so it tells how far a read came, not only whether it worked.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVector>
 
@@ -36,6 +37,14 @@ struct BroadcastFileRead {
   // The 1-based number of the line that failed (RecordFailed only).
   qint32 failedRecord = 0;
 };
+
+// The lines of the file as byte ranges: CR LF, LF and CR each end a line; a
+// line end at the very end of the file starts no further line. Stops after
+// kMaxBroadcastLines + 1 lines.
+QVector<QByteArrayView> broadcastLines(const QByteArray &bytes);
+
+// A file saved in UTF-8 (with or without a byte-order mark) is read as UTF-8.
+bool isUtf8BroadcastData(const QByteArray &bytes);
 
 // Reads the file at path. Only a regular file is read, and at most
 // kMaxBroadcastFileBytes + 1 bytes of it.

@@ -1,0 +1,417 @@
+#include "editor/route_document.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUndoCommand>
+#include <algorithm>
+#include <limits>
+
+#include "platform/user_file.h"
+#include "route/data_io.h"
+#include "route/fare_csv.h"
+#include "sound/broadcast_data_writer.h"
+
+namespace dez4 {
+
+namespace {
+
+// The largest fare data file there can be: 301 rows of the longest names.
+constexpr qint64 kLargestFareFile = 2 + qint64(kFareTableRows) * (2 + 65535 + 2 + 2 * kFareColumns);
+constexpr qint64 kLargestCsv = 64 * 1024 * 1024;
+
+bool sameEntry(const BroadcastEntry &a, const BroadcastEntry &b) {
+  return a.Text == b.Text && a.LinkFlag == b.LinkFlag && a.SoundFlag == b.SoundFlag;
+}
+
+QString readProblem(const QString &path, UserFileError error) {
+  return QStringLiteral("%1\n%2（%3）")
+      .arg(QDir::toNativeSeparators(path),
+           error == UserFileError::Missing ? QStringLiteral("ファイルがありません。")
+                                           : QStringLiteral("ファイルを読めません。"),
+           userFileErrorText(error));
+}
+
+// Under a temporary name, then renamed over the old file: a failure at any
+// point leaves the old file as it was.
+QString writeReplacing(const QString &path, const QByteArray &bytes) {
+  QSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return {};
+  return QStringLiteral("%1\n書けませんでした（%2）。元のファイルはそのままです。")
+      .arg(QDir::toNativeSeparators(path), file.errorString());
+}
+
+class CellsCommand : public QUndoCommand {
+ public:
+  CellsCommand(RouteDocument *doc, std::vector<CellChange> before, std::vector<CellChange> after,
+               const QString &text)
+      : QUndoCommand(text), doc_(doc), before_(std::move(before)), after_(std::move(after)) {}
+  void undo() override { doc_->applyCells(before_); }
+  void redo() override { doc_->applyCells(after_); }
+
+ private:
+  RouteDocument *doc_;
+  std::vector<CellChange> before_, after_;
+};
+
+// Adding, removing and moving rows keep both whole tables: at most 301 rows
+// of some 300 bytes, cheaper than being clever.
+class RowsCommand : public QUndoCommand {
+ public:
+  RowsCommand(RouteDocument *doc, std::vector<FareRow> before, std::vector<FareRow> after,
+              const QString &text)
+      : QUndoCommand(text), doc_(doc), before_(std::move(before)), after_(std::move(after)) {}
+  void undo() override { doc_->replaceRows(before_); }
+  void redo() override { doc_->replaceRows(after_); }
+
+ private:
+  RouteDocument *doc_;
+  std::vector<FareRow> before_, after_;
+};
+
+class BroadcastCommand : public QUndoCommand {
+ public:
+  BroadcastCommand(RouteDocument *doc, QVector<BroadcastLine> before, QVector<BroadcastLine> after,
+                   const QString &text)
+      : QUndoCommand(text), doc_(doc), before_(std::move(before)), after_(std::move(after)) {}
+  void undo() override { doc_->replaceBroadcast(before_); }
+  void redo() override { doc_->replaceBroadcast(after_); }
+
+ private:
+  RouteDocument *doc_;
+  QVector<BroadcastLine> before_, after_;
+};
+
+}  // namespace
+
+bool valueFitsColumn(int column, const QVariant &value) {
+  if (column == kNameColumn) return value.canConvert<QString>();
+  if (column < kTicketColumn || column > kFareStorageColumns) return false;
+  bool ok = false;
+  const qlonglong n = value.toLongLong(&ok);
+  return ok && n >= std::numeric_limits<qint16>::min() && n <= std::numeric_limits<qint16>::max();
+}
+
+RouteDocument::RouteDocument(QObject *parent) : QObject(parent) {}
+RouteDocument::~RouteDocument() { undo_.clear(); }
+
+QVariant RouteDocument::cell(int r, int column) const {
+  const FareRow &stop = rows_[std::size_t(r)];
+  if (column == kNameColumn) return stop.StopName;
+  if (column == kTicketColumn) return int(stop.TicketNo);
+  return int(stop.Fare(column - 2));
+}
+
+bool RouteDocument::setCells(const std::vector<CellChange> &changes, const QString &commandText) {
+  std::vector<CellChange> before, after;
+  before.reserve(changes.size());
+  after.reserve(changes.size());
+  for (const CellChange &c : changes) {
+    if (c.row < 0 || c.row >= rowCount() || !valueFitsColumn(c.column, c.value)) return false;
+    const QVariant old = cell(c.row, c.column);
+    const QVariant value = c.column == kNameColumn ? QVariant(c.value.toString()) : QVariant(c.value.toInt());
+    if (old == value) continue;
+    before.push_back({c.row, c.column, old});
+    after.push_back({c.row, c.column, value});
+  }
+  if (after.empty()) return false;
+  // Undone in reverse, so a cell named twice comes back to its first value.
+  std::reverse(before.begin(), before.end());
+  undo_.push(new CellsCommand(this, std::move(before), std::move(after), commandText));
+  return true;
+}
+
+bool RouteDocument::setCell(int row, int column, const QVariant &value) {
+  const QString text = column == kNameColumn     ? QStringLiteral("停留所名の変更")
+                       : column == kTicketColumn ? QStringLiteral("整理券番号の変更")
+                                                 : QStringLiteral("運賃の変更");
+  return setCells({{row, column, value}}, text);
+}
+
+void RouteDocument::applyCells(const std::vector<CellChange> &changes) {
+  if (changes.empty()) return;
+  int first = std::numeric_limits<int>::max(), last = -1;
+  for (const CellChange &c : changes) {
+    FareRow &stop = rows_[std::size_t(c.row)];
+    if (c.column == kNameColumn)
+      stop.StopName = c.value.toString();
+    else if (c.column == kTicketColumn)
+      stop.TicketNo = qint16(c.value.toInt());
+    else
+      stop.setFare(c.column - 2, qint16(c.value.toInt()));
+    first = std::min(first, c.row);
+    last = std::max(last, c.row);
+  }
+  emit rowsEdited(first, last);
+}
+
+bool RouteDocument::insertRows(int at, int count) {
+  if (at < 0 || at > rowCount() || count <= 0 || rowCount() + count > kFareTableRows) return false;
+  std::vector<FareRow> after = rows_;
+  after.insert(after.begin() + at, std::size_t(count), FareRow());
+  undo_.push(new RowsCommand(this, rows_, std::move(after), QStringLiteral("停留所の追加")));
+  return true;
+}
+
+bool RouteDocument::removeRows(int at, int count) {
+  if (at < 0 || count <= 0 || at + count > rowCount()) return false;
+  std::vector<FareRow> after = rows_;
+  after.erase(after.begin() + at, after.begin() + at + count);
+  undo_.push(new RowsCommand(this, rows_, std::move(after), QStringLiteral("停留所の削除")));
+  return true;
+}
+
+bool RouteDocument::moveRow(int from, int to) {
+  if (from < 0 || from >= rowCount() || to < 0 || to >= rowCount() || from == to) return false;
+  std::vector<FareRow> after = rows_;
+  FareRow moved = after[std::size_t(from)];
+  after.erase(after.begin() + from);
+  after.insert(after.begin() + to, std::move(moved));
+  undo_.push(new RowsCommand(this, rows_, std::move(after), QStringLiteral("停留所の移動")));
+  return true;
+}
+
+void RouteDocument::replaceRows(const std::vector<FareRow> &rows) {
+  rows_ = rows;
+  emit rowsReset();
+}
+
+bool RouteDocument::setBroadcastEntry(int i, const BroadcastEntry &entry) {
+  if (i < 0 || i >= broadcastCount() || sameEntry(broadcast_[i].entry, entry)) return false;
+  QVector<BroadcastLine> after = broadcast_;
+  after[i].entry = entry;
+  undo_.push(new BroadcastCommand(this, broadcast_, std::move(after), QStringLiteral("放送文の変更")));
+  return true;
+}
+
+bool RouteDocument::insertBroadcast(int at, const BroadcastEntry &entry) {
+  if (at < 0 || at > broadcastCount() || broadcastCount() >= kMaxBroadcastLines) return false;
+  QVector<BroadcastLine> after = broadcast_;
+  BroadcastLine line;
+  line.entry = entry;
+  after.insert(at, line);
+  undo_.push(new BroadcastCommand(this, broadcast_, std::move(after), QStringLiteral("放送文の追加")));
+  return true;
+}
+
+bool RouteDocument::removeBroadcast(int at) {
+  if (at < 0 || at >= broadcastCount()) return false;
+  QVector<BroadcastLine> after = broadcast_;
+  after.removeAt(at);
+  undo_.push(new BroadcastCommand(this, broadcast_, std::move(after), QStringLiteral("放送文の削除")));
+  return true;
+}
+
+bool RouteDocument::moveBroadcast(int from, int to) {
+  if (from < 0 || from >= broadcastCount() || to < 0 || to >= broadcastCount() || from == to) return false;
+  QVector<BroadcastLine> after = broadcast_;
+  after.move(from, to);
+  undo_.push(new BroadcastCommand(this, broadcast_, std::move(after), QStringLiteral("放送文の移動")));
+  return true;
+}
+
+void RouteDocument::replaceBroadcast(const QVector<BroadcastLine> &lines) {
+  broadcast_ = lines;
+  emit broadcastReset();
+}
+
+QByteArray RouteDocument::broadcastBytes() const {
+  auto unchanged = [](const BroadcastLine &line) {
+    return line.fromFile && sameEntry(line.entry, line.originalEntry);
+  };
+  const bool keepUtf8 = broadcastUtf8_ && std::all_of(broadcast_.begin(), broadcast_.end(), unchanged);
+  QByteArray out = keepUtf8 ? broadcastBom_ : QByteArray();
+  for (qsizetype i = 0; i < broadcast_.size(); ++i) {
+    const BroadcastLine &line = broadcast_[i];
+    if (i > 0) out += broadcastLineEnd_;
+    out += unchanged(line) && (keepUtf8 || !broadcastUtf8_) ? line.original : encodeBroadcastLine(line.entry);
+  }
+  if (!broadcast_.isEmpty() && broadcastEndsWithLineEnd_) out += broadcastLineEnd_;
+  return out;
+}
+
+QByteArray RouteDocument::fareBytes() const { return encodeFareFile(rows_) + fareTail_; }
+
+QString RouteDocument::broadcastPathFor(const QString &farePath) {
+  const QFileInfo info(farePath);
+  return info.dir().filePath(info.completeBaseName() + QStringLiteral("tp.csv"));
+}
+
+void RouteDocument::resetDocument() {
+  undo_.clear();
+  emit rowsReset();
+  emit broadcastReset();
+  emit pathsChanged();
+}
+
+void RouteDocument::newRoute(int rowCount) {
+  rows_.assign(std::size_t(std::clamp(rowCount, 0, kFareTableRows)), FareRow());
+  fareTail_.clear();
+  broadcast_.clear();
+  broadcastLineEnd_ = "\r\n";
+  broadcastEndsWithLineEnd_ = true;
+  broadcastUtf8_ = false;
+  broadcastBom_.clear();
+  farePath_.clear();
+  broadcastPath_.clear();
+  resetDocument();
+}
+
+void RouteDocument::setFarePath(const QString &path) {
+  farePath_ = path;
+  broadcastPath_ = path.isEmpty() ? QString() : broadcastPathFor(path);
+  emit pathsChanged();
+}
+
+DocumentFileResult RouteDocument::openFareFile(const QString &path) {
+  const UserFileBytes read = readUserFile(path, kLargestFareFile);
+  if (!read.ok()) return {readProblem(path, read.error)};
+  FareFileData data = readFareData(read.bytes, 0);
+  if (!data.result.ok()) return {QDir::toNativeSeparators(path) + QLatin1Char('\n') + data.result.message};
+
+  // The broadcast data beside it is read before anything changes, so that a
+  // damaged one leaves the document as it was.
+  const QString tapePath = broadcastPathFor(path);
+  QByteArray tapeBytes;
+  BroadcastFileRead tape;
+  const bool hasTape = QFileInfo::exists(tapePath);
+  if (hasTape) {
+    const UserFileBytes tapeRead = readUserFile(tapePath, kMaxBroadcastFileBytes);
+    if (!tapeRead.ok()) return {readProblem(tapePath, tapeRead.error)};
+    tape = parseBroadcastData(tapeRead.bytes);
+    if (tape.outcome == BroadcastFileRead::Outcome::RecordFailed)
+      return {QStringLiteral("%1\n%2 行目の数（連動・効果音の欄）が読めません。")
+                  .arg(QDir::toNativeSeparators(tapePath))
+                  .arg(tape.failedRecord)};
+    tapeBytes = tapeRead.bytes;
+  }
+
+  rows_ = std::move(data.rows);
+  fareTail_ = read.bytes.mid(data.bytesUsed);
+  farePath_ = path;
+  broadcastPath_ = tapePath;
+  setBroadcastFromBytes(tapeBytes, hasTape ? tape.entries : QVector<BroadcastEntry>());
+  resetDocument();
+  return {};
+}
+
+DocumentFileResult RouteDocument::openCsv(const QString &path) {
+  const UserFileBytes read = readUserFile(path, kLargestCsv);
+  if (!read.ok()) return {readProblem(path, read.error)};
+  FareCsvResult parsed = fareRowsFromCsv(read.bytes);
+  if (!parsed.ok()) {
+    // Every error the reader listed, each with its line and field, as dez4-data build shows them.
+    QStringList lines;
+    for (const FareCsvDiagnostic &e : parsed.errors) {
+      QString where = QFileInfo(path).fileName();
+      if (e.line > 0) where += QStringLiteral(":%1:%2").arg(e.line).arg(e.column);
+      lines << where + QStringLiteral(": ") + e.text;
+    }
+    if (parsed.errorCount > int(parsed.errors.size()))
+      lines << QStringLiteral("…ほか %1 件").arg(parsed.errorCount - int(parsed.errors.size()));
+    return {lines.join(QLatin1Char('\n'))};
+  }
+  rows_ = std::move(parsed.rows);
+  fareTail_.clear();
+  farePath_.clear();
+  broadcastPath_.clear();
+  resetDocument();
+  // The rows came from elsewhere: they are not yet saved as fare data.
+  undo_.resetClean();
+  return {};
+}
+
+DocumentFileResult RouteDocument::openBroadcastFile(const QString &path) {
+  const UserFileBytes read = readUserFile(path, kMaxBroadcastFileBytes);
+  if (!read.ok()) return {readProblem(path, read.error)};
+  const BroadcastFileRead tape = parseBroadcastData(read.bytes);
+  if (tape.outcome == BroadcastFileRead::Outcome::RecordFailed)
+    return {QStringLiteral("%1\n%2 行目の数（連動・効果音の欄）が読めません。")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(tape.failedRecord)};
+  if (tape.outcome == BroadcastFileRead::Outcome::NotCounted)
+    return {QStringLiteral("%1\n放送用データとして読めません（大きすぎるか、行が多すぎます）。")
+                .arg(QDir::toNativeSeparators(path))};
+  QVector<BroadcastLine> before = broadcast_;
+  setBroadcastFromBytes(read.bytes, tape.entries);
+  QVector<BroadcastLine> after = broadcast_;
+  broadcast_ = before;
+  broadcastPath_ = path;
+  undo_.push(new BroadcastCommand(this, std::move(before), std::move(after),
+                                  QStringLiteral("放送用データの読み込み")));
+  emit pathsChanged();
+  return {};
+}
+
+void RouteDocument::setBroadcastFromBytes(const QByteArray &fileBytes,
+                                          const QVector<BroadcastEntry> &entries) {
+  broadcast_.clear();
+  broadcastUtf8_ = isUtf8BroadcastData(fileBytes);
+  broadcastBom_ = broadcastUtf8_ && fileBytes.startsWith("\xEF\xBB\xBF") ? fileBytes.left(3) : QByteArray();
+  const QByteArray bytes = fileBytes.mid(broadcastBom_.size());
+  const QVector<QByteArrayView> lines = dez4::broadcastLines(bytes);
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    BroadcastLine line;
+    line.entry = entries[i];
+    line.originalEntry = entries[i];
+    line.original = i < lines.size() ? lines[i].toByteArray() : QByteArray();
+    line.fromFile = true;
+    broadcast_.append(line);
+  }
+  // The file's own line end (the first one found) and whether its last line has one.
+  broadcastLineEnd_ = "\r\n";
+  const qsizetype end =
+      bytes.indexOf('\n') >= 0 || bytes.indexOf('\r') >= 0
+          ? std::min<qsizetype>(bytes.indexOf('\n') < 0 ? bytes.size() : bytes.indexOf('\n'),
+                                bytes.indexOf('\r') < 0 ? bytes.size() : bytes.indexOf('\r'))
+          : -1;
+  if (end >= 0) {
+    if (bytes[end] == '\n')
+      broadcastLineEnd_ = "\n";
+    else if (end + 1 < bytes.size() && bytes[end + 1] == '\n')
+      broadcastLineEnd_ = "\r\n";
+    else
+      broadcastLineEnd_ = "\r";
+  }
+  broadcastEndsWithLineEnd_ = bytes.isEmpty() || bytes.endsWith('\n') || bytes.endsWith('\r');
+}
+
+DocumentFileResult RouteDocument::saveFareFile(const QString &path) {
+  if (rows_.empty())
+    return {QStringLiteral("停留所が1つもないため保存できません（0行の系統は設定できません）。")};
+  const QString tapePath = broadcastPathFor(path);
+  // Both files are written out under temporary names first and renamed into
+  // place only when both are written, so that a broadcast file that cannot be
+  // written leaves the fare data as it was too.
+  QSaveFile fare(path);
+  QSaveFile tape(tapePath);
+  auto failed = [](const QString &where, const QSaveFile &file) {
+    return DocumentFileResult{QStringLiteral("%1\n書けませんでした（%2）。元のファイルはそのままです。")
+                                  .arg(QDir::toNativeSeparators(where), file.errorString())};
+  };
+  const QByteArray fareData = fareBytes();
+  if (!fare.open(QIODevice::WriteOnly) || fare.write(fareData) != fareData.size()) return failed(path, fare);
+  const bool withTape = !broadcast_.isEmpty();
+  if (withTape) {
+    const QByteArray tapeData = broadcastBytes();
+    if (!tape.open(QIODevice::WriteOnly) || tape.write(tapeData) != tapeData.size())
+      return failed(tapePath, tape);
+  }
+  if (!fare.commit()) return failed(path, fare);
+  if (withTape && !tape.commit()) return failed(tapePath, tape);
+  farePath_ = path;
+  broadcastPath_ = tapePath;
+  undo_.setClean();
+  emit pathsChanged();
+  return {};
+}
+
+DocumentFileResult RouteDocument::saveCsv(const QString &path) const {
+  return {writeReplacing(path, fareRowsToCsv(rows_))};
+}
+
+DocumentFileResult RouteDocument::saveBroadcastFile(const QString &path) const {
+  return {writeReplacing(path, broadcastBytes())};
+}
+
+}  // namespace dez4
