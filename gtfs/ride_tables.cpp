@@ -43,71 +43,79 @@ bool readNumber(const std::string &raw, double limit, double &value) {
   return end && *end == 0 && std::isfinite(value) && std::fabs(value) <= limit;
 }
 
-GtfsCsvTable table(const GtfsArchive &archive, const QString &name) {
-  const auto found = archive.files.constFind(name);
-  if (found == archive.files.constEnd()) return {};
-  GtfsCsvResult read = readGtfsCsv(name, *found);
-  return read.ok() ? std::move(read.table) : GtfsCsvTable{};
+// Calls each(reader, record) for every record of a member; a member that is
+// missing or cannot be read gives none.
+// Calls each(columns, record) for every record of a member, with the
+// positions of the named columns (-1 for one the header lacks); a member that
+// is missing or cannot be read gives none.
+template <typename Each>
+void forEachRecord(GtfsArchive &archive, const QString &name, std::initializer_list<std::string_view> names,
+                   Each each) {
+  QString problem;
+  const std::unique_ptr<GtfsMember> member = archive.open(name, problem);
+  if (!member) return;
+  GtfsCsvReader reader(name, *member);
+  if (!reader.readHeader()) return;
+  std::vector<int> columns;
+  for (const std::string_view n : names) columns.push_back(reader.column(n));
+  GtfsCsvRecord record;
+  while (reader.next(record)) each(columns, record);
 }
 
 }  // namespace
 
 GtfsRideTables readGtfsRideTables(const QString &feedPath) {
-  return readGtfsRideTables(readGtfsArchive(
-      feedPath, {QStringLiteral("stops.txt"), QStringLiteral("trips.txt"), QStringLiteral("stop_times.txt"),
-                 QStringLiteral("calendar.txt"), QStringLiteral("calendar_dates.txt")}));
+  QString problem;
+  const std::unique_ptr<GtfsArchive> archive = openGtfsArchive(
+      feedPath,
+      {QStringLiteral("stops.txt"), QStringLiteral("trips.txt"), QStringLiteral("stop_times.txt"),
+       QStringLiteral("calendar.txt"), QStringLiteral("calendar_dates.txt")},
+      problem);
+  return archive ? readGtfsRideTables(*archive) : GtfsRideTables{};
 }
 
-GtfsRideTables readGtfsRideTables(const GtfsArchive &archive) {
+GtfsRideTables readGtfsRideTables(GtfsArchive &archive) {
   GtfsRideTables tables;
-  {
-    const GtfsCsvTable t = table(archive, QStringLiteral("stops.txt"));
-    const int id = t.column("stop_id"), name = t.column("stop_name"), lat = t.column("stop_lat"),
-              lon = t.column("stop_lon");
-    for (const GtfsCsvRecord &r : t.records) {
-      RideStop stop;
-      stop.id = QString::fromStdString(trimmed(r.at(id)));
-      stop.name = QString::fromStdString(r.at(name));
-      stop.hasPosition =
-          readNumber(r.at(lat), 90, stop.latitude) && readNumber(r.at(lon), 180, stop.longitude);
-      tables.stops[trimmed(r.at(id))] = stop;
-    }
-  }
+  using Columns = std::vector<int>;
+  forEachRecord(archive, QStringLiteral("stops.txt"), {"stop_id", "stop_name", "stop_lat", "stop_lon"},
+                [&](const Columns &c, const GtfsCsvRecord &r) {
+                  RideStop stop;
+                  stop.id = QString::fromStdString(trimmed(r.at(c[0])));
+                  stop.name = QString::fromStdString(r.at(c[1]));
+                  stop.hasPosition = readNumber(r.at(c[2]), 90, stop.latitude) &&
+                                     readNumber(r.at(c[3]), 180, stop.longitude);
+                  tables.stops[trimmed(r.at(c[0]))] = stop;
+                });
   std::unordered_map<std::string, std::size_t> tripIndex;
-  {
-    const GtfsCsvTable t = table(archive, QStringLiteral("trips.txt"));
-    const int id = t.column("trip_id"), route = t.column("route_id"), service = t.column("service_id"),
-              direction = t.column("direction_id"), headsign = t.column("trip_headsign");
-    for (const GtfsCsvRecord &r : t.records) {
-      GtfsRideTrip trip;
-      trip.id = trimmed(r.at(id));
-      trip.route = trimmed(r.at(route));
-      trip.service = trimmed(r.at(service));
-      trip.direction = trimmed(r.at(direction)) == "1" ? 1 : 0;
-      trip.headsign = r.at(headsign);
-      if (tripIndex.count(trip.id)) continue;
-      tripIndex[trip.id] = tables.trips.size();
-      tables.trips.push_back(std::move(trip));
-    }
-  }
-  {
-    const GtfsCsvTable t = table(archive, QStringLiteral("stop_times.txt"));
-    const int trip = t.column("trip_id"), stop = t.column("stop_id"), sequence = t.column("stop_sequence"),
-              arrival = t.column("arrival_time"), departure = t.column("departure_time");
-    for (const GtfsCsvRecord &r : t.records) {
-      const auto found = tripIndex.find(trimmed(r.at(trip)));
-      if (found == tripIndex.end()) continue;
-      GtfsRideStopTime st;
-      st.sequence = std::atoi(trimmed(r.at(sequence)).c_str());
-      st.stop = trimmed(r.at(stop));
-      st.time = {gtfsTime(r.at(arrival)), gtfsTime(r.at(departure))};
-      tables.trips[found->second].stopTimes.push_back(std::move(st));
-    }
-    for (GtfsRideTrip &t : tables.trips)
-      std::stable_sort(
-          t.stopTimes.begin(), t.stopTimes.end(),
-          [](const GtfsRideStopTime &a, const GtfsRideStopTime &b) { return a.sequence < b.sequence; });
-  }
+  forEachRecord(archive, QStringLiteral("trips.txt"),
+                {"trip_id", "route_id", "service_id", "direction_id", "trip_headsign"},
+                [&](const Columns &c, const GtfsCsvRecord &r) {
+                  GtfsRideTrip trip;
+                  trip.id = trimmed(r.at(c[0]));
+                  trip.route = trimmed(r.at(c[1]));
+                  trip.service = trimmed(r.at(c[2]));
+                  trip.direction = trimmed(r.at(c[3])) == "1" ? 1 : 0;
+                  trip.headsign = r.at(c[4]);
+                  if (tripIndex.count(trip.id)) return;
+                  tripIndex[trip.id] = tables.trips.size();
+                  tables.trips.push_back(std::move(trip));
+                });
+  forEachRecord(archive, QStringLiteral("stop_times.txt"),
+                {"trip_id", "stop_id", "stop_sequence", "arrival_time", "departure_time"},
+                [&](const Columns &c, const GtfsCsvRecord &r) {
+                  const auto found = tripIndex.find(trimmed(r.at(c[0])));
+                  if (found == tripIndex.end()) return;
+                  GtfsRideStopTime st;
+                  st.sequence = std::atoi(trimmed(r.at(c[2])).c_str());
+                  st.stop = trimmed(r.at(c[1]));
+                  st.time = {gtfsTime(r.at(c[3])), gtfsTime(r.at(c[4]))};
+                  tables.trips[found->second].stopTimes.push_back(std::move(st));
+                });
+  for (GtfsRideTrip &t : tables.trips)
+    std::stable_sort(
+        t.stopTimes.begin(), t.stopTimes.end(),
+        [](const GtfsRideStopTime &a, const GtfsRideStopTime &b) { return a.sequence < b.sequence; });
+
   QHash<QString, std::size_t> serviceIndex;
   const auto service = [&](const std::string &raw) -> RideService & {
     const QString id = QString::fromStdString(trimmed(raw));
@@ -118,34 +126,26 @@ GtfsRideTables readGtfsRideTables(const GtfsArchive &archive) {
     tables.services.back().id = id;
     return tables.services.back();
   };
-  {
-    const GtfsCsvTable t = table(archive, QStringLiteral("calendar.txt"));
-    static const char *const days[7] = {"monday", "tuesday",  "wednesday", "thursday",
-                                        "friday", "saturday", "sunday"};
-    int dayColumn[7];
-    for (int d = 0; d < 7; ++d) dayColumn[d] = t.column(days[d]);
-    const int id = t.column("service_id"), start = t.column("start_date"), end = t.column("end_date");
-    for (const GtfsCsvRecord &r : t.records) {
-      const QDate from = gtfsDate(r.at(start)), to = gtfsDate(r.at(end));
-      if (!from.isValid() || !to.isValid() || to < from) continue;
-      RideService &s = service(r.at(id));
-      s.start = from;
-      s.end = to;
-      for (int d = 0; d < 7; ++d) s.weekdays[std::size_t(d)] = trimmed(r.at(dayColumn[d])) == "1";
-    }
-  }
-  {
-    const GtfsCsvTable t = table(archive, QStringLiteral("calendar_dates.txt"));
-    const int id = t.column("service_id"), date = t.column("date"), kind = t.column("exception_type");
-    for (const GtfsCsvRecord &r : t.records) {
-      const QDate day = gtfsDate(r.at(date));
-      const std::string type = trimmed(r.at(kind));
-      if (!day.isValid() || (type != "1" && type != "2")) continue;
-      RideService &s = service(r.at(id));
-      if (int(s.added.size() + s.removed.size()) >= kRideMaxServiceDates) continue;
-      (type == "1" ? s.added : s.removed).push_back(day);
-    }
-  }
+  forEachRecord(archive, QStringLiteral("calendar.txt"),
+                {"service_id", "start_date", "end_date", "monday", "tuesday", "wednesday", "thursday",
+                 "friday", "saturday", "sunday"},
+                [&](const Columns &c, const GtfsCsvRecord &r) {
+                  const QDate from = gtfsDate(r.at(c[1])), to = gtfsDate(r.at(c[2]));
+                  if (!from.isValid() || !to.isValid() || to < from) return;
+                  RideService &s = service(r.at(c[0]));
+                  s.start = from;
+                  s.end = to;
+                  for (int d = 0; d < 7; ++d) s.weekdays[std::size_t(d)] = trimmed(r.at(c[3 + d])) == "1";
+                });
+  forEachRecord(archive, QStringLiteral("calendar_dates.txt"), {"service_id", "date", "exception_type"},
+                [&](const Columns &c, const GtfsCsvRecord &r) {
+                  const QDate day = gtfsDate(r.at(c[1]));
+                  const std::string type = trimmed(r.at(c[2]));
+                  if (!day.isValid() || (type != "1" && type != "2")) return;
+                  RideService &s = service(r.at(c[0]));
+                  if (int(s.added.size() + s.removed.size()) >= kRideMaxServiceDates) return;
+                  (type == "1" ? s.added : s.removed).push_back(day);
+                });
   return tables;
 }
 

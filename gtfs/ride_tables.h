@@ -39,7 +39,7 @@ struct GtfsRideTables {
 };
 
 GtfsRideTables readGtfsRideTables(const QString &feedPath);
-GtfsRideTables readGtfsRideTables(const GtfsArchive &archive);
+GtfsRideTables readGtfsRideTables(GtfsArchive &archive);
 
 // The ride data of one route number: the pattern's stops and the trips that
 // follow exactly that pattern, with the services they name.
