@@ -143,6 +143,63 @@ void BM_PlayMp3_4min(benchmark::State &state) {
 }
 BENCHMARK(BM_PlayMp3_4min)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A WAV file of about 100 MB (ten minutes at 44.1 kHz stereo), written in
+// one-second pieces: 440 whole periods a second, so the pieces join smoothly.
+QString bigWav() {
+  static const QString path = [] {
+    const QByteArray second = sineWav(1).mid(44);
+    const int seconds = 100 * 1000 * 1000 / int(second.size());
+    const quint32 bytes = quint32(second.size()) * quint32(seconds);
+    QFile f(dir().filePath("big.wav"));
+    f.open(QIODevice::WriteOnly);
+    f.write(sineWav(0).left(40) + le(bytes, 4));
+    for (int i = 0; i < seconds; ++i) f.write(second);
+    QByteArray header = sineWav(0).left(4) + le(36 + bytes, 4);
+    f.seek(0);
+    f.write(header);
+    return f.fileName();
+  }();
+  return path;
+}
+
+void BM_PlayWav100MB(benchmark::State &state) { playAndMeasure(state, bigWav(), {.memorySeconds = 1.0}); }
+BENCHMARK(BM_PlayWav100MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 25 minutes of MP3 (6 MB), inside the longest sound played.
+void BM_PlayMp3_25min(benchmark::State &state) {
+  playAndMeasure(state, writeFixture("t25.mp3", dez4::test::repeatedMp3(25 * 60)), {.memorySeconds = 1.0});
+}
+BENCHMARK(BM_PlayMp3_25min)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 45 minutes of MP3 (10.8 MB), longer than any sound played: refused, so it is
+// never heard; what is measured is the caller's hold and the process's growth.
+void BM_PlayMp3_45min_refused(benchmark::State &state) {
+  const QString path = writeFixture("t45.mp3", dez4::test::repeatedMp3(45 * 60));
+  dez4::mdlSndAPI::Play(path, "S1", 0, 0);
+  dez4::mdlSndAPI::CloseAll();
+  double grownMb = 0, peakMb = 0, heardCount = 0;
+  for (auto _ : state) {
+    Mix_SetPostMix(watchMix, nullptr);
+    heard = false;
+    const double before = statusMb("VmRSS:");
+    resetPeakMemory();
+    const auto start = Clock::now();
+    dez4::mdlSndAPI::Play(path, "S1", 0, 0);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    grownMb += statusMb("VmRSS:") - before;
+    peakMb += statusMb("VmHWM:") - before;
+    heardCount += heard ? 1 : 0;
+    dez4::mdlSndAPI::CloseAll();
+  }
+  Mix_SetPostMix(nullptr, nullptr);
+  const auto plays = double(state.iterations());
+  state.counters["grown_MB"] = grownMb / plays;
+  state.counters["peak_grown_MB"] = peakMb / plays;
+  state.counters["heard"] = heardCount / plays;
+}
+BENCHMARK(BM_PlayMp3_45min_refused)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_PlayMidi40s(benchmark::State &state) { playAndMeasure(state, writeFixture("t.mid", scaleMidi(40))); }
 BENCHMARK(BM_PlayMidi40s)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QString>
 #include <memory>
@@ -35,9 +36,10 @@ class AudioBackend {
 
   // Loads a file under alias, replacing what the alias held. False, with the
   // alias closed, when the device is missing or the decoder rejects the file.
-  // A MIDI or MP3 file returns once its first second is decoded; a worker
-  // thread decodes the rest ahead of the playback, into a buffer the size of
-  // the sound as the mixer plays it.
+  // A sound longer than a second returns once its first second is decoded; a
+  // worker thread decodes the rest while it plays, a few seconds ahead of the
+  // mixer, so memory does not grow with the sound. A sound longer than half
+  // an hour is refused. The file is opened as a regular file only.
   bool openFile(const QString &alias, const QString &path, SoundKind kind);
   // The same for WAV data in memory, or for interleaved native-endian 16-bit
   // samples at any rate and channel count (for example speech from a synthesiser).
@@ -69,26 +71,34 @@ class AudioBackend {
   AudioBackend();
   struct Sound;
   bool ensureDevice();
-  // Starts a sound from its beginning; its length as the mixer plays it.
-  bool start(const Sound &sound, unsigned long long *lengthMs);
+  // The alias's sound, ready to start from its beginning; null when closed.
+  Sound *startable(const QString &alias);
+  // Starts a sound from its beginning; the longest it can last as the mixer plays it.
+  bool start(Sound &sound, unsigned long long *lengthMs);
   int mixerChannelFor(const QString &alias);
-  bool attach(const QString &alias, Mix_Chunk *chunk, const QString &path,
+  bool attach(const QString &alias, Mix_Chunk *chunk, const QString &path, SoundKind kind,
               std::shared_ptr<DecodeAheadJob> job = nullptr);
   Mix_Chunk *chunkFromDeviceSamples(const QByteArray &samples) const;
+  // Whole by the mixer library, for what no source of ours reads.
   Mix_Chunk *decode(const QByteArray &data, SoundKind kind);
-  bool openMidiAhead(const QString &alias, const QString &path, const QByteArray &data);
-  bool openMpegAhead(const QString &alias, const QString &path, const QByteArray &data);
-  // Decodes the first second on the calling thread and leaves the rest to a worker.
-  bool openAhead(const QString &alias, const QString &path, std::unique_ptr<SampleSource> source,
-                 qsizetype capacityFrames);
+  bool openWave(const QString &alias, const QString &path, std::unique_ptr<QFile> file);
+  bool openMpeg(const QString &alias, const QString &path, std::unique_ptr<QFile> file);
+  bool openMidi(const QString &alias, const QString &path);
+  bool openWhole(const QString &alias, const QString &path, SoundKind kind);
+  // Decodes the first second on the calling thread and leaves the rest, up to
+  // mostFrames in all, to a worker.
+  bool openAhead(const QString &alias, const QString &path, SoundKind kind,
+                 std::unique_ptr<SampleSource> source, qint64 mostFrames);
+  qint64 framesOf(double seconds) const;
   std::unique_ptr<MidiRenderer> takeRenderer();
   void giveBack(std::unique_ptr<MidiRenderer> renderer);
 
   struct Sound {
-    Mix_Chunk *chunk = nullptr;
+    Mix_Chunk *chunk = nullptr;  // the whole sound, or null while a job decodes it
     QString path;
+    SoundKind kind = SoundKind::Wave;
     int channel = -1;
-    std::shared_ptr<DecodeAheadJob> job;  // while the rest of the sound may still be decoded
+    std::shared_ptr<DecodeAheadJob> job;
   };
   enum class DeviceState { Closed, Open, Unavailable };
 
@@ -98,10 +108,13 @@ class AudioBackend {
   DeviceState state_ = DeviceState::Closed;
   int sampleRate_ = 0;
   int openCount_ = 0;
-  // Held by the decoding workers when they finish, and here around whatever
-  // changes what they finish into: starting sounds, reallocating channels,
-  // cancelling a job, the idle renderers.
+  // Around starting sounds, reallocating channels and the idle renderers
+  // (which the decoding workers give back).
   std::mutex mixerLock_;
+  // What the channel of a sound decoded while it plays loops; its effect puts
+  // the sound in its place.
+  std::vector<unsigned char> silence_;
+  std::unique_ptr<Mix_Chunk> silentLoop_;
   // Renderers keep their SoundFont between pieces; each one is used by one
   // thread at a time.
   std::vector<std::unique_ptr<MidiRenderer>> idleRenderers_;

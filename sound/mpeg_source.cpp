@@ -18,21 +18,17 @@ constexpr size_t kDecodeBytes = 16384;
 constexpr int kMostEmptyReads = 64;
 
 mpg123_ssize_t readFile(void *handle, void *buffer, size_t count) {
-  auto *file = static_cast<MpegSource::MemoryFile *>(handle);
-  const auto n = std::min<qsizetype>(qsizetype(count), file->data.size() - file->pos);
-  std::memcpy(buffer, file->data.constData() + file->pos, size_t(n));
-  file->pos += n;
-  return mpg123_ssize_t(n);
+  const qint64 n = static_cast<QIODevice *>(handle)->read(static_cast<char *>(buffer), qint64(count));
+  return mpg123_ssize_t(n < 0 ? -1 : n);
 }
 
 off_t seekFile(void *handle, off_t offset, int whence) {
-  auto *file = static_cast<MpegSource::MemoryFile *>(handle);
-  qsizetype base = 0;
-  if (whence == SEEK_CUR) base = file->pos;
-  if (whence == SEEK_END) base = file->data.size();
-  const qsizetype pos = base + qsizetype(offset);
-  if (pos < 0 || pos > file->data.size()) return off_t(-1);
-  file->pos = pos;
+  auto *file = static_cast<QIODevice *>(handle);
+  qint64 base = 0;
+  if (whence == SEEK_CUR) base = file->pos();
+  if (whence == SEEK_END) base = file->size();
+  const qint64 pos = base + qint64(offset);
+  if (pos < 0 || pos > file->size() || !file->seek(pos)) return off_t(-1);
   return off_t(pos);
 }
 
@@ -43,9 +39,8 @@ bool MpegSource::looksLikeMpeg(const QByteArray &data) {
   return data.size() >= 2 && quint8(data[0]) == 0xFF && (quint8(data[1]) & 0xE0) == 0xE0;
 }
 
-MpegSource::MpegSource(const QByteArray &data, int sampleRate) : sampleRate_(sampleRate) {
-  file_.data = data;
-}
+MpegSource::MpegSource(std::unique_ptr<QIODevice> file, int sampleRate)
+    : file_(std::move(file)), sampleRate_(sampleRate) {}
 
 MpegSource::~MpegSource() {
   if (decoder_) {
@@ -55,9 +50,9 @@ MpegSource::~MpegSource() {
   if (resampler_) SDL_FreeAudioStream(resampler_);
 }
 
-std::unique_ptr<MpegSource> MpegSource::open(const QByteArray &data, int sampleRate) {
-  if (!looksLikeMpeg(data) || sampleRate <= 0) return nullptr;
-  std::unique_ptr<MpegSource> source(new MpegSource(data, sampleRate));
+std::unique_ptr<MpegSource> MpegSource::open(std::unique_ptr<QIODevice> file, int sampleRate) {
+  if (!file || sampleRate <= 0 || !file->seek(0) || !looksLikeMpeg(file->peek(3))) return nullptr;
+  std::unique_ptr<MpegSource> source(new MpegSource(std::move(file), sampleRate));
   if (!source->start()) return nullptr;
   return source;
 }
@@ -76,16 +71,18 @@ bool MpegSource::start() {
   for (size_t i = 0; i < rateCount; ++i)
     mpg123_format(decoder_, rates[i], MPG123_STEREO, MPG123_ENC_SIGNED_16);
   if (mpg123_replace_reader_handle(decoder_, readFile, seekFile, nullptr) != MPG123_OK ||
-      mpg123_open_handle(decoder_, &file_) != MPG123_OK)
+      mpg123_open_handle(decoder_, file_.get()) != MPG123_OK)
     return false;
   int channels = 0, encoding = 0;
   if (mpg123_getformat(decoder_, &fileRate_, &channels, &encoding) != MPG123_OK || fileRate_ <= 0)
     return false;
-  // Reading every frame header gives the exact length, whatever the bit rate does.
-  if (mpg123_scan(decoder_) != MPG123_OK) return false;
+  // Reading every frame header would give the exact length, but it reads the
+  // whole file before the first sample; the estimate bounds the sound's
+  // length, and the sound itself plays until its last frame.
+  mpg123_set_filesize(decoder_, off_t(file_->size()));
   const off_t fileFrames = mpg123_length(decoder_);
   if (fileFrames <= 0) return false;
-  lengthFrames_ = qsizetype((qint64(fileFrames) * sampleRate_ + fileRate_ - 1) / fileRate_);
+  estimatedSeconds_ = double(fileFrames) / double(fileRate_);
   resampler_ = SDL_NewAudioStream(AUDIO_S16SYS, 2, int(fileRate_), AUDIO_S16SYS, 2, sampleRate_);
   decoded_.resize(kDecodeBytes);
   return resampler_ != nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <memory>
 #include <vector>
 
@@ -11,13 +12,14 @@ struct mpg123_handle_struct;
 
 namespace dez4 {
 
-// Decodes MPEG audio (an MP3 file held in memory) frame by frame into the
-// mixer's 16-bit stereo at its rate, so that a long file can start at once and
-// be decoded while it plays. Its length is known before the first sample.
+// Decodes MPEG audio (an MP3 file, read from the file as it is needed) frame
+// by frame into the mixer's 16-bit stereo at its rate, so that a long file can
+// start at once and be decoded while it plays. Its length is estimated from its
+// first frames and the file's size, without reading the file through first.
 class MpegSource : public SampleSource {
  public:
-  // Null when the data is no MPEG audio stream whose length can be read.
-  static std::unique_ptr<MpegSource> open(const QByteArray &data, int sampleRate);
+  // Null when the file is no MPEG audio stream whose length can be estimated.
+  static std::unique_ptr<MpegSource> open(std::unique_ptr<QIODevice> file, int sampleRate);
   ~MpegSource() override;
   MpegSource(const MpegSource &) = delete;
   MpegSource &operator=(const MpegSource &) = delete;
@@ -25,27 +27,23 @@ class MpegSource : public SampleSource {
   // Whether the data begins as an MP3 file does (an ID3 tag or a frame header).
   static bool looksLikeMpeg(const QByteArray &data);
 
-  // The frames the whole sound gives at the mixer's rate.
-  qsizetype lengthFrames() const { return lengthFrames_; }
+  // The sound's length as the stream's own length header, or else its frame
+  // size and the file's size, give it; a file whose bit rate changes without
+  // such a header may run longer or shorter.
+  double estimatedSeconds() const { return estimatedSeconds_; }
   int read(int16_t *out, int maxFrames) override;
 
-  // The file's bytes as the decoder reads them.
-  struct MemoryFile {
-    QByteArray data;
-    qsizetype pos = 0;
-  };
-
  private:
-  MpegSource(const QByteArray &data, int sampleRate);
+  MpegSource(std::unique_ptr<QIODevice> file, int sampleRate);
   bool start();
   void decodeMore();
 
-  MemoryFile file_;
+  std::unique_ptr<QIODevice> file_;
   int sampleRate_;
   mpg123_handle_struct *decoder_ = nullptr;
   _SDL_AudioStream *resampler_ = nullptr;
   long fileRate_ = 0;
-  qsizetype lengthFrames_ = 0;
+  double estimatedSeconds_ = 0;
   bool inputEnded_ = false;
   int emptyReads_ = 0;
   std::vector<unsigned char> decoded_;

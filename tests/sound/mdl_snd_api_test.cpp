@@ -1,8 +1,10 @@
 #include "sound/mdl_snd_api.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <thread>
@@ -84,6 +86,61 @@ INSTANTIATE_TEST_SUITE_P(Endings, SoundPlayerEndingTest,
                          [](const ::testing::TestParamInfo<EndingCase> &info) {
                            return test::caseName(info.index, info.param.name);
                          });
+
+struct LengthCase {
+  const char *name;
+  enum { Wave, Mp3, Midi } content;
+  int minutes;
+  bool held;
+};
+
+void PrintTo(const LengthCase &c, std::ostream *os) { *os << c.name; }
+
+class SoundPlayerLengthTest : public SoundPlayerTest, public ::testing::WithParamInterface<LengthCase> {};
+
+// A sound longer than half an hour is refused as a damaged one is: the channel
+// ends closed and silent. A shorter one plays.
+TEST_P(SoundPlayerLengthTest, soundLongerThanHalfAnHour_isRefused) {
+  const LengthCase &c = GetParam();
+  mdlSndAPI::Play(tone("before.wav", 5), "S1", 0, 0);
+  QByteArray data;
+  if (c.content == LengthCase::Wave) {
+    // 8-bit mono at 1 kHz: a long sound in a small file.
+    const int bytes = c.minutes * 60 * 1000;
+    data = test::waveHeader(1, 1, 1000, 8, quint32(bytes)) + QByteArray(bytes, '\x80');
+  }
+  if (c.content == LengthCase::Mp3) data = test::repeatedMp3(c.minutes * 60);
+  if (c.content == LengthCase::Midi) data = test::oneNoteMidi(c.minutes * 60);
+  const QString path = file(c.name, data);
+  mdlSndAPI::Play(path, "S1", 0, 0);
+  EXPECT_EQ(mdlSndAPI::channelFile("S1"), c.held ? path : QString());
+  EXPECT_EQ(mdlSndAPI::isPlaying("S1"), c.held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SoundPlayerLengthTest,
+                         ::testing::Values(LengthCase{"29min.wav", LengthCase::Wave, 29, true},
+                                           LengthCase{"31min.wav", LengthCase::Wave, 31, false},
+                                           LengthCase{"29min.mp3", LengthCase::Mp3, 29, true},
+                                           LengthCase{"31min.mp3", LengthCase::Mp3, 31, false},
+                                           LengthCase{"29min.mid", LengthCase::Midi, 29, true},
+                                           LengthCase{"31min.mid", LengthCase::Midi, 31, false}),
+                         [](const ::testing::TestParamInfo<LengthCase> &info) {
+                           return test::caseName(info.index, info.param.name);
+                         });
+
+TEST_F(SoundPlayerTest, pipeNamedAsASound_neverHoldsThePlayer_andLeavesTheChannel) {
+  const QString before = tone("before.wav", 5);
+  mdlSndAPI::Play(before, "S2", 0, 0);
+  for (const char *name : {"pipe.wav", "pipe.mp3", "pipe.mid"}) {
+    const QString path = dir_.filePath(QLatin1String(name));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    // Nobody ever writes to the pipe: a read or an open that waits would never return.
+    mdlSndAPI::Play(path, "S2", 1, 0);
+    mdlSndAPI::Play(path, "S2", 0, 0);
+    EXPECT_EQ(mdlSndAPI::channelFile("S2"), before) << name;
+    EXPECT_TRUE(mdlSndAPI::isPlaying("S2")) << name;
+  }
+}
 
 TEST_F(SoundPlayerTest, emptyOrMissingPath_leavesChannelPlaying) {
   const QString before = tone("before.wav", 5);

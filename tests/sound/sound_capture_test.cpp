@@ -126,6 +126,71 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SoundCaptureAudibleTest,
                            return test::caseName(info.index, info.param.name);
                          });
 
+struct EncodingCase {
+  const char *name;
+  int sampleRate;
+  int channels;
+  int bits;
+  bool floating;
+};
+
+void PrintTo(const EncodingCase &c, std::ostream *os) { *os << c.name; }
+
+class SoundCaptureEncodingTest : public SoundCaptureTest,
+                                 public ::testing::WithParamInterface<EncodingCase> {};
+
+// Two seconds: more than is decoded before the sound starts, so the part
+// heard is the one read from the file while it plays.
+TEST_P(SoundCaptureEncodingTest, waveOfPlainSamples_isHeardAtItsOwnPitch) {
+  const EncodingCase &c = GetParam();
+  const QString path = file(QString::fromLatin1(c.name) + ".wav",
+                            test::encodedSineWav(1000, 2, c.sampleRate, c.channels, c.bits, c.floating));
+  mdlSndAPI::Play(path, "S1", 1, 0);
+  const qsizetype end = capturedFrames();
+  const QVector<int16_t> mix = capture();
+  const qsizetype count = rate_ / 4;
+  const qsizetype from = end - rate_ / 33 - count - rate_ / 2;
+  ASSERT_GE(from, rate_);
+  EXPECT_GT(test::toneAmplitude(mix, rate_, 1000, from, count), 5000);
+  EXPECT_LT(test::toneAmplitude(mix, rate_, 1500, from, count), 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, SoundCaptureEncodingTest,
+                         ::testing::Values(EncodingCase{"u8mono8k", 8000, 1, 8, false},
+                                           EncodingCase{"s16stereo44k", 44100, 2, 16, false},
+                                           EncodingCase{"s24mono48k", 48000, 1, 24, false},
+                                           EncodingCase{"s32stereo22k", 22050, 2, 32, false},
+                                           EncodingCase{"f32mono48k", 48000, 1, 32, true},
+                                           EncodingCase{"f64stereo16k", 16000, 2, 64, true}),
+                         [](const ::testing::TestParamInfo<EncodingCase> &info) {
+                           return test::caseName(info.index, info.param.name);
+                         });
+
+TEST_F(SoundCaptureTest, longWave_playsInOrderToItsEnd_thenStops) {
+  // Longer than what is kept decoded ahead, so the ring goes round more than once.
+  const QByteArray wav = test::sineWav(440, 6, 8000) + test::sineWav(1000, 1, 8000).mid(44);
+  QByteArray fixed = wav;
+  const QByteArray header = test::waveHeader(1, 1, 48000, 16, quint32(wav.size() - 44));
+  fixed.replace(0, 44, header);
+  const QString quiet = file("quiet.wav", test::sineWav(440, 0.3, 0));
+  mdlSndAPI::Play(file("long.wav", fixed), "S1", 1, 0);
+  const qsizetype end = capturedFrames();
+  EXPECT_FALSE(mdlSndAPI::isPlaying("S1"));
+  mdlSndAPI::Play(quiet, "S4", 1, 0);
+  const QVector<int16_t> mix = capture();
+
+  const qsizetype count = rate_ / 4;
+  const qsizetype last = end - rate_ / 33 - count - rate_ / 4;
+  const qsizetype early = end - rate_ * 4;
+  ASSERT_GE(early, rate_ / 2);
+  EXPECT_GT(test::toneAmplitude(mix, rate_, 1000, last, count), 3000);
+  EXPECT_LT(test::toneAmplitude(mix, rate_, 440, last, count), 300);
+  EXPECT_GT(test::toneAmplitude(mix, rate_, 440, early, count), 3000);
+  EXPECT_LT(test::toneAmplitude(mix, rate_, 1000, early, count), 300);
+  ASSERT_GT(mix.size(), end + rate_ / 5);
+  EXPECT_EQ(test::peakOf(mix, end + rate_ / 10), 0) << "nothing after the sound's end";
+}
+
 TEST_F(SoundCaptureTest, waveEnding_silencesTheChannel) {
   // Silent sounds on S4 let the mix run on for a while before and after the cut.
   const QString quiet = file("quiet.wav", test::sineWav(440, 0.3, 0));
@@ -229,6 +294,18 @@ TEST_F(SoundCaptureTest, asynchronousLongMp3_returnsBeforeItIsDecoded_andPlaysOn
   Mix_FreeChunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(mp3.constData(), int(mp3.size())), 1));
   const QVector<int16_t> mix = playLongAsynchronously("long.mp3", mp3, timer.elapsed());
   // Well past the part decoded before Play returned: still the fixture's 880 Hz.
+  ASSERT_GT(mix.size(), rate_ * 2);
+  EXPECT_GT(test::toneAmplitude(mix, rate_, 880, mix.size() - rate_ / 2, rate_ / 4), 1000);
+}
+
+TEST_F(SoundCaptureTest, asynchronousLongWave_returnsBeforeItIsDecoded_andPlaysOnPastTheFirstPart) {
+  // Opens the device.
+  mdlSndAPI::Play(file("quiet.wav", test::sineWav(440, 0.1, 0)), "S2", 1, 0);
+  const QByteArray wav = test::sineWav(880, 240);
+  QElapsedTimer timer;
+  timer.start();
+  Mix_FreeChunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.constData(), int(wav.size())), 1));
+  const QVector<int16_t> mix = playLongAsynchronously("long.wav", wav, timer.elapsed());
   ASSERT_GT(mix.size(), rate_ * 2);
   EXPECT_GT(test::toneAmplitude(mix, rate_, 880, mix.size() - rate_ / 2, rate_ / 4), 1000);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace dez4::test {
@@ -56,6 +57,51 @@ QByteArray sineWav(double frequency, double seconds, int amplitude) {
   wav.append("data");
   appendLe(&wav, quint32(pcm.size()), 4);
   return wav + pcm;
+}
+
+QByteArray waveHeader(int tag, int channels, int sampleRate, int bits, quint32 dataBytes) {
+  const int blockAlign = channels * bits / 8;
+  QByteArray wav("RIFF");
+  appendLe(&wav, 36 + dataBytes, 4);
+  wav.append("WAVEfmt ");
+  appendLe(&wav, 16, 4);
+  appendLe(&wav, quint32(tag), 2);
+  appendLe(&wav, quint32(channels), 2);
+  appendLe(&wav, quint32(sampleRate), 4);
+  appendLe(&wav, quint32(sampleRate * blockAlign), 4);
+  appendLe(&wav, quint32(blockAlign), 2);
+  appendLe(&wav, quint32(bits), 2);
+  wav.append("data");
+  appendLe(&wav, dataBytes, 4);
+  return wav;
+}
+
+QByteArray encodedSineWav(double frequency, double seconds, int sampleRate, int channels, int bits,
+                          bool floating) {
+  const int frames = int(seconds * sampleRate);
+  QByteArray data;
+  for (int i = 0; i < frames; ++i) {
+    const double value = 0.25 * std::sin(2 * std::numbers::pi * frequency * i / sampleRate);
+    for (int c = 0; c < channels; ++c) {
+      if (floating && bits == 32) {
+        const float f = float(value);
+        quint32 word = 0;
+        std::memcpy(&word, &f, 4);
+        appendLe(&data, word, 4);
+      } else if (floating) {
+        quint64 word = 0;
+        std::memcpy(&word, &value, 8);
+        appendLe(&data, quint32(word), 4);
+        appendLe(&data, quint32(word >> 32), 4);
+      } else if (bits == 8) {
+        appendLe(&data, quint32(std::lround(128 + value * 127)), 1);
+      } else {
+        const auto scaled = qint64(std::llround(value * double((qint64(1) << (bits - 1)) - 1)));
+        appendLe(&data, quint32(scaled), bits / 8);
+      }
+    }
+  }
+  return waveHeader(floating ? 3 : 1, channels, sampleRate, bits, quint32(data.size())) + data;
 }
 
 QByteArray oneNoteMidi(double seconds) {

@@ -14,6 +14,16 @@ QByteArray sineSamples(double frequency, double seconds, int amplitude, int samp
 // A RIFF wave file of a mono sine tone at 48 kHz.
 QByteArray sineWav(double frequency, double seconds, int amplitude = 6000);
 
+// A RIFF wave header for dataBytes of samples (which the caller appends):
+// format tag 1 (integer PCM) or 3 (floating point).
+QByteArray waveHeader(int tag, int channels, int sampleRate, int bits, quint32 dataBytes);
+
+// A wave file of a sine tone at a quarter of full scale, the same in every
+// channel, in the given encoding: integer PCM of 8, 16, 24 or 32 bits, or
+// floating point of 32 or 64 bits.
+QByteArray encodedSineWav(double frequency, double seconds, int sampleRate, int channels, int bits,
+                          bool floating);
+
 // A standard MIDI file with one organ note of the given length.
 QByteArray oneNoteMidi(double seconds);
 
