@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -278,6 +279,8 @@ void frmCtl::buildBottomButtons() {
   mnuHide_ = new QMenu(this);
   mnuHide_->setObjectName(QStringLiteral("MnuHide"));
   mnuHide_->addAction(QStringLiteral("コピー(&C)"))->setObjectName(QStringLiteral("MnuHideCopy"));
+  ownFeatures_ = new QMenu(this);
+  ownFeatures_->setObjectName(QStringLiteral("ownFeatures"));
 }
 
 // Every handler runs in its turn (runInTurn), so none runs inside another.
@@ -352,6 +355,18 @@ int frmCtl::backlightState() const {
 void frmCtl::Option4_Click(std::int16_t state) { runBacklight(board_, settings_, state, this); }
 
 // --- route entry -----------------------------------------------------------
+
+// The panel in front is the one in use (EntryPanel names the one behind,
+// and only after a double-click).
+QString frmCtl::typedRouteText() const {
+  return frame1_[0]->isVisibleTo(this) ? shownDigits(list2_) : label2_[0]->text();
+}
+
+void frmCtl::contextMenuEvent(QContextMenuEvent *event) {
+  if (ownFeatures_->actions().isEmpty()) return;
+  ownFeatures_->popup(event->globalPos());
+  event->accept();
+}
 
 void frmCtl::Command1_Click(int index) {
   QString routeText;

@@ -88,6 +88,11 @@ class frmCtl : public QWidget, private RouteOperationHost {
   TicketPreview *picSeirikenPrev() const { return picSeirikenPrev_; }
   QComboBox *Combo1() const { return combo1_; }
   QMenu *MnuHide() const { return mnuHide_; }
+  // The menu of the program's own features, opened by a right click on the
+  // panel, so that the original controls keep their layout.
+  QMenu *ownFeaturesMenu() const { return ownFeatures_; }
+  // The route as typed on the entry panel in use, set or not.
+  QString typedRouteText() const;
   const QList<QRegion> &KeypadRegions() const { return keypadRegions_; }
 
   // Shows the options dialog modally; replaceable so that tests answer it.
@@ -120,6 +125,7 @@ class frmCtl : public QWidget, private RouteOperationHost {
 
  protected:
   void closeEvent(QCloseEvent *event) override;
+  void contextMenuEvent(QContextMenuEvent *event) override;
 
  private:
   // RouteOperationHost
@@ -196,6 +202,7 @@ class frmCtl : public QWidget, private RouteOperationHost {
   TicketPreview *picSeirikenPrev_ = nullptr;
   QComboBox *combo1_ = nullptr;
   QMenu *mnuHide_ = nullptr;
+  QMenu *ownFeatures_ = nullptr;
   QList<QRegion> keypadRegions_;
   QString versionNote_;
 

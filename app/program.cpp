@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "app/built_in_panel_picture.h"
+#include "app/route_editor_entry.h"
 #include "platform/screen_area.h"
 
 namespace dez4 {
@@ -19,6 +20,7 @@ Program::Program()
   options_.setModal(true);
   panel_.setOptionsDialogRunner([this] { options_.exec(); });
   panel_.setSettingsSaver([this] { settingsFile_.SaveSettings(); });
+  addRouteEditorEntry(panel_, settings_);
 }
 
 // The factory values of the ticket-number labels, and the built-in panel

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <cstdio>
 
 #include "app/application.h"
@@ -40,10 +41,19 @@ int main(int argc, char **argv) {
   dez4::EditorWindow window;
   if (!line.file.isEmpty()) {
     if (QFileInfo::exists(line.file)) {
-      if (!window.openPath(line.file)) {
-        std::fprintf(stderr, "dez4-edit: %s\n", line.file.toLocal8Bit().constData());
+      // The reader's message goes to standard error, and in a box as well
+      // where there is a screen to show it on.
+      dez4::RouteDocument probe;
+      const bool csv = line.file.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+      const dez4::DocumentFileResult result = csv ? probe.openCsv(line.file) : probe.openFareFile(line.file);
+      if (!result.ok()) {
+        std::fprintf(stderr, "dez4-edit: %s\n", result.message.toLocal8Bit().constData());
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+          window.openPath(line.file);
         return dez4::kEditBadData;
       }
+      window.openPath(line.file);
     } else {
       window.newRoute();
       window.document()->setFarePath(line.file);

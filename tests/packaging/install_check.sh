@@ -7,10 +7,10 @@ build=$1
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/dez4 bin/dez4-data bin/dez4-start; do
+for f in bin/dez4 bin/dez4-data bin/dez4-edit bin/dez4-start; do
   [ -x "$prefix/$f" ] || { echo "missing program $f"; exit 1; }
 done
-for f in share/applications/dez4.desktop share/icons/hicolor/scalable/apps/dez4.svg \
+for f in share/applications/dez4.desktop share/applications/dez4-edit.desktop share/icons/hicolor/scalable/apps/dez4.svg \
          share/dez4/samples/12.hy3 share/dez4/samples/3.hy3 share/dez4/samples/305tp.csv \
          share/dez4/samples/readings.csv share/dez4/samples/gtfs/stops.txt \
          share/dez4/samples/sounds/chime1.wav share/dez4/samples/plugins/barcode.4SP \
@@ -19,6 +19,7 @@ for f in share/applications/dez4.desktop share/icons/hicolor/scalable/apps/dez4.
 done
 grep -q "^Exec=dez4-start$" "$prefix/share/applications/dez4.desktop" || { echo "desktop entry does not start dez4-start"; exit 1; }
 grep -q '^Icon=dez4$' "$prefix/share/applications/dez4.desktop" || { echo "desktop entry has no icon"; exit 1; }
+grep -q "^Exec=dez4-edit %f$" "$prefix/share/applications/dez4-edit.desktop" || { echo "editor entry does not start dez4-edit"; exit 1; }
 # The launcher's samples folder, seen from the installed bin folder.
 [ -d "$prefix/bin/../share/dez4/samples/sounds" ] || { echo "launcher would not find the samples"; exit 1; }
 # The launcher on a user's first run: it writes the settings file into the
