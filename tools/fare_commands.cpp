@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/cp932.h"
 #include "platform/tool_language.h"
 #include "platform/user_file.h"
 #include "route/board_width_name.h"
@@ -139,6 +140,18 @@ void makeNamesBoardWidth(FareCsvResult &parsed, bool keepHalfWidth) {
       continue;
     }
     const QString wide = toBoardWidth(name);
+    // Full-width forms take two bytes where the half-width ones took one.
+    if (toCp932(wide).size() > 0xFFFF) {
+      if (parsed.errorCount < FareCsvResult::kListedErrors) {
+        parsed.errors.push_back(
+            {FareCsvKind::NameTooLong, line, int(r) + 1, column,
+             toolText("the stop name is longer than 65535 bytes in Shift-JIS once written "
+                      "full-width",
+                      "停留所名を全角で書くと Shift-JIS で 65535 バイトを超えます")});
+      }
+      ++parsed.errorCount;
+      continue;
+    }
     if (first) {
       parsed.notes.push_back(
           {FareCsvKind::NameMadeFullWidth, line, int(r) + 1, column,
@@ -148,6 +161,10 @@ void makeNamesBoardWidth(FareCsvResult &parsed, bool keepHalfWidth) {
                .arg(name, wide)});
     }
     name = wide;
+  }
+  if (!parsed.ok()) {
+    parsed.rows.clear();
+    parsed.rowLines.clear();
   }
 }
 

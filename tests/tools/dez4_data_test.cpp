@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "route/board_width_name.h"
 #include "route/data_io.h"
+#include "route/fare_csv.h"
 #include "route/fare_table.h"
 #include "tests/tools/tool_run.h"
 
@@ -257,6 +259,32 @@ TEST_F(Dez4DataTest, buildWritesHalfWidthNamesFullWidth_unlessKept) {
            QStringLiteral("strict.hy3"), QStringLiteral("--keep-half-width"), QStringLiteral("--strict")});
   EXPECT_EQ(strict.exitCode, 1);
   EXPECT_FALSE(QFile::exists(path("strict.hy3")));
+}
+
+TEST_F(Dez4DataTest, everyHalfWidthFormComesBackFromTheFileAsItsFullWidthForm) {
+  QString ascii;
+  for (char16_t c = u'!'; c <= u'~'; ++c) ascii += QChar(c);
+  const QString names[] = {ascii, QStringLiteral("ｶﾞｽﾄ ﾊﾟﾙ前"), QStringLiteral("高砂5丁目 北")};
+  QByteArray csv;
+  for (const QString &name : names) csv += csvField(name).toUtf8() + ",1,150\n";
+  write("forms.csv", csv);
+  const ToolRun r = run({QStringLiteral("build"), QStringLiteral("forms.csv")});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains(QStringLiteral("warning"))) << r.err.toStdString();
+  const FareFileData data = readFareFile(path("forms.hy3"), 1);
+  ASSERT_EQ(data.rows.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(data.rows[i].StopName, toBoardWidth(names[i])) << names[i].toStdString();
+    EXPECT_FALSE(needsBoardWidth(data.rows[i].StopName)) << names[i].toStdString();
+  }
+
+  // 40000 letters fit in 65535 bytes; their full-width forms do not.
+  write("long.csv", "駅前,1\n" + QByteArray(40000, 'A') + ",2\n");
+  const ToolRun longName = run({QStringLiteral("build"), QStringLiteral("long.csv")});
+  EXPECT_EQ(longName.exitCode, 1);
+  EXPECT_TRUE(longName.err.contains(QStringLiteral("long.csv:2:1: the stop name is longer than 65535 bytes")))
+      << longName.err.left(300).toStdString();
+  EXPECT_FALSE(QFile::exists(path("long.hy3")));
 }
 
 TEST_F(Dez4DataTest, buildListsEveryErrorInFileOrder) {
