@@ -11,6 +11,17 @@ GtfsFareIndex::GtfsFareIndex(const GtfsFeed &feed) {
   };
   stopZone_.reserve(feed.stops.size());
   for (const GtfsStop &stop : feed.stops) stopZone_.push_back(intern(stop.zone));
+  sisters_.resize(feed.stops.size());
+  std::unordered_map<std::string, std::vector<int>> byStation;
+  for (std::size_t s = 0; s < feed.stops.size(); ++s)
+    if (!feed.stops[s].parentStation.empty()) byStation[feed.stops[s].parentStation].push_back(int(s));
+  for (const auto &[station, members] : byStation)
+    for (const int s : members)
+      for (const int other : members) {
+        const int zone = stopZone_[std::size_t(other)];
+        if (other != s && zone >= 0 && zone != stopZone_[std::size_t(s)])
+          sisters_[std::size_t(s)].emplace_back(other, zone);
+      }
 
   if (!feed.hasFareRules || feed.fareRules.empty()) {
     if (feed.fares.size() == 1) flatFare_ = feed.fares[0].price;
@@ -36,12 +47,47 @@ GtfsFareIndex::GtfsFareIndex(const GtfsFeed &feed) {
 
 std::optional<int> GtfsFareIndex::fare(const std::string &routeId, const std::vector<int> &stops,
                                        std::size_t first, std::size_t last) const {
-  if (flatFare_) return flatFare_;
-  const int origin = stopZone_[std::size_t(stops[first])];
-  const int destination = stopZone_[std::size_t(stops[last])];
+  const GtfsFareMatch found = match(routeId, stops, first, last);
+  if (found.prices.empty()) return std::nullopt;
+  return found.prices.front();
+}
+
+GtfsFareMatch GtfsFareIndex::match(const std::string &routeId, const std::vector<int> &stops,
+                                   std::size_t first, std::size_t last) const {
+  GtfsFareMatch found;
+  if (flatFare_) {
+    found.prices.push_back(*flatFare_);
+    return found;
+  }
+  const int originStop = stops[first], destinationStop = stops[last];
+  collect(routeId, stops, first, last, stopZone_[std::size_t(originStop)],
+          stopZone_[std::size_t(destinationStop)], found.prices);
+  if (found.prices.empty()) {
+    // The stop's own zone first, then those of its sisters, at either end.
+    std::vector<std::pair<int, int>> origins{{-1, stopZone_[std::size_t(originStop)]}};
+    std::vector<std::pair<int, int>> destinations{{-1, stopZone_[std::size_t(destinationStop)]}};
+    origins.insert(origins.end(), sisters_[std::size_t(originStop)].begin(),
+                   sisters_[std::size_t(originStop)].end());
+    destinations.insert(destinations.end(), sisters_[std::size_t(destinationStop)].begin(),
+                        sisters_[std::size_t(destinationStop)].end());
+    for (std::size_t o = 0; o < origins.size() && found.prices.empty(); ++o)
+      for (std::size_t d = o == 0 ? 1 : 0; d < destinations.size() && found.prices.empty(); ++d) {
+        collect(routeId, stops, first, last, origins[o].second, destinations[d].second, found.prices);
+        if (!found.prices.empty()) {
+          found.originSister = origins[o].first;
+          found.destinationSister = destinations[d].first;
+        }
+      }
+  }
+  std::sort(found.prices.begin(), found.prices.end());
+  found.prices.erase(std::unique(found.prices.begin(), found.prices.end()), found.prices.end());
+  return found;
+}
+
+void GtfsFareIndex::collect(const std::string &routeId, const std::vector<int> &stops, std::size_t first,
+                            std::size_t last, int origin, int destination, std::vector<int> &prices) const {
   std::vector<int> passed;
   bool passedKnown = false;
-  std::optional<int> best;
   // A stop without a zone matches only rules that leave that end open.
   const int origins[] = {origin, -1};
   const int destinations[] = {destination, -1};
@@ -51,7 +97,6 @@ std::optional<int> GtfsFareIndex::fare(const std::string &routeId, const std::ve
       if (found == groups_.end()) continue;
       for (const Group &group : found->second) {
         if (!group.route.empty() && group.route != routeId) continue;
-        if (best && group.price >= *best) continue;
         if (!group.contains.empty()) {
           if (!passedKnown) {
             for (std::size_t i = first; i <= last; ++i) {
@@ -64,11 +109,10 @@ std::optional<int> GtfsFareIndex::fare(const std::string &routeId, const std::ve
           }
           if (group.contains != passed) continue;
         }
-        best = group.price;
+        prices.push_back(group.price);
       }
     }
   }
-  return best;
 }
 
 }  // namespace dez4

@@ -4,15 +4,18 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <filesystem>
-#include <system_error>
+#include <map>
+#include <set>
 
 #include "gtfs/fares.h"
 #include "gtfs/feed.h"
+#include "gtfs/import_folder.h"
+#include "gtfs/import_summary.h"
 #include "gtfs/patterns.h"
 #include "gtfs/ride_tables.h"
 #include "platform/cp932.h"
 #include "platform/tool_language.h"
+#include "route/board_width_name.h"
 #include "route/data_io.h"
 
 namespace dez4 {
@@ -40,10 +43,26 @@ QByteArray broadcastText(QString text) {
   return toCp932(text);
 }
 
+// Where the bus goes: the headsign of the pattern's first trip, else its last stop.
+QString destination(const GtfsFeed &feed, const GtfsPattern &pattern) {
+  const QString headsign = QString::fromStdString(pattern.headsign).trimmed();
+  return headsign.isEmpty() ? name(feed, pattern.stops.back()) : headsign;
+}
+
+// The destination announcement, which does not step the board (link flag 0);
 // "次は、<stop>です。" for every stop after the first, each stepping the board
 // (link flag 1) after the pre-announcement sound 1; then the ending line.
 QByteArray broadcastData(const GtfsFeed &feed, const GtfsPattern &pattern) {
-  QByteArray out;
+  QString to = destination(feed, pattern);
+  // A headsign often says 行き (or 行) itself.
+  for (const QString &ending : {QStringLiteral("行き"), QStringLiteral("行")})
+    if (to.endsWith(ending) && to.size() > ending.size()) {
+      to.chop(ending.size());
+      break;
+    }
+  QByteArray out =
+      broadcastText(QStringLiteral("ご乗車ありがとうございます。このバスは、%1行きです。").arg(to)) +
+      ",0,1\r\n";
   for (std::size_t r = 1; r < pattern.stops.size(); ++r)
     out += broadcastText(QStringLiteral("次は、%1です。").arg(name(feed, pattern.stops[r]))) + ",1,1\r\n";
   out += broadcastText(QStringLiteral("終点、%1です。ご乗車ありがとうございました。")
@@ -52,49 +71,11 @@ QByteArray broadcastData(const GtfsFeed &feed, const GtfsPattern &pattern) {
   return out;
 }
 
-QString timeText(int seconds) {
-  if (seconds < 0) return {};
-  return QStringLiteral("%1:%2")
-      .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-      .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
-}
-
-struct MadeRoute {
-  int number = 0;
-  const GtfsPattern *pattern = nullptr;
-  GtfsRouteRows rows;
-};
-
 bool writeFile(const QString &path, const QByteArray &bytes, QString &problem) {
   QSaveFile file(path);
   if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
   problem =
       path + QStringLiteral(": ") + toolText("cannot be written: ", "書けません: ") + file.errorString();
-  return false;
-}
-
-// Moves the finished files into DIR: the folder itself when DIR does not exist yet, else file by file.
-bool moveInto(QTemporaryDir &temp, const QString &outDir, QString &problem) {
-  std::error_code error;
-  const std::filesystem::path target = QFile::encodeName(outDir).toStdString();
-  if (!QFileInfo::exists(outDir)) {
-    std::filesystem::rename(QFile::encodeName(temp.path()).toStdString(), target, error);
-    if (!error) {
-      temp.setAutoRemove(false);
-      QFile::setPermissions(outDir, QFile::permissions(outDir) | QFile::ReadGroup | QFile::ExeGroup |
-                                        QFile::ReadOther | QFile::ExeOther);
-      return true;
-    }
-  } else {
-    for (const QString &file : QDir(temp.path()).entryList(QDir::Files)) {
-      std::filesystem::rename(QFile::encodeName(QDir(temp.path()).filePath(file)).toStdString(),
-                              target / QFile::encodeName(file).toStdString(), error);
-      if (error) break;
-    }
-    if (!error) return true;
-  }
-  problem = outDir + QStringLiteral(": ") + toolText("cannot be written: ", "書けません: ") +
-            QString::fromLocal8Bit(error.message().c_str());
   return false;
 }
 
@@ -130,78 +111,91 @@ bool importGtfsFeed(const GtfsImportOptions &options, QTextStream &out, QTextStr
   if (!found.problem.ok()) return failed(found.problem);
 
   const GtfsFareIndex fares(feed);
-  std::vector<MadeRoute> made;
-  QStringList skipped;
-  int withoutFare = 0;
-  int overThreeDigits = 0;
-  QStringList withoutFareExamples;
+  std::vector<GtfsMadeRoute> made;
+  GtfsImportNotes notes;
   for (const GtfsPattern &pattern : found.patterns) {
     const std::string &routeId = feed.routes[std::size_t(pattern.route)].id;
     GtfsRouteRows rows = makeGtfsRouteRows(feed, fares, pattern);
-    const QString which = toolText("route_id %1 direction %2 (%3 trips)", "route_id %1 方向 %2（%3 便）")
-                              .arg(QString::fromStdString(routeId), QString::number(pattern.direction),
-                                   QString::number(pattern.trips));
     if (rows.rows.empty()) {
-      skipped << which + QStringLiteral(": ") + rows.skipped;
+      notes.skipped << toolText("route_id %1 direction %2 (%3 trips)", "route_id %1 方向 %2（%3 便）")
+                               .arg(QString::fromStdString(routeId), QString::number(pattern.direction),
+                                    QString::number(pattern.trips)) +
+                           QStringLiteral(": ") + rows.skipped;
       continue;
     }
-    withoutFare += int(rows.withoutFare.size());
-    for (const auto &[k, r] : rows.withoutFare) {
-      if (withoutFareExamples.size() >= 10) break;
-      withoutFareExamples << QStringLiteral("%1 → %2 (route_id %3)")
-                                 .arg(name(feed, pattern.stops[std::size_t(k)]),
-                                      name(feed, pattern.stops[std::size_t(r)]),
-                                      QString::fromStdString(routeId));
-    }
-    // The slots have three digits: a dearer fare shows only its last three.
-    for (const FareRow &row : rows.rows)
-      for (int t = 1; t <= rows.ticketNumbers; ++t) overThreeDigits += row.Fare(t) > 999 ? 1 : 0;
     made.push_back({int(made.size()) + 1, &pattern, std::move(rows)});
   }
   if (made.empty()) {
-    for (const QString &line : skipped) err << "  " << line << '\n';
+    for (const QString &line : notes.skipped) err << "  " << line << '\n';
     return failed({QString(), 0,
                    toolText("no route could be made from the feed", "フィードから系統を作れませんでした")});
   }
 
-  // Everything is known to be good: write the files.
+  // The board cuts a name into two-byte pieces: half-width characters go full-width
+  // there, while the announcements and the readings keep the feed's own name.
+  QSet<QString> widthTold;
+  for (GtfsMadeRoute &route : made) {
+    for (FareRow &row : route.rows.rows) {
+      if (!needsBoardWidth(row.StopName)) continue;
+      const QString wide = toBoardWidth(row.StopName);
+      if (!widthTold.contains(row.StopName)) {
+        widthTold.insert(row.StopName);
+        if (options.keepHalfWidth)
+          notes.keptHalfWidth
+              << toolText(
+                     "the stop name \"%1\" keeps its half-width characters (--keep-half-width): "
+                     "the board will garble it",
+                     "停留所名「%1」の半角文字をそのまま書きます（--keep-half-width）。"
+                     "表示器では文字化けします")
+                     .arg(row.StopName);
+        else
+          notes.madeFullWidth << QStringLiteral("%1 → %2").arg(row.StopName, wide);
+      }
+      if (!options.keepHalfWidth) row.StopName = wide;
+    }
+  }
+
   QByteArray routesCsv = "route,route_id,direction_id,headsign,stops,first_stop,last_stop,trips\n";
-  QByteArray readings = "# 停留所名の読み（translations.txt の ja-Hrkt から）/ stop name readings\n";
+  QByteArray readings =
+      "# 停留所名の読み（translations.txt の ja-Hrkt から）/ stop name readings\n"
+      "# 表示器の全角の名前にも、フィードの半角の名前にも当てはまります\n"
+      "# (they match the board's full-width names as well as the feed's half-width ones)\n";
   QSet<QString> namesRead;
-  QStringList notCp932;
   std::vector<bool> stopSeen(feed.stops.size());
-  for (const MadeRoute &route : made) {
+  for (const GtfsMadeRoute &route : made) {
     const GtfsPattern &p = *route.pattern;
-    QString headsign = QString::fromStdString(p.headsign);
-    if (headsign.isEmpty()) headsign = name(feed, p.stops.back());
     routesCsv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8\n")
                      .arg(QString::number(route.number),
                           csvField(QString::fromStdString(feed.routes[std::size_t(p.route)].id)),
-                          QString::number(p.direction), csvField(headsign), QString::number(p.stops.size()),
-                          csvField(name(feed, p.stops.front())), csvField(name(feed, p.stops.back())),
-                          QString::number(p.trips))
+                          QString::number(p.direction), csvField(destination(feed, p)),
+                          QString::number(p.stops.size()), csvField(name(feed, p.stops.front())),
+                          csvField(name(feed, p.stops.back())), QString::number(p.trips))
                      .toUtf8();
-    for (const int stop : p.stops) {
+    for (std::size_t r = 0; r < p.stops.size(); ++r) {
+      const int stop = p.stops[r];
       if (stopSeen[std::size_t(stop)]) continue;
       stopSeen[std::size_t(stop)] = true;
       const GtfsStop &s = feed.stops[std::size_t(stop)];
-      if (!fitsCp932(s.name))
-        notCp932
-            << QStringLiteral("stops.txt:%1: %2 → %3").arg(s.line).arg(s.name, fromCp932(toCp932(s.name)));
+      const QString &written = route.rows.rows[r].StopName;
+      if (!fitsCp932(written))
+        notes.notCp932
+            << QStringLiteral("stops.txt:%1: %2 → %3").arg(s.line).arg(s.name, fromCp932(toCp932(written)));
       auto reading = feed.readingByStopId.find(s.id);
       QString text =
           reading != feed.readingByStopId.end() ? reading->second : feed.readingByName.value(s.name);
       // The readings file splits a line at its first comma and has no quoting,
-      // so a name holding a comma or a line break cannot be given a reading there.
-      const bool writable = !s.name.contains(QLatin1Char(',')) && !s.name.contains(QLatin1Char('\n')) &&
-                            !s.name.contains(QLatin1Char('\r')) &&
-                            !s.name.trimmed().startsWith(QLatin1Char('#'));
+      // so a name holding a comma cannot be given a reading there. Readings
+      // are matched after NFKC, under which the board's full-width form of a
+      // name is the feed's own: one line under the feed's name serves both.
+      const bool writable =
+          !s.name.contains(QLatin1Char(',')) && !s.name.trimmed().startsWith(QLatin1Char('#'));
       if (!text.isEmpty() && text != s.name && writable && !namesRead.contains(s.name)) {
         namesRead.insert(s.name);
         readings += (s.name + QLatin1Char(',') + text.simplified() + QLatin1Char('\n')).toUtf8();
       }
     }
   }
+  notes.namesRead = int(namesRead.size());
 
   const QFileInfo target(outDir);
   if (!QDir().mkpath(target.absolutePath())) {
@@ -215,7 +209,7 @@ bool importGtfsFeed(const GtfsImportOptions &options, QTextStream &out, QTextStr
   if (!good) problem = target.absolutePath() + QStringLiteral(": ") + temp.errorString();
   const QDir dir(temp.path());
   const GtfsRideTables rideTables = readGtfsRideTables(feedPath);
-  for (const MadeRoute &route : made) {
+  for (const GtfsMadeRoute &route : made) {
     good = good &&
            writeFile(dir.filePath(rideFileName(route.number)),
                      writeRideFile(gtfsRideData(rideTables, feed, *route.pattern)), problem) &&
@@ -225,45 +219,40 @@ bool importGtfsFeed(const GtfsImportOptions &options, QTextStream &out, QTextStr
                      broadcastData(feed, *route.pattern), problem);
   }
   good = good && writeFile(dir.filePath(QStringLiteral("routes.csv")), routesCsv, problem) &&
-         writeFile(dir.filePath(QStringLiteral("readings.csv")), readings, problem) &&
-         moveInto(temp, outDir, problem);
+         writeFile(dir.filePath(QStringLiteral("readings.csv")), readings, problem);
   if (!good) {
     err << problem << '\n' << toolText("Nothing was written.", "何も書いていません。") << '\n';
     return false;
   }
 
-  out << toolText("%1 routes made in %2 (1.hy3 to %1.hy3; routes.csv tells which is which)",
-                  "%2 に %1 系統を作りました（1.hy3～%1.hy3。対応は routes.csv）")
-             .arg(made.size())
-             .arg(outDir)
-      << '\n';
-  for (const MadeRoute &route : made) {
-    const GtfsPattern &p = *route.pattern;
-    out << toolText("  %1: %2 → %3, %4 stops, %5 ticket numbers, first %6\n",
-                    "  %1: %2 → %3、停留所 %4、整理券番号 %5、始発 %6\n")
-               .arg(QString::number(route.number), name(feed, p.stops.front()), name(feed, p.stops.back()),
-                    QString::number(p.stops.size()), QString::number(route.rows.ticketNumbers),
-                    timeText(p.firstDeparture));
-  }
-  out << toolText("patterns skipped: %1", "作らなかった並び: %1").arg(skipped.size()) << '\n';
-  for (const QString &line : skipped) out << "  " << line << '\n';
-  out << toolText("fare pairs without a rule (shown as 0): %1", "運賃の規則がない区間（0 を表示）: %1")
-             .arg(withoutFare)
-      << '\n';
-  for (const QString &line : withoutFareExamples) out << "  " << line << '\n';
-  if (withoutFare > withoutFareExamples.size()) out << "  ...\n";
-  if (!notCp932.isEmpty()) {
-    out << toolText("stop names with characters Shift-JIS cannot hold, written with ?:",
-                    "Shift-JIS で書けない文字を含む停留所名（? で書きました）:")
+  // Only files an earlier import wrote are replaced without asking.
+  const QStringList earlier = earlierImportFiles(outDir);
+  QStringList files = dir.entryList(QDir::Files);
+  files << QLatin1String(kImportManifest);
+  const QStringList inTheWay = filesInTheWay(outDir, files, earlier);
+  if (!inTheWay.isEmpty() && !options.replace) {
+    err << outDir << ": "
+        << toolText(
+               "these files are there and were not written by an earlier import; give --replace to replace "
+               "them (each is kept as NAME.bak):",
+               "次のファイルがすでにあり、以前の取り込みで書いたものではありません。置き換えるには --replace "
+               "を付けてください（元のものは .bak に残します）:")
         << '\n';
-    for (const QString &line : notCp932) out << "  " << line << '\n';
+    for (const QString &file : inTheWay) err << "  " << file << '\n';
+    err << toolText("Nothing was written.", "何も書いていません。") << '\n';
+    return false;
   }
-  if (overThreeDigits > 0)
-    out << toolText("fares above 999 yen, of which the board's three digits show only the last three: %1",
-                    "999 円を超える運賃（表示器の3桁には下3桁だけが出ます）: %1")
-               .arg(overThreeDigits)
-        << '\n';
-  out << toolText("stop names with a reading: %1", "読みのある停留所名: %1").arg(namesRead.size()) << '\n';
+  QStringList listed = files;
+  for (const QString &file : earlier)
+    if (QFileInfo::exists(QDir(outDir).filePath(file))) listed << file;
+  if (!writeFile(dir.filePath(QLatin1String(kImportManifest)), importManifest(listed), problem) ||
+      !moveImportInto(temp, outDir, inTheWay, problem)) {
+    err << problem << '\n' << toolText("Nothing was written.", "何も書いていません。") << '\n';
+    return false;
+  }
+  notes.backedUp = inTheWay;
+  for (const QString &line : notes.keptHalfWidth) err << line << '\n';
+  printGtfsImportSummary(feed, made, notes, outDir, out);
   return true;
 }
 

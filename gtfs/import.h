@@ -10,15 +10,20 @@ struct GtfsImportOptions {
   QString feedPath;      // a zip archive or a folder
   QString outDir;        // where the simulator data goes
   QStringList routeIds;  // only these routes; all when empty
+  // Stop names keep their half-width characters on the board (which garbles them).
+  bool keepHalfWidth = false;
+  // Files of the user's own in the output folder are replaced (kept as NAME.bak).
+  bool replace = false;
 };
 
 // Turns a GTFS-JP feed into simulator data, one route number per stop
-// pattern: N.hy3 (fare data), Ntp.csv (broadcast data), readings.csv (the
-// stop names' readings), routes.csv (which pattern is which) and a summary
-// on out. Everything is written to a temporary folder beside the output
-// folder and moved there only when the whole feed has been read, so a bad
-// feed leaves nothing behind. Returns false, having told why on err, when
-// the feed or the output folder is unusable.
+// pattern: N.hy3 (fare data), Ntp.csv (broadcast data), the ride file,
+// readings.csv (the stop names' readings), routes.csv (which pattern is
+// which), the list of the files written, and a summary on out. Everything is
+// written to a temporary folder beside the output folder and moved there
+// only when the whole feed has been read, so a bad feed leaves nothing
+// behind. Returns false, having told why on err, when the feed or the output
+// folder is unusable.
 bool importGtfsFeed(const GtfsImportOptions &options, QTextStream &out, QTextStream &err);
 
 }  // namespace dez4

@@ -116,11 +116,30 @@ GtfsRouteRows makeGtfsRouteRows(const GtfsFeed &feed, const GtfsFareIndex &fares
   // fare[k][r]: from the k-th to the r-th stop, k < r.
   const std::size_t count = pattern.stops.size();
   std::vector<std::vector<std::optional<int>>> fare(count, std::vector<std::optional<int>>(count));
+  std::map<int, int> passings;
+  for (const int stop : pattern.stops) ++passings[stop];
   for (int k = 0; k < n; ++k) {
+    std::optional<int> before;  // the fare of the ride to the stop before
     for (int r = k + 1; r < n; ++r) {
-      fare[std::size_t(k)][std::size_t(r)] =
-          fares.fare(routeId, pattern.stops, std::size_t(k), std::size_t(r));
-      if (!fare[std::size_t(k)][std::size_t(r)]) out.withoutFare.emplace_back(k, r);
+      const GtfsFareMatch found = fares.match(routeId, pattern.stops, std::size_t(k), std::size_t(r));
+      if (found.prices.empty()) {
+        out.withoutFare.push_back({k, r});
+        continue;
+      }
+      int chosen = found.prices.front();
+      const bool loop =
+          passings[pattern.stops[std::size_t(k)]] > 1 || passings[pattern.stops[std::size_t(r)]] > 1;
+      if (loop && found.prices.size() > 1) {
+        if (before) {
+          const auto notBelow = std::lower_bound(found.prices.begin(), found.prices.end(), *before);
+          chosen = notBelow == found.prices.end() ? found.prices.back() : *notBelow;
+        }
+        out.loopFares.push_back({{k, r}, chosen, found.prices});
+      }
+      if (found.originSister >= 0 || found.destinationSister >= 0)
+        out.sisterFares.push_back({{k, r}, found.originSister, found.destinationSister});
+      fare[std::size_t(k)][std::size_t(r)] = chosen;
+      before = chosen;
     }
   }
 
@@ -149,6 +168,8 @@ GtfsRouteRows makeGtfsRouteRows(const GtfsFeed &feed, const GtfsFareIndex &fares
                       .arg(n)
                       .arg(out.ticketNumbers);
     out.withoutFare.clear();
+    out.loopFares.clear();
+    out.sisterFares.clear();
     return out;
   }
 

@@ -32,13 +32,36 @@ struct GtfsPatternsResult {
 // trip with the same stop_sequence are a problem of the feed.
 GtfsPatternsResult findGtfsPatterns(const GtfsFeed &feed, const std::vector<int> &routes);
 
+// A ride of a pattern, by the positions of its boarding and alighting stops.
+struct GtfsRide {
+  int boarding = 0;
+  int alighting = 0;
+};
+
+// A ride to or from a stop the pattern passes more than once, to which the
+// feed gives more than one fare: the one chosen and those it was chosen from.
+struct GtfsLoopFare {
+  GtfsRide ride;
+  int chosen = 0;
+  std::vector<int> fares;  // cheapest first
+};
+
+// A ride whose fare came from the rules of another stop of the same station.
+struct GtfsSisterFare {
+  GtfsRide ride;
+  int originSister = -1;  // stop indices of the feed, -1 where the stop's own rules served
+  int destinationSister = -1;
+};
+
 // The fare data rows of one pattern.
 struct GtfsRouteRows {
   std::vector<FareRow> rows;  // empty when the pattern was skipped
   QString skipped;            // why it was skipped
   int ticketNumbers = 0;
-  // Rides (boarding, alighting positions in the pattern) that no fare rule covers; they show 0.
-  std::vector<std::pair<int, int>> withoutFare;
+  // Rides that no fare rule covers; their slots hold 0, which the board shows blank.
+  std::vector<GtfsRide> withoutFare;
+  std::vector<GtfsLoopFare> loopFares;
+  std::vector<GtfsSisterFare> sisterFares;
 };
 
 // Row r is the r-th stop. The ticket issued at stop k is number k; a pattern
@@ -46,6 +69,12 @@ struct GtfsRouteRows {
 // to every later stop are equal (and is skipped when it still needs more than
 // the board's 40). At row r the slot of a ticket shows the fare from its
 // boarding stop to stop r once that stop lies behind the bus, otherwise 0.
+//
+// A loop route passes a stop twice, and feeds give the rides to it two fares
+// (the way round the loop is longer): for each ride from a boarding stop,
+// the fare chosen is the cheapest that is not below the fare to the stop
+// before, so the fares never fall along the ride (the cheaper one at the
+// first passing, the dearer later).
 GtfsRouteRows makeGtfsRouteRows(const GtfsFeed &feed, const GtfsFareIndex &fares, const GtfsPattern &pattern);
 
 }  // namespace dez4

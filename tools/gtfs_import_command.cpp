@@ -16,6 +16,10 @@ int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err) {
         options.outDir = args[++i];
       else
         options.routeIds << args[++i];
+    } else if (args[i] == QLatin1String("--keep-half-width")) {
+      options.keepHalfWidth = true;
+    } else if (args[i] == QLatin1String("--replace")) {
+      options.replace = true;
     } else if (options.feedPath.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
       options.feedPath = args[i];
     } else {

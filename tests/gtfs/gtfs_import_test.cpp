@@ -14,52 +14,11 @@
 #include "platform/cp932.h"
 #include "route/data_io.h"
 #include "tests/gtfs/gtfs_fixture.h"
+#include "tests/gtfs/gtfs_import_run.h"
 #include "tools/dez4_data_commands.h"
 
 namespace dez4 {
 namespace {
-
-struct ImportRun {
-  int code = -1;
-  QString out;
-  QString err;
-};
-
-class GtfsImportTest : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-
-  QString path(const QString &name) const { return dir_.filePath(name); }
-
-  ImportRun import(const QString &feed, QStringList extra = {}) {
-    ImportRun run;
-    QTextStream out(&run.out), err(&run.err);
-    run.code = runDez4Data(
-        QStringList{QStringLiteral("import-gtfs"), feed, QStringLiteral("--out"), path("out")} + extra, out,
-        err);
-    out.flush();
-    err.flush();
-    return run;
-  }
-
-  ImportRun importFixture(const QMap<QString, QByteArray> &feed, QStringList extra = {}) {
-    EXPECT_TRUE(writeGtfsFolder(path("feed"), feed));
-    return import(path("feed"), extra);
-  }
-
-  QByteArray read(const QString &name) const {
-    QFile file(dir_.filePath(QStringLiteral("out/") + name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-
-  std::vector<FareRow> rows(int route) const {
-    const FareFileData data = readFareFile(dir_.filePath(QStringLiteral("out/%1.hy3").arg(route)), 1);
-    EXPECT_TRUE(data.result.ok()) << route;
-    return data.rows;
-  }
-
-  QTemporaryDir dir_;
-};
 
 TEST_F(GtfsImportTest, routesAreNumberedByRouteNameDirectionAndFirstDeparture) {
   const ImportRun run = importFixture(gtfsFixtureFeed());
@@ -122,13 +81,15 @@ TEST_F(GtfsImportTest, slotsOfStopsNotYetPassedShowZeroAndTicketsCountTheStops) 
     }
   }
   EXPECT_EQ(table[0].StopName, QStringLiteral("駅前"));
-  EXPECT_EQ(table[2].StopName, QStringLiteral("中央公園,東口"));
+  // The board shows only full-width characters whole: the comma is written full-width.
+  EXPECT_EQ(table[2].StopName, QStringLiteral("中央公園，東口"));
 }
 
 TEST_F(GtfsImportTest, summaryReportsPairsWithoutRuleAndNamesShiftJisCannotHold) {
   const ImportRun run = importFixture(gtfsFixtureFeed());
   ASSERT_EQ(run.code, 0);
-  EXPECT_TRUE(run.out.contains(QStringLiteral("fare pairs without a rule (shown as 0): 2")))
+  EXPECT_TRUE(run.out.contains(
+      QStringLiteral("fare pairs without a rule (their slots are left blank on the board): 2")))
       << run.out.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("中央公園,東口 → 𠮷野台 (route_id R2)")));
   // The name keeps its other characters; the one Shift-JIS lacks becomes "?".
@@ -163,7 +124,8 @@ TEST_F(GtfsImportTest, faresTheBoardCannotShowAreCounted) {
 TEST_F(GtfsImportTest, broadcastDataAnnouncesEveryNextStopAndEndsAtTheTerminus) {
   ASSERT_EQ(importFixture(gtfsFixtureFeed()).code, 0);
   EXPECT_EQ(fromCp932(read(QStringLiteral("3tp.csv"))),
-            QStringLiteral("次は、市役所前です。,1,1\r\n"
+            QStringLiteral("ご乗車ありがとうございます。このバスは、緑町車庫行きです。,0,1\r\n"
+                           "次は、市役所前です。,1,1\r\n"
                            "次は、中央公園,東口です。,1,1\r\n")
                     .replace(QStringLiteral("次は、中央公園,東口です。"),
                              QStringLiteral("\"次は、中央公園,東口です。\"")) +
@@ -214,21 +176,59 @@ TEST_F(GtfsImportTest, routeOptionPicksRoutes) {
   EXPECT_TRUE(unknown.err.contains(QStringLiteral("R99")));
 }
 
-TEST_F(GtfsImportTest, anExistingFolderKeepsItsOtherFiles) {
+void writeText(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// A folder of the user's own is not written over without asking; one an
+// earlier import made is.
+TEST_F(GtfsImportTest, anExistingFolderIsReplacedOnlyWhereAnEarlierImportWrote) {
   ASSERT_TRUE(QDir().mkpath(path("out")));
-  QFile own(path("out/12.hy3"));
-  ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-  own.write("mine");
-  own.close();
-  QFile old(path("out/1.hy3"));
-  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-  old.write("old");
-  old.close();
-  ASSERT_EQ(importFixture(gtfsFixtureFeed()).code, 0);
-  EXPECT_EQ(read(QStringLiteral("12.hy3")), QByteArray("mine"));
-  EXPECT_EQ(rows(1).size(), 3u);
+  writeText(path("out/12.hy3"), "mine");
+  writeText(path("out/1.hy3"), "old");
+  writeText(path("out/readings.csv"), "駅前,えきまえ\n");
+  const ImportRun refused = importFixture(gtfsFixtureFeed());
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_TRUE(refused.err.contains(QStringLiteral("give --replace"))) << refused.err.toStdString();
+  EXPECT_TRUE(refused.err.contains(QStringLiteral("\n  1.hy3\n"))) << refused.err.toStdString();
+  EXPECT_TRUE(refused.err.contains(QStringLiteral("\n  readings.csv\n")));
+  EXPECT_FALSE(refused.err.contains(QStringLiteral("12.hy3")));
+  EXPECT_EQ(read(QStringLiteral("1.hy3")), QByteArray("old"));
+  EXPECT_FALSE(QFile::exists(path("out/2.hy3")));
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList({QStringLiteral("feed"), QStringLiteral("out")}));
+
+  const ImportRun replaced = importFixture(gtfsFixtureFeed(), {QStringLiteral("--replace")});
+  ASSERT_EQ(replaced.code, 0) << replaced.err.toStdString();
+  EXPECT_EQ(read(QStringLiteral("12.hy3")), QByteArray("mine"));
+  EXPECT_EQ(read(QStringLiteral("1.hy3.bak")), QByteArray("old"));
+  EXPECT_EQ(read(QStringLiteral("readings.csv.bak")), QByteArray("駅前,えきまえ\n"));
+  EXPECT_EQ(rows(1).size(), 3u);
+  EXPECT_TRUE(replaced.out.contains(QStringLiteral("\n  1.hy3\n"))) << replaced.out.toStdString();
+  const QString manifest = QString::fromUtf8(read(QStringLiteral("import-gtfs-files.txt")));
+  EXPECT_TRUE(manifest.contains(QStringLiteral("\n4tp.csv\n"))) << manifest.toStdString();
+  EXPECT_FALSE(manifest.contains(QStringLiteral("12.hy3")));
+
+  // Into the folder it made, an import goes on without --replace and keeps no copies.
+  QFile::remove(path("out/1.hy3.bak"));
+  const ImportRun again = importFixture(gtfsFixtureFeed());
+  ASSERT_EQ(again.code, 0) << again.err.toStdString();
+  EXPECT_FALSE(QFile::exists(path("out/1.hy3.bak")));
+  EXPECT_EQ(read(QStringLiteral("12.hy3")), QByteArray("mine"));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({QStringLiteral("feed"), QStringLiteral("out")}));
+}
+
+TEST_F(GtfsImportTest, aNewOrEmptyFolderNeedsNoReplace) {
+  ASSERT_TRUE(QDir().mkpath(path("out")));
+  const ImportRun intoEmpty = importFixture(gtfsFixtureFeed());
+  EXPECT_EQ(intoEmpty.code, 0) << intoEmpty.err.toStdString();
+  EXPECT_TRUE(QFile::exists(path("out/import-gtfs-files.txt")));
+  QDir(path("out")).removeRecursively();
+  EXPECT_EQ(importFixture(gtfsFixtureFeed()).code, 0);
+  EXPECT_TRUE(QFile::exists(path("out/import-gtfs-files.txt")));
 }
 
 struct BadFeed {
@@ -411,6 +411,15 @@ TEST_F(GtfsImportTest, aLineOfMoreThanFortyStopsSharesNumbersBetweenStopsOfEqual
   EXPECT_EQ(table[31].Fare(12), 0);
   EXPECT_EQ(table[44].Fare(15), 100);
   EXPECT_EQ(table[44].Fare(16), 0);
+}
+
+TEST_F(GtfsImportTest, aLineOfExactlyFortyStopsGetsTicketNumbersOneToForty) {
+  ASSERT_EQ(importFixture(longLine(40, 1)).code, 0);
+  const std::vector<FareRow> table = rows(1);
+  ASSERT_EQ(table.size(), 40u);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(table[std::size_t(i)].TicketNo, i + 1) << "stop " << i;
+  EXPECT_EQ(table[39].Fare(39), 110);
+  EXPECT_EQ(table[39].Fare(1), 100 + 10 * 39);
 }
 
 TEST_F(GtfsImportTest, aLineThatStillNeedsMoreThanFortyNumbersIsSkipped) {
