@@ -7,6 +7,7 @@ namespace dez4 {
 namespace {
 
 const QString kVista = QStringLiteral("Windows Vista");
+const QString kAvailable = QStringLiteral("音合使用可");
 
 // The pre-announcement sound an entry's flag chooses: 1, 2, 3 or none.
 QString soundOfFlag(const PreBroadcastSettings &settings, qint16 flag) {
@@ -53,7 +54,7 @@ void mdlM_Tape::finishInit() {
   if (SpeechEngine_ && voiceAdjustment_) SpeechEngine_->setAdjustment(*voiceAdjustment_);
   if (SpeechEngine_) {
     host_.setGroupEnabled(true);
-    host_.setGroupCaption(QStringLiteral("音合使用可"));
+    host_.setGroupCaption(kAvailable);
     TapeAvailable_ = -1;
     return;
   }
@@ -107,6 +108,13 @@ void mdlM_Tape::TapeLoad(const QString &folder, const QString &route) {
     host_.setTapeButtonsEnabled(true);
   }
   tapePos_ = 0;
+  showUsedUp(false);
+}
+
+void mdlM_Tape::showUsedUp(bool usedUp) {
+  if (usedUp == usedUp_ || TapeAvailable_ != -1) return;
+  usedUp_ = usedUp;
+  host_.setGroupCaption(usedUp ? QString::fromUtf8(kUsedUpCaption) : kAvailable);
 }
 
 void mdlM_Tape::playPreBroadcastSound(const QString &path, const QString &channel, bool synchronous) {
@@ -125,6 +133,8 @@ void mdlM_Tape::TapeNext() {
   tapePos_ += 1;
   if (tapePos_ > broadcastCount_) {
     tapePos_ = broadcastCount_;
+    // Nothing is spoken: the caption says why, rather than leave silence.
+    showUsedUp(true);
   } else {
     const PreBroadcastSettings settings = host_.preBroadcastSettings();
     const QString sound = settings.always ? settings.sound : soundOfFlag(settings, entry(tapePos_).SoundFlag);
@@ -137,6 +147,7 @@ void mdlM_Tape::TapeNext() {
 void mdlM_Tape::TapeBack() {
   finishInit();
   tapePos_ -= 1;
+  showUsedUp(false);
   if (tapePos_ < 1) {
     tapePos_ = 1;
   } else {

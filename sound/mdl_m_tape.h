@@ -4,7 +4,9 @@
 // the position in them, and the speech engine. "送り" speaks the next line,
 // "戻し" the previous one, each after its pre-announcement sound, and a line
 // marked with link flag 1 also steps the fare board. Everything fails
-// silently; a route whose data do not load only disables the group.
+// silently; a route whose data do not load only disables the group. A "送り"
+// past the last line speaks nothing and captions the group "放送終了" until
+// "戻し" or the next load, so the silence has a sign.
 //
 // The engine is created once at start-up on a worker thread (loading the
 // dictionary takes longer than the rest of the start-up); its outcome is
@@ -23,6 +25,9 @@
 #include "sound/tape_host.h"
 
 namespace dez4 {
+
+// The group's caption after a "送り" past the last entry.
+inline constexpr char kUsedUpCaption[] = "放送終了";
 
 class mdlM_Tape {
  public:
@@ -68,6 +73,7 @@ class mdlM_Tape {
   void TapeSpeak(qint32 n);
   void playPreBroadcastSound(const QString &path, const QString &channel, bool synchronous);
   bool inTable(qint32 n) const { return n >= 1 && n <= broadcastCount_; }
+  void showUsedUp(bool usedUp);
 
   TapeHost &host_;
   InitState init_ = InitState::NotStarted;
@@ -78,6 +84,7 @@ class mdlM_Tape {
   qint32 broadcastCount_ = 0;
   QVector<BroadcastEntry> entries_;
   qint32 tapePos_ = 0;
+  bool usedUp_ = false;
 };
 
 }  // namespace dez4

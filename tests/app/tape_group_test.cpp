@@ -102,6 +102,27 @@ TEST_F(TapeGroupTest, route115_forwardSpeaksTheFirstLineAndItsLinkStepsTheBoard)
   EXPECT_EQ(engineLog, QStringList({"stop"}));
 }
 
+TEST_F(TapeGroupTest, forwardPastTheLastLine_showsTheAnnouncementsAreUsedUp) {
+  writeNumberedRoute(QStringLiteral("115.hy3"), 5);
+  writeBroadcast(QStringLiteral("115"), QStringLiteral("次は停留所2です,0,0\r\n次は停留所3です,0,0\r\n"));
+  setRoute(QStringLiteral("115"), QStringLiteral("1"));
+  click(panel.cmdTapeNext());
+  click(panel.cmdTapeNext());
+  EXPECT_EQ(panel.grpM_Tape()->title(), QStringLiteral("音合使用可"));
+  click(panel.cmdTapeNext());
+  EXPECT_EQ(spoken(), QStringList({"次は停留所2です", "次は停留所3です"}));
+  EXPECT_EQ(panel.grpM_Tape()->title(), QStringLiteral("放送終了"));
+  // Still usable: "戻し" goes back and the caption with it.
+  EXPECT_TRUE(panel.cmdTapeBack()->isEnabled());
+  click(panel.cmdTapeBack());
+  EXPECT_EQ(spoken().last(), QStringLiteral("次は停留所2です"));
+  EXPECT_EQ(panel.grpM_Tape()->title(), QStringLiteral("音合使用可"));
+  click(panel.cmdTapeNext());
+  click(panel.cmdTapeNext());
+  setRoute(QStringLiteral("115"), QStringLiteral("1"));
+  EXPECT_EQ(panel.grpM_Tape()->title(), QStringLiteral("音合使用可"));
+}
+
 // The voice buttons wait their turn as the panel's other buttons do: pressed
 // during the lamp test, they act on the finished board.
 TEST_F(TapeGroupTest, pressesDuringTheLampTestRunAfterIt) {
@@ -185,8 +206,9 @@ TEST_F(TapeGroupTest, confirmedCloseReleasesTheEngine) {
 TEST_F(TapeGroupTest, adjustmentChosenIsKeptInTheSettingsAndTheSettingsReachTheEngine) {
   auto *engine = static_cast<FakeSpeechEngine *>(panel.tapeGroup().tape().engine());
   ASSERT_NE(engine, nullptr);
-  panel.tapeGroup().setAdjustDialogRunner(
-      [](QWidget *, SpeechEngine &e) { e.setAdjustment(VoiceAdjustment{150, 70, 40}); });
+  panel.tapeGroup().setAdjustDialogRunner([](QWidget *, SpeechEngine &e) {
+    e.setAdjustment(VoiceAdjustment{150, 70, 40});
+  });
   panel.tapeGroup().cmdTapeSet_Click();
   EXPECT_EQ(settings.own().value(own::kVoiceSpeed), 150);
   EXPECT_EQ(settings.own().value(own::kVoicePitch), 70);

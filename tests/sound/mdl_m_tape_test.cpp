@@ -237,6 +237,35 @@ TEST_F(TapeTest, forwardAtTheEnd_speaksNothingButTheLinkedLastEntryStillSteps) {
   EXPECT_EQ(tape_.TapePos(), 2);
 }
 
+TEST_F(TapeTest, forwardPastTheEnd_captionsTheGroupUntilBackOrTheNextLoad) {
+  startWithEngine();
+  load(kThreeLines);
+  for (int i = 0; i < 3; ++i) tape_.TapeNext();
+  // The last entry itself is spoken under the usual caption.
+  EXPECT_EQ(host_.caption, QStringLiteral("音合使用可"));
+  tape_.TapeNext();
+  EXPECT_EQ(host_.caption, QStringLiteral("放送終了"));
+  EXPECT_TRUE(host_.groupEnabled);
+  tape_.TapeNext();
+  EXPECT_EQ(host_.caption, QStringLiteral("放送終了"));
+  tape_.TapeBack();
+  EXPECT_EQ(host_.caption, QStringLiteral("音合使用可"));
+  EXPECT_EQ(spoken().last(), QStringLiteral("二"));
+  tape_.TapeNext();
+  tape_.TapeNext();
+  EXPECT_EQ(host_.caption, QStringLiteral("放送終了"));
+  load(kThreeLines);
+  EXPECT_EQ(host_.caption, QStringLiteral("音合使用可"));
+}
+
+TEST_F(TapeTest, forwardPastTheEndWithoutAnEngine_leavesTheUnavailableCaption) {
+  tape_.TapeInit([] { return std::unique_ptr<SpeechEngine>(); });
+  tape_.finishInit();
+  load(kThreeLines);
+  for (int i = 0; i < 5; ++i) tape_.TapeNext();
+  EXPECT_EQ(host_.caption, QStringLiteral("音合使用不可"));
+}
+
 TEST_F(TapeTest, linkedEntries_stepForwardAfterSpeakingAndBackOnTheBackStep) {
   startWithEngine();
   host_.settings.always = false;
