@@ -1,9 +1,14 @@
 // Ticket plug-in benchmarks: drawing the bar-code sample's ticket as a stop
-// change does (target: 5 ms or less), and reading the plug-in file afresh.
+// change does (target: 5 ms or less), reading the plug-in file afresh, and
+// the worst plug-in the documented bounds allow: 500 QR codes filling the
+// 256 KiB file, drawn at a stop change (target: 50 ms or less), with data
+// that stays the same from stop to stop and with data that all changes.
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include "platform/cp932.h"
 #include "route/route_operation.h"
@@ -34,6 +39,65 @@ void BM_ReadPluginFile(benchmark::State &state) {
   for (auto _ : state) benchmark::DoNotOptimize(dez4::readTicketPlugin(kPlugin));
 }
 BENCHMARK(BM_ReadPluginFile)->Unit(benchmark::kMillisecond);
+
+// The largest plug-in within the bounds: 500 QR codes (the most layout
+// items), each with as much data as the 256 KiB file leaves room for,
+// spread over a 1000 x 1000 preview. With perStop the data of every code
+// holds the ticket number, so every code changes at every stop.
+QString writeWorstPlugin(const QTemporaryDir &dir, bool perStop) {
+  QByteArray toml =
+      "format = \"dez4-ticket 1\"\n[info]\nPrevWidth = 1000\nPrevHeight = 1000\nCanBarcode = 1\n";
+  const int items = 500;
+  const int room = int((256 * 1024 - toml.size()) / items);
+  for (int i = 0; i < items; ++i) {
+    QByteArray item =
+        "[[layout]]\nkind = \"barcode\"\nsymbology = \"qr\"\nx = " + QByteArray::number(i % 25 * 40) +
+        "\ny = " + QByteArray::number(i / 25 * 50) + "\nmodule = 1\ndata = \"";
+    QByteArray data = QByteArray::number(i) + (perStop ? "-{number}-" : "-");
+    const int fill = room - int(item.size()) - int(data.size()) - 3;
+    for (int k = 0; k < fill; ++k) data += char('A' + (i + k) % 26);
+    toml += item + data + "\"\n\n";
+  }
+  const QString path =
+      dir.filePath(perStop ? QStringLiteral("worst_per_stop.4SP") : QStringLiteral("worst.4SP"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(toml) != toml.size()) return {};
+  return path;
+}
+
+// warm: drawn until every code is in the cache before the timing starts
+// (the codes that stay the same cost nothing after the first stop changes).
+void drawWorst(benchmark::State &state, bool perStop, bool warm) {
+  QTemporaryDir dir;
+  const QString plugin = writeWorstPlugin(dir, perStop);
+  dez4::PlgInfo info;
+  if (plugin.isEmpty() || dez4::ZB4_GetPlgInfo(plugin, info) == 0) {
+    state.SkipWithError("the worst plug-in is not taken");
+    return;
+  }
+  QImage surface(1000, 1000, QImage::Format_RGB32);
+  const QByteArray stop = dez4::toCp932(QStringLiteral("市役所前"));
+  std::int16_t number = 1;
+  auto draw = [&] {
+    surface.fill(Qt::white);
+    dez4::ZB4_DrawSeiriken(plugin, &surface, stop, "03-25-2009", "09:41:05", 12, number, number, 1);
+    number = std::int16_t(number % 150 + 1);
+  };
+  for (int i = 0; warm && i < 100; ++i) draw();
+  for (auto _ : state) {
+    draw();
+    benchmark::DoNotOptimize(surface.constBits());
+  }
+}
+
+// The first stop changes after the plug-in is chosen: each encodes its
+// budget of new codes.
+void BM_DrawWorstPluginFirstStops(benchmark::State &state) { drawWorst(state, false, false); }
+BENCHMARK(BM_DrawWorstPluginFirstStops)->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_DrawWorstPluginSameData(benchmark::State &state) { drawWorst(state, false, true); }
+BENCHMARK(BM_DrawWorstPluginSameData)->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_DrawWorstPluginDataPerStop(benchmark::State &state) { drawWorst(state, true, false); }
+BENCHMARK(BM_DrawWorstPluginDataPerStop)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The board update of a stop change with the preview on, the drawing made on
 // a picture as the control panel's preview does (the board's own elements are

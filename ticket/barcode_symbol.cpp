@@ -2,6 +2,8 @@
 
 #include <zint.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace dez4 {
@@ -27,6 +29,22 @@ int zintSymbology(BarcodeSymbology s) {
 struct SymbolDeleter {
   void operator()(zint_symbol *s) const { ZBarcode_Delete(s); }
 };
+
+QImage modulePicture(const BarcodeSymbol &symbol) {
+  QImage image(std::max(symbol.widthModules, 1), std::max(symbol.heightModules, 1), QImage::Format_Mono);
+  image.setColorTable({qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 255)});
+  image.fill(0);
+  const int rows = symbol.square ? image.height() : 1;
+  for (const QRectF &bar : symbol.bars) {
+    const int x0 = std::max(0, int(std::lround(bar.left())));
+    const int x1 = std::min(image.width(), int(std::lround(bar.right())));
+    const int y0 = symbol.square ? std::max(0, int(std::lround(bar.top()))) : 0;
+    const int y1 = symbol.square ? std::min(rows, int(std::lround(bar.bottom()))) : 1;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) image.setPixel(x, y, 1);
+  }
+  return image;
+}
 
 }  // namespace
 
@@ -56,18 +74,19 @@ std::optional<BarcodeSymbol> encodeBarcode(BarcodeSymbology symbology, const QSt
     else
       symbol.bars.emplace_back(r->x, r->y / height, r->width, r->height / height);
   }
+  symbol.modules = modulePicture(symbol);
   return symbol;
 }
 
 void paintBarcode(QPainter &painter, const BarcodeSymbol &symbol, QPoint topLeft, int modulePixels,
                   int heightPixels, const QColor &color) {
-  const double sy = symbol.square ? modulePixels : heightPixels;
+  if (symbol.modules.isNull()) return;
+  QImage picture = symbol.modules;
+  picture.setColorTable({qRgba(0, 0, 0, 0), color.rgba()});
+  const int height = symbol.square ? symbol.heightModules * modulePixels : heightPixels;
   painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  for (const QRectF &bar : symbol.bars)
-    painter.fillRect(QRectF(topLeft.x() + bar.x() * modulePixels, topLeft.y() + bar.y() * sy,
-                            bar.width() * modulePixels, bar.height() * sy),
-                     color);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(QRect(topLeft, QSize(symbol.widthModules * modulePixels, height)), picture);
   painter.restore();
 }
 

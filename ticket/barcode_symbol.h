@@ -1,11 +1,14 @@
 #pragma once
 
 // A bar code encoded by the bar-code library, as the dark rectangles of its
-// modules. Linear codes are laid out one unit tall and stretched to the
-// height drawn; a QR code's modules are square.
+// modules and as a picture of one pixel per module. Linear codes are laid
+// out one unit tall and stretched to the height drawn; a QR code's modules
+// are square. Painting scales the picture, so a code of thousands of modules
+// costs one image draw.
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 #include <QRectF>
 #include <optional>
@@ -17,6 +20,7 @@ namespace dez4 {
 
 struct BarcodeSymbol {
   std::vector<QRectF> bars;  // in modules; linear codes from y 0 to 1
+  QImage modules;            // one bit a module: 1 dark (linear codes one row)
   int widthModules = 0;
   int heightModules = 0;  // 1 for linear codes
   bool square = false;

@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPainter>
+#include <limits>
 
 #include "platform/cp932.h"
+#include "ticket/barcode_cache.h"
 #include "ticket/ticket_renderer.h"
 
 namespace dez4 {
@@ -63,7 +65,8 @@ QStringList ticketPluginCompanies(const QString &path) {
 
 void drawTicketOnSurface(const QString &path, QPaintDevice *surface, const QByteArray &stopName,
                          const QByteArray &dateText, const QByteArray &timeText, std::int32_t routeNo,
-                         std::int16_t ticketNo, std::int16_t row, std::int32_t companyPosition) {
+                         std::int16_t ticketNo, std::int16_t row, std::int32_t companyPosition,
+                         BarcodeEncoding encoding) {
   if (!surface || surface->width() <= 0 || surface->height() <= 0) return;
   const TicketPluginRead read = loadTicketPlugin(path);
   if (!read.ok()) return;
@@ -76,7 +79,9 @@ void drawTicketOnSurface(const QString &path, QPaintDevice *surface, const QByte
   fields.row = row;
   fields.companyPosition = companyPosition;
   QPainter painter(surface);
-  paintTicket(painter, *read.plugin, fields);
+  BarcodeBudget budget;
+  if (encoding == BarcodeEncoding::Every) budget.bytesLeft = std::numeric_limits<qsizetype>::max();
+  paintTicket(painter, *read.plugin, fields, BarcodeCache::shared(), budget);
 }
 
 }  // namespace dez4

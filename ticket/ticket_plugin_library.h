@@ -25,10 +25,15 @@ int ticketPluginInfo(const QString &path, PlgInfo &info);
 QString ticketPluginNotes(const QString &path);
 QStringList ticketPluginCompanies(const QString &path);
 
+// How many new bar codes one drawing may encode: the preview's budget, so
+// that a stop change stays short, or every code (a picture written once).
+enum class BarcodeEncoding { WithinBudget, Every };
+
 // Draws the ticket on the surface; the four texts are code page 932. A file
 // that is not a plug-in draws nothing.
 void drawTicketOnSurface(const QString &path, QPaintDevice *surface, const QByteArray &stopName,
                          const QByteArray &dateText, const QByteArray &timeText, std::int32_t routeNo,
-                         std::int16_t ticketNo, std::int16_t row, std::int32_t companyPosition);
+                         std::int16_t ticketNo, std::int16_t row, std::int32_t companyPosition,
+                         BarcodeEncoding encoding = BarcodeEncoding::WithinBudget);
 
 }  // namespace dez4

@@ -3,7 +3,7 @@
 #include <QFontMetricsF>
 
 #include "platform/font_mapping.h"
-#include "ticket/barcode_symbol.h"
+#include "ticket/barcode_cache.h"
 
 namespace dez4 {
 
@@ -53,15 +53,20 @@ void paintText(QPainter &painter, const TicketItem &item, const QString &text) {
   painter.restore();
 }
 
-void paintBarcodeItem(QPainter &painter, const TicketItem &item, const QString &data) {
-  const auto symbol = encodeBarcode(item.symbology, data);
-  if (!symbol) return;
-  paintBarcode(painter, *symbol, item.rect.topLeft(), item.module, item.rect.height(), item.color);
-}
-
 }  // namespace
 
 void paintTicket(QPainter &painter, const TicketPlugin &plugin, const TicketFields &fields) {
+  paintTicket(painter, plugin, fields, BarcodeCache::shared());
+}
+
+void paintTicket(QPainter &painter, const TicketPlugin &plugin, const TicketFields &fields,
+                 BarcodeCache &codes) {
+  BarcodeBudget budget;
+  paintTicket(painter, plugin, fields, codes, budget);
+}
+
+void paintTicket(QPainter &painter, const TicketPlugin &plugin, const TicketFields &fields,
+                 BarcodeCache &codes, BarcodeBudget &budget) {
   painter.save();
   painter.setClipRect(QRect(0, 0, plugin.info.PrevWidth, plugin.info.PrevHeight));
   for (const TicketItem &item : plugin.layout) {
@@ -76,7 +81,8 @@ void paintTicket(QPainter &painter, const TicketPlugin &plugin, const TicketFiel
         paintText(painter, item, expandPlaceholders(item.text, fields, plugin.companies));
         break;
       case TicketItemKind::Barcode:
-        paintBarcodeItem(painter, item, expandPlaceholders(item.text, fields, plugin.companies));
+        codes.paint(painter, item.symbology, expandPlaceholders(item.text, fields, plugin.companies),
+                    item.rect.topLeft(), item.module, item.rect.height(), item.color, budget);
         break;
     }
   }

@@ -55,7 +55,7 @@ int draw(const DrawOptions &o, QTextStream &err) {
   QImage image(read.plugin->info.PrevWidth, read.plugin->info.PrevHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
   drawTicketOnSurface(o.plugin, &image, toCp932(o.stop), toCp932(o.date), toCp932(o.time), o.route, o.number,
-                      o.row, o.company);
+                      o.row, o.company, BarcodeEncoding::Every);
 
   QSaveFile file(o.output);
   if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
@@ -79,11 +79,12 @@ int runTicketCommand(const QStringList &args, QTextStream &out, QTextStream &err
       o.plugin = a;
       continue;
     }
-    if (i + 1 >= args.size()) return reportUsageError(err, toolText("%1 needs a value", "%1 には値が要ります").arg(a));
+    if (i + 1 >= args.size())
+      return reportUsageError(err, toolText("%1 needs a value", "%1 には値が要ります").arg(a));
     const QString value = args[++i];
     auto bad = [&] {
-      return reportUsageError(err,
-                   toolText("bad value for %1: \"%2\"", "%1 の値「%2」が正しくありません").arg(a, value));
+      return reportUsageError(
+          err, toolText("bad value for %1: \"%2\"", "%1 の値「%2」が正しくありません").arg(a, value));
     };
     if (a == u"-o") {
       o.output = value;

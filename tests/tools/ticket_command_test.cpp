@@ -1,6 +1,7 @@
 // dez4-data ticket, run as the real program.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -51,6 +52,35 @@ TEST(Dez4DataTicket, drawsTheTicketIntoAPictureOfThePreviewSize) {
   const QImage image(out);
   EXPECT_EQ(image.size(), QSize(220, 93));
   EXPECT_EQ(test::readBarcodes(image), QStringList(QStringLiteral("CODE-128:03050017")));
+}
+
+// A picture is written once: it holds every bar code, not only those the
+// preview's budget of one drawing allows.
+TEST(Dez4DataTicket, thePictureHoldsEveryBarcodeOfAPluginWithMany) {
+  const QTemporaryDir dir;
+  QByteArray toml = "format = \"dez4-ticket 1\"\n[info]\nPrevWidth = 750\nPrevHeight = 300\n";
+  for (int i = 0; i < 10; ++i) {
+    QByteArray data = QByteArray::number(i) + ':';
+    while (data.size() < 1000) data += char('a' + (data.size() + i) % 26);
+    toml += "[[layout]]\nkind = \"barcode\"\nsymbology = \"qr\"\nx = " + QByteArray::number(i % 5 * 150) +
+            "\ny = " + QByteArray::number(i / 5 * 150) + "\ndata = \"" + data + "\"\n";
+  }
+  const QString plugin = dir.filePath(QStringLiteral("many.4SP"));
+  QFile file(plugin);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(toml);
+  file.close();
+  const QString out = dir.filePath(QStringLiteral("t.png"));
+  const ToolRun run = runTool({QStringLiteral("ticket"), plugin, QStringLiteral("-o"), out});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QImage image(out);
+  for (int i = 0; i < 10; ++i) {
+    const QRect area(i % 5 * 150, i / 5 * 150, 140, 140);
+    bool inked = false;
+    for (int y = area.top(); y <= area.bottom() && !inked; ++y)
+      for (int x = area.left(); x <= area.right() && !inked; ++x) inked = qGray(image.pixel(x, y)) < 128;
+    EXPECT_TRUE(inked) << "code " << i;
+  }
 }
 
 TEST(Dez4DataTicket, usageMistakesAreExitTwoAndWriteNothing) {
