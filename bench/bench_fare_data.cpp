@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "route/data_io.h"
+#include "route/fare_csv.h"
 
 namespace {
 
@@ -50,6 +51,19 @@ void readFareDataInMemory(benchmark::State &state) {
   state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(readFareDataInMemory)->Unit(benchmark::kMicrosecond);
+
+// dez4-data build's and the route editor's read of the same route as CSV
+// (all 150 fares written, as dump writes them).
+void readFareCsv(benchmark::State &state) {
+  const QByteArray csv = dez4::fareRowsToCsv(fullRoute());
+  for (auto _ : state) {
+    const dez4::FareCsvResult read = dez4::fareRowsFromCsv(csv);
+    if (!read.ok()) state.SkipWithError("the CSV was refused");
+    benchmark::DoNotOptimize(read.rows.data());
+  }
+  state.SetBytesProcessed(state.iterations() * csv.size());
+}
+BENCHMARK(readFareCsv)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

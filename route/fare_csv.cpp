@@ -71,8 +71,9 @@ bool splitCsv(const QByteArray &text, std::vector<CsvRecord> &records, Problem &
         }
       }
       // Unquoted text, or anything left after a closing quote, runs to the next delimiter.
-      while (pos < size && data[pos] != ',' && data[pos] != '\r' && data[pos] != '\n')
-        field.bytes += data[pos++];
+      const qsizetype start = pos;
+      while (pos < size && data[pos] != ',' && data[pos] != '\r' && data[pos] != '\n') ++pos;
+      field.bytes.append(data + start, pos - start);
       record.fields.push_back(field);
       if (pos < size && data[pos] == ',') {
         ++pos;
@@ -135,7 +136,11 @@ bool cp932ToUtf8(const QByteArray &bytes, QByteArray &utf8, Problem &problem) {
 
 // A number field as it is read: NFKC first, so full-width digits and signs
 // count as the ASCII ones a spreadsheet would have written.
-QString numberText(const QString &text) { return text.normalized(QString::NormalizationForm_KC).trimmed(); }
+QString numberText(const QString &text) {
+  // ASCII is its own NFKC form; most fields are, and normalizing costs.
+  const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+  return (ascii ? text : text.normalized(QString::NormalizationForm_KC)).trimmed();
+}
 
 std::optional<qlonglong> wholeNumber(const QString &text) {
   const QString t = numberText(text);
@@ -270,13 +275,18 @@ class Diagnostics {
   FareCsvResult &result_;
 };
 
-// Reads one number field into value; false (with the error added) when it is no number.
-bool readNumber(const CsvField &field, const QString &what, int line, int row, qint16 &value,
-                Diagnostics &out) {
+// What number field k is (0 the ticket number, 1.. a fare), for a message.
+QString numberFieldName(int k) {
+  return k == 0 ? toolText("ticket number", "整理券番号") : toolText("fare %1", "運賃%1").arg(k);
+}
+
+// Reads number field k into value; false (with the error added) when it is no number.
+bool readNumber(const CsvField &field, int k, int line, int row, qint16 &value, Diagnostics &out) {
   const QString t = numberText(fieldText(field));
   value = 0;
   if (t.isEmpty()) return true;
   const std::optional<qlonglong> n = wholeNumber(t);
+  const QString what = n && *n >= -32768 && *n <= 32767 ? QString() : numberFieldName(k);
   if (!n) {
     out.add(FareCsvKind::NotANumber, line, row, field.column,
             toolText("\"%1\" is not a whole number (%2)", "「%1」は整数ではありません（%2）").arg(t, what));
@@ -350,10 +360,8 @@ void readRecord(const CsvRecord &record, int row, std::size_t first, FareRow &fa
               toolText("more than 150 fares in this line", "この行の運賃が150を超えています"));
       return;
     }
-    const QString what =
-        k == 0 ? toolText("ticket number", "整理券番号") : toolText("fare %1", "運賃%1").arg(k);
     qint16 value = 0;
-    if (!readNumber(field, what, line, row, value, out)) continue;
+    if (!readNumber(field, k, line, row, value, out)) continue;
     if (k == 0) {
       fareRow.TicketNo = value;
       continue;
