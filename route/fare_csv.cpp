@@ -393,7 +393,7 @@ void checkRowNumbers(const std::vector<const CsvRecord *> &data, Diagnostics &ou
   QString text = toolText(
                      "the row numbers do not count 1, 2, 3, ...: row %1 is numbered \"%2\" "
                      "(the rows are taken in the order of the file)",
-                     "行番号が 1, 2, 3, … と数えていません: %1 行目の行番号が「%2」です"
+                     "行番号が 1, 2, 3, … と数えていません: %1 番目の停留所の行番号が「%2」です"
                      "（行はファイルの順に読みます）")
                      .arg(firstRow)
                      .arg(number);
