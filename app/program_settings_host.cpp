@@ -6,6 +6,7 @@
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
 #include "platform/message_box.h"
+#include "platform/screen_area.h"
 
 namespace dez4 {
 
@@ -16,6 +17,21 @@ void setColours(M_Degit *digit, const DigitColours &colours) {
   digit->setBaseForeColor(colours.unlit);
   digit->setDegitForeColor(colours.lit);
 }
+
+// A position read from the settings file that would leave a window out of
+// reach (a screen since unplugged, a damaged file) is brought back onto a
+// screen, even when the rest of the record fails.
+class KeepReachable {
+ public:
+  explicit KeepReachable(QWidget &window) : window_(window) {}
+  ~KeepReachable() {
+    const QPoint reachable = reachablePosition(window_.frameGeometry(), availableScreenAreas());
+    if (reachable != window_.frameGeometry().topLeft()) window_.move(reachable);
+  }
+
+ private:
+  QWidget &window_;
+};
 
 }  // namespace
 
@@ -63,7 +79,10 @@ void ProgramSettingsHost::SetPlgin(const QString &pluginFile) { options_.SetPlgi
 
 void ProgramSettingsHost::GetCtrlDataInfo(ControlPanelInfo &info) { panel_.GetCtrlDataInfo(info); }
 
-void ProgramSettingsHost::SetCtrlDataInfo(const ControlPanelInfo &info) { panel_.SetCtrlDataInfo(info); }
+void ProgramSettingsHost::SetCtrlDataInfo(const ControlPanelInfo &info) {
+  const KeepReachable reachable(panel_);
+  panel_.SetCtrlDataInfo(info);
+}
 
 void ProgramSettingsHost::GetFormInfo(BoardFormInfo &info) {
   board_.GetFormInfo();
@@ -71,6 +90,7 @@ void ProgramSettingsHost::GetFormInfo(BoardFormInfo &info) {
 }
 
 void ProgramSettingsHost::SetFormInfo(const BoardFormInfo &info) {
+  const KeepReachable reachable(board_);
   board_.FormInfo() = info;
   board_.SetFormInfo();
 }
@@ -78,6 +98,10 @@ void ProgramSettingsHost::SetFormInfo(const BoardFormInfo &info) {
 void ProgramSettingsHost::SetProp() { options_.SetProp(); }
 
 void ProgramSettingsHost::showSettingsError(const QString &text) {
+  showMessage(text, QString(), MessageButtons::Ok, MessageIcon::None);
+}
+
+void ProgramSettingsHost::showSettingsNotice(const QString &text) {
   showMessage(text, QString(), MessageButtons::Ok, MessageIcon::None);
 }
 

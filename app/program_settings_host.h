@@ -30,6 +30,7 @@ class ProgramSettingsHost : public SettingsFileHost {
   void SetFormInfo(const BoardFormInfo &info) override;
   void SetProp() override;
   void showSettingsError(const QString &text) override;
+  void showSettingsNotice(const QString &text) override;
 
  private:
   Form1 &board_;

@@ -1,5 +1,7 @@
 #include "settings/settings_file.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <new>
 
 #include "settings/option_info.h"
@@ -18,9 +20,29 @@ QString settingsErrorText(const Failure &failure) {
 
 SettingsFile::SettingsFile(Settings &settings, SettingsFileHost &host) : settings_(settings), host_(host) {}
 
-QString SettingsFile::path() const { return path_ ? *path_ : settingsFileLocation(); }
+SettingsFileChoice SettingsFile::choice() const { return choice_ ? *choice_ : settingsFileLocation(); }
+QString SettingsFile::path() const { return choice().saveTo; }
+QString SettingsFile::readPath() const { return choice().readFrom; }
 
 void SettingsFile::report(const Failure &failure) { host_.showSettingsError(settingsErrorText(failure)); }
+
+void SettingsFile::reportLoadFailure(const Failure &failure, const QByteArray &bytes) {
+  QString text = settingsErrorText(failure);
+  // The backup goes where the file will be saved, which can be written.
+  const QString backup = path() + QStringLiteral(".bak");
+  if (!bytes.isEmpty() && !writeSettingsFileBytes(backup, bytes, {}, true))
+    text += QStringLiteral("\r\n元の設定ファイルを ") + QFileInfo(backup).fileName() +
+            QStringLiteral(" として残しました。");
+  host_.showSettingsError(text);
+}
+
+// Said once: the first time the settings go to the configuration folder.
+void SettingsFile::tellWhereSaved(const SettingsFileChoice &choice, bool existedBefore) {
+  if (!choice.inConfigFolder || existedBefore) return;
+  host_.showSettingsNotice(
+      QStringLiteral("プログラムのフォルダーには書き込めないため、設定を次のファイルに保存しました。\r\n") +
+      QDir::toNativeSeparators(choice.saveTo));
+}
 
 void SettingsFile::SaveSettings() {
   try {
@@ -31,9 +53,13 @@ void SettingsFile::SaveSettings() {
     host_.GetFormInfo(records_.board);
     records_.customColors = settings_.customColors();
     records_.own = settings_.own().entries();
-    if (const auto failure = writeSettingsFileBytes(path(), encodeSettingsFile(records_), beforeReplace_,
-                                                    settings_.own().holdsSecret()))
+    const SettingsFileChoice place = choice();
+    const bool existedBefore = QFileInfo::exists(place.saveTo);
+    if (const auto failure = writeSettingsFileBytes(place.saveTo, encodeSettingsFile(records_),
+                                                    beforeReplace_, settings_.own().holdsSecret()))
       report(*failure);
+    else
+      tellWhereSaved(place, existedBefore);
   } catch (const FailureError &error) {
     report(error.failure());
   } catch (const std::bad_alloc &) {
@@ -43,8 +69,9 @@ void SettingsFile::SaveSettings() {
 
 void SettingsFile::LoadSettings() {
   records_ = SettingsFileRecords{};
+  SettingsFileBytes read;
   try {
-    const SettingsFileBytes read = readSettingsFileBytes(path());
+    read = readSettingsFileBytes(readPath());
     if (read.failure) throw FailureError(*read.failure);
     records_ = decodeSettingsFile(read.bytes);
     // Our own settings do not depend on the windows: they are in place even
@@ -55,9 +82,9 @@ void SettingsFile::LoadSettings() {
     // No file (the first run) is the normal case: nothing is said.
     if (error.number() == FailureCode::BadFileNameOrNumber || error.number() == FailureCode::FileNotFound)
       return;
-    report(error.failure());
+    reportLoadFailure(error.failure(), read.bytes);
   } catch (const std::bad_alloc &) {
-    report(Failure::fromNumber(FailureCode::OutOfMemory));
+    reportLoadFailure(Failure::fromNumber(FailureCode::OutOfMemory), read.bytes);
   }
 }
 

@@ -6,13 +6,16 @@
 // Every failure of its own steps and of the steps it calls is caught here:
 // a missing file ends LoadSettings silently, anything else shows the error
 // box "エラー Code:" … "内容:" … and ends the operation, keeping what was
-// applied before the failing step.
+// applied before the failing step. A file that was read but not wholly
+// applied is first kept as NAME.in4.bak, since the save at exit replaces it
+// with what was applied, and the box says so.
 
 #include <QString>
 #include <functional>
 #include <optional>
 
 #include "platform/failure.h"
+#include "settings/settings_file_location.h"
 #include "settings/settings_file_records.h"
 
 namespace dez4 {
@@ -28,9 +31,14 @@ class SettingsFile {
  public:
   SettingsFile(Settings &settings, SettingsFileHost &host);
 
-  // The file used; settingsFileLocation() unless a path was set.
+  // The file saved to, and the one read; settingsFileLocation() unless a
+  // path was set. setPath reads and saves the one file.
   QString path() const;
-  void setPath(const QString &path) { path_ = path; }
+  QString readPath() const;
+  void setPath(const QString &path) { setPaths(path, path); }
+  void setPaths(const QString &readFrom, const QString &saveTo, bool inConfigFolder = false) {
+    choice_ = SettingsFileChoice{readFrom, saveTo, inConfigFolder};
+  }
 
   void SaveSettings();
   void LoadSettings();
@@ -43,12 +51,15 @@ class SettingsFile {
   void setBeforeReplace(std::function<void()> hook) { beforeReplace_ = std::move(hook); }
 
  private:
+  SettingsFileChoice choice() const;
   void applyRecords();
   void report(const Failure &failure);
+  void reportLoadFailure(const Failure &failure, const QByteArray &bytes);
+  void tellWhereSaved(const SettingsFileChoice &choice, bool existedBefore);
 
   Settings &settings_;
   SettingsFileHost &host_;
-  std::optional<QString> path_;
+  std::optional<SettingsFileChoice> choice_;
   SettingsFileRecords records_;
   std::function<void()> beforeReplace_;
 };

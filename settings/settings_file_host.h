@@ -69,6 +69,8 @@ class SettingsFileHost {
 
   // The error box: OK only, no icon, the application's title.
   virtual void showSettingsError(const QString &text) = 0;
+  // A box of the same kind that only informs (where the settings went).
+  virtual void showSettingsNotice(const QString &text) { showSettingsError(text); }
 };
 
 }  // namespace dez4

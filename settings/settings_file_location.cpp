@@ -13,15 +13,17 @@ QString settingsFilePathIn(const QString &folder, const QString &baseName) {
   return path + baseName + QStringLiteral(".in4");
 }
 
-QString chooseSettingsFile(const SettingsFilePlaces &places) {
-  if (places.besideExists && places.besideWritable) return places.besideExecutable;
+SettingsFileChoice chooseSettingsFile(const SettingsFilePlaces &places) {
+  const QString beside = places.besideExecutable;
+  if (places.besideExists && places.besideWritable) return {beside, beside, false};
   // A file that exists but cannot be written, in a folder that can, stays the
   // one used: saving then reports the failure instead of moving elsewhere.
-  if (places.executableFolderWritable) return places.besideExecutable;
-  return places.inConfigFolder;
+  if (places.executableFolderWritable) return {beside, beside, false};
+  if (places.inConfigFolder == beside) return {beside, beside, false};
+  return {places.configExists ? places.inConfigFolder : beside, places.inConfigFolder, true};
 }
 
-QString settingsFileLocation() {
+SettingsFileChoice settingsFileLocation() {
   const QString folder = executableFolder();
   const QString name = executableBaseName();
   SettingsFilePlaces places;
@@ -33,6 +35,7 @@ QString settingsFileLocation() {
   const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
   places.inConfigFolder =
       configFolder.isEmpty() ? places.besideExecutable : settingsFilePathIn(configFolder, name);
+  places.configExists = QFileInfo::exists(places.inConfigFolder);
   return chooseSettingsFile(places);
 }
 

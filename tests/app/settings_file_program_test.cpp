@@ -18,6 +18,7 @@
 #include "app/reversed_scroll_bar.h"
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
+#include "platform/screen_area.h"
 #include "tests/support/fake_system.h"
 #include "tests/support/in4_fixture.h"
 #include "tests/support/message_recorder.h"
@@ -141,7 +142,7 @@ TEST_F(SettingsFileProgramTest, ticketNumberStyle12ShowsTheErrorBoxOnceAndLeaves
   Program &p = start();
 
   ASSERT_EQ(messages.count(), 1);
-  EXPECT_EQ(messages.last().text, settingsErrorBox(380));
+  EXPECT_EQ(messages.last().text, test::settingsErrorBoxWithBackup(380, QStringLiteral("dez4.in4.bak")));
   EXPECT_EQ(messages.last().caption, QStringLiteral("ミチシルベDez4"));
   EXPECT_EQ(messages.last().buttons, MessageButtons::Ok);
   EXPECT_EQ(messages.last().icon, MessageIcon::None);
@@ -154,6 +155,30 @@ TEST_F(SettingsFileProgramTest, ticketNumberStyle12ShowsTheErrorBoxOnceAndLeaves
   EXPECT_EQ(p.board().pos(), QPoint(0, 0));
   EXPECT_EQ(p.controlPanel().HScroll1(0)->value(), 1);
   EXPECT_FALSE(p.controlPanel().Check2()->isChecked());
+}
+
+// Positions of a screen since unplugged, or of a damaged file: both windows
+// come back onto the screen; a position on it stays.
+TEST_F(SettingsFileProgramTest, windowsPlacedOffEveryScreenByTheFileComeBackOntoIt) {
+  const QRect area(0, 0, 1280, 1024);
+  setScreenAreaHook([area] { return area; });
+  In4Fixture fixture = typicalIn4();
+  fixture.set(QStringLiteral("BoardLeft"), -150000);  // 10000 pixels left
+  fixture.set(QStringLiteral("BoardTop"), 750);
+  fixture.set(QStringLiteral("CtlLeft"), 15 * 3000);
+  fixture.set(QStringLiteral("CtlTop"), 15 * 2000);
+  ASSERT_TRUE(fixture.writeTo(path()));
+  Program &p = start();
+  EXPECT_TRUE(messages.empty()) << qPrintable(messages.empty() ? QString() : messages.last().text);
+  EXPECT_EQ(p.board().pos(), QPoint(0, 50));
+  EXPECT_TRUE(area.contains(p.board().frameGeometry()));
+  EXPECT_TRUE(area.contains(p.controlPanel().frameGeometry()));
+  EXPECT_EQ(p.controlPanel().frameGeometry().bottomRight(), area.bottomRight());
+
+  fixture.set(QStringLiteral("BoardLeft"), 1500);
+  ASSERT_TRUE(fixture.writeTo(path()));
+  EXPECT_EQ(start().board().pos(), QPoint(100, 50));
+  setScreenAreaHook({});
 }
 
 TEST_F(SettingsFileProgramTest, settingsFileThatCannotBeWrittenShowsTheBoxAndTheProgramStillEnds) {

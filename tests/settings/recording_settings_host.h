@@ -19,6 +19,7 @@ class RecordingSettingsHost : public SettingsFileHost {
   // "SetFormInfo", "SetProp".
   QStringList calls;
   QStringList errors;
+  QStringList notices;
 
   // The windows' state.
   std::array<DegitInfo, 41> digits{};
@@ -69,6 +70,7 @@ class RecordingSettingsHost : public SettingsFileHost {
   }
   void SetProp() override { log(QStringLiteral("SetProp")); }
   void showSettingsError(const QString &text) override { errors.append(text); }
+  void showSettingsNotice(const QString &text) override { notices.append(text); }
 
  private:
   void log(const QString &call, const QString &argument = QString()) {

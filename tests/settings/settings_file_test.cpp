@@ -1,7 +1,7 @@
 #include "settings/settings_file.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,7 +108,7 @@ TEST_F(SettingsFileTest, ticketNumberStyle12ShowsTheBoxOnceAndStopsThere) {
   file.LoadSettings();
 
   ASSERT_EQ(host.errors.size(), 1);
-  EXPECT_EQ(host.errors[0], settingsErrorBox(380));
+  EXPECT_EQ(host.errors[0], test::settingsErrorBoxWithBackup(380, QStringLiteral("dez4.in4.bak")));
   // The digit settings, the colours and the stop-name line came before it.
   EXPECT_EQ(host.digits[40], (DegitInfo{1, 0, 0}));
   EXPECT_EQ(host.clockColours, (DigitColours{0x101010, 0x202020, 0x3030F0}));
@@ -124,12 +124,35 @@ TEST_F(SettingsFileTest, ticketNumberStyle12ShowsTheBoxOnceAndStopsThere) {
     EXPECT_EQ(indexOf(QString::fromLatin1(later)), -1) << later;
 }
 
+// The save at exit writes what was applied, the start-up values in place of
+// the rest: the file as it was is kept beside it first.
+TEST_F(SettingsFileTest, aFileNotWhollyAppliedIsKeptAsBakBeforeTheSaveReplacesIt) {
+  In4Fixture fixture = test::typicalIn4();
+  fixture.set(QStringLiteral("TicketNumberStyle"), 12);
+  const QByteArray original = fixture.bytes();
+  ASSERT_TRUE(writeFileBytes(path(), original));
+  const QString backup = path() + QStringLiteral(".bak");
+  ASSERT_TRUE(writeFileBytes(backup, "an older backup"));
+  file.LoadSettings();
+  EXPECT_EQ(readFileBytes(backup), original);
+  EXPECT_EQ(QFile::permissions(backup) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+  file.SaveSettings();
+  EXPECT_NE(readFileBytes(path()), original);
+  EXPECT_EQ(readFileBytes(backup), original);
+
+  // A file read and applied whole makes no backup.
+  ASSERT_TRUE(QFile::remove(backup));
+  file.LoadSettings();
+  EXPECT_FALSE(QFile::exists(backup));
+  ASSERT_EQ(host.errors.size(), 1);
+}
+
 TEST_F(SettingsFileTest, failureOfALaterStepKeepsWhatCameBefore) {
   ASSERT_TRUE(test::typicalIn4().writeTo(path()));
   host.failOn = QStringLiteral("SetFormInfo");
   host.failNumber = FailureCode::SubscriptOutOfRange;
   file.LoadSettings();
-  EXPECT_EQ(host.errors, QStringList{settingsErrorBox(9)});
+  EXPECT_EQ(host.errors, QStringList{test::settingsErrorBoxWithBackup(9, QStringLiteral("dez4.in4.bak"))});
   EXPECT_EQ(host.controlPanel.CtlTop, 4500);
   EXPECT_EQ(indexOf(QStringLiteral("SetProp")), -1);
 }
@@ -260,7 +283,7 @@ TEST(SettingsFileLocation, theTestProgramsWritableFolderHoldsItsFile) {
                            QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
                            QStringLiteral(".in4");
   ASSERT_TRUE(QFileInfo(QCoreApplication::applicationDirPath()).isWritable());
-  EXPECT_EQ(settingsFileLocation(), expected);
+  EXPECT_EQ(settingsFileLocation(), (SettingsFileChoice{expected, expected, false}));
   Settings settings;
   RecordingSettingsHost host;
   EXPECT_EQ(SettingsFile(settings, host).path(), expected);
@@ -269,22 +292,62 @@ TEST(SettingsFileLocation, theTestProgramsWritableFolderHoldsItsFile) {
 TEST(SettingsFileLocation, besideTheExecutableUnlessItsFolderCannotBeWritten) {
   const QString beside = QStringLiteral("/opt/dez4/dez4.in4");
   const QString config = QStringLiteral("/home/u/.config/dez4/dez4.in4");
+  const SettingsFileChoice besideOnly{beside, beside, false};
   const struct {
     const char *what;
-    bool exists, fileWritable, folderWritable;
-    QString expected;
+    bool exists, fileWritable, folderWritable, configExists;
+    SettingsFileChoice expected;
   } cases[] = {
-      {"portable copy with its file", true, true, true, beside},
-      {"writable file in a write-protected folder", true, true, false, beside},
-      {"first run in a writable folder", false, false, true, beside},
-      {"read-only file in a writable folder: saving reports it", true, false, true, beside},
-      {"installed program, first run", false, false, false, config},
-      {"installed program with a read-only file", true, false, false, config},
+      {"portable copy with its file", true, true, true, false, besideOnly},
+      {"portable copy, a configuration file left by an installed copy", true, true, true, true, besideOnly},
+      {"writable file in a write-protected folder", true, true, false, false, besideOnly},
+      {"first run in a writable folder", false, false, true, false, besideOnly},
+      {"read-only file in a writable folder: saving reports it", true, false, true, false, besideOnly},
+      {"installed program, first run", false, false, false, false, {beside, config, true}},
+      {"installed program with a file shipped beside it: read, then saved to the configuration folder",
+       true,
+       false,
+       false,
+       false,
+       {beside, config, true}},
+      {"installed program, later runs", true, false, false, true, {config, config, true}},
+      {"installed program without a file beside it, later runs",
+       false,
+       false,
+       false,
+       true,
+       {config, config, true}},
   };
   for (const auto &c : cases) {
-    SettingsFilePlaces places{beside, c.exists, c.fileWritable, c.folderWritable, config};
+    SettingsFilePlaces places{beside, c.exists, c.fileWritable, c.folderWritable, config, c.configExists};
     EXPECT_EQ(chooseSettingsFile(places), c.expected) << c.what;
   }
+  // No configuration folder at all: beside the executable, whatever comes.
+  SettingsFilePlaces nowhere{beside, false, false, false, beside, false};
+  EXPECT_EQ(chooseSettingsFile(nowhere), besideOnly);
+}
+
+// A read-only copy with its file: the file is read, the settings go to the
+// configuration folder, and the first save there says where, once.
+TEST_F(SettingsFileTest, aFileBesideAReadOnlyProgramIsReadAndTheFirstSaveElsewhereSaysWhere) {
+  const In4Fixture fixture = test::typicalIn4();
+  ASSERT_TRUE(fixture.writeTo(path()));
+  const QString config = dir.filePath(QStringLiteral("config/dez4/dez4.in4"));
+  file.setPaths(path(), config, true);
+  file.LoadSettings();
+  EXPECT_EQ(settings.text(QStringLiteral("TicketPluginFile")), QStringLiteral("/opt/plugins/city.4SP"));
+
+  file.SaveSettings();
+  ASSERT_TRUE(host.errors.isEmpty()) << qPrintable(host.errors.join('\n'));
+  EXPECT_EQ(readFileBytes(config), fixture.bytes());
+  EXPECT_EQ(
+      host.notices,
+      QStringList{QStringLiteral(
+                      "プログラムのフォルダーには書き込めないため、設定を次のファイルに保存しました。\r\n") +
+                  QDir::toNativeSeparators(config)});
+  file.setPaths(config, config, true);
+  file.SaveSettings();
+  EXPECT_EQ(host.notices.size(), 1);
 }
 
 }  // namespace

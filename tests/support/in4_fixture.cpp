@@ -181,6 +181,11 @@ QString settingsErrorBox(int number) {
   return QStringLiteral("エラー Code:%1\r\n内容:").arg(number) + failureDescription(number);
 }
 
+QString settingsErrorBoxWithBackup(int number, const QString &backupName) {
+  return settingsErrorBox(number) + QStringLiteral("\r\n元の設定ファイルを ") + backupName +
+         QStringLiteral(" として残しました。");
+}
+
 QByteArray readFileBytes(const QString &path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

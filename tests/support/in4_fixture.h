@@ -64,6 +64,9 @@ QByteArray ownBlockBytes(const QByteArray &entryBytes, quint32 count, quint16 ve
 // The settings file's error box for a failure number, with the description the
 // program's failure table gives that number.
 QString settingsErrorBox(int number);
+// The box of a file read but not wholly applied: the same, and that the file
+// was kept under the backup's name ("dez4.in4.bak").
+QString settingsErrorBoxWithBackup(int number, const QString &backupName);
 
 // A whole file's bytes (empty when it cannot be read), and writing them.
 QByteArray readFileBytes(const QString &path);
