@@ -18,6 +18,9 @@ namespace {
 
 // The sample plug-in the ticket preview starts with, when the samples have it.
 const char *const kSamplePlugin = "plugins/barcode.4SP";
+// The lit panel pictures dez4-sample-pictures writes.
+const char *const kOn1Picture = "panel-on1.bmp";
+const char *const kOn2Picture = "panel-on2.bmp";
 
 // The board at the screen's top-left corner, as the program places it, and
 // the control panel just below it, so that both are in view on any screen.
@@ -25,13 +28,17 @@ constexpr int kBoardHeightPixels = 314;
 constexpr int kGapPixels = 40;
 
 int usage(QTextStream &err) {
-  return reportUsageError(err, toolText("sample-settings needs --samples DIR --sounds DIR -o FILE",
-                                        "sample-settings には --samples フォルダー --sounds フォルダー -o ファイル を指定します"));
+  return reportUsageError(
+      err,
+      toolText("sample-settings needs --samples DIR --sounds DIR [--pictures DIR] -o FILE",
+               "sample-settings には --samples フォルダー --sounds フォルダー [--pictures フォルダー] -o "
+               "ファイル を指定します"));
 }
 
 }  // namespace
 
-SettingsFileRecords sampleSettingsRecords(const QString &samplesFolder, const QString &soundsFolder) {
+SettingsFileRecords sampleSettingsRecords(const QString &samplesFolder, const QString &soundsFolder,
+                                          const QString &picturesFolder) {
   Settings settings;
   // The ticket-number labels' factory values, which the program applies at
   // every start before it reads the settings file.
@@ -48,7 +55,8 @@ SettingsFileRecords sampleSettingsRecords(const QString &samplesFolder, const QS
   settings.setText(QStringLiteral("BroadcastDataFolder"), QDir::toNativeSeparators(samples.absolutePath()));
 
   settings.setListIndex(QStringLiteral("StopNameFontMode"), 0);  // ゴシック体
-  settings.setListIndex(QStringLiteral("StopNameTsugiwaMode"), 1);  // 「次は」を表示（「は」が小さい）
+  // The built-in picture prints 「次は」 beside the line; the line adds none.
+  settings.setListIndex(QStringLiteral("StopNameTsugiwaMode"), 0);      // 「次は」表示なし
   settings.setListIndex(QStringLiteral("StopNameTsugiwaFontMode"), 0);  // すべてゴシック体
 
   settings.setText(QStringLiteral("RouteSetSound"), sound("route-set.wav"));
@@ -67,6 +75,18 @@ SettingsFileRecords sampleSettingsRecords(const QString &samplesFolder, const QS
   settings.setText(QStringLiteral("PreBroadcastSound1"), sound("chime1.wav"));
   settings.setText(QStringLiteral("PreBroadcastSound2"), sound("chime2.wav"));
   settings.setText(QStringLiteral("PreBroadcastSound3"), sound("chime3.wav"));
+
+  // OFF keeps the built-in picture; ON1 and ON2 light it.
+  const QDir pictures(picturesFolder);
+  const QString on1 = pictures.filePath(QString::fromLatin1(kOn1Picture));
+  const QString on2 = pictures.filePath(QString::fromLatin1(kOn2Picture));
+  if (!picturesFolder.isEmpty() && QFileInfo(on1).isFile() && QFileInfo(on2).isFile()) {
+    settings.setSelected(QStringLiteral("PanelIndividual"), true);
+    settings.setSelected(QStringLiteral("PanelOn1User"), true);
+    settings.setText(QStringLiteral("PanelOn1File"), QDir::toNativeSeparators(on1));
+    settings.setSelected(QStringLiteral("PanelOn2User"), true);
+    settings.setText(QStringLiteral("PanelOn2File"), QDir::toNativeSeparators(on2));
+  }
 
   const QString plugin = samples.filePath(QString::fromLatin1(kSamplePlugin));
   if (QFileInfo::exists(plugin)) {
@@ -88,13 +108,14 @@ SettingsFileRecords sampleSettingsRecords(const QString &samplesFolder, const QS
 }
 
 int sampleSettings(const QStringList &args, QTextStream &out, QTextStream &err) {
-  QString samples, sounds, output;
+  QString samples, sounds, pictures, output;
   bool keep = false;
   for (qsizetype i = 0; i < args.size(); ++i) {
-    QString *target = args[i] == QLatin1String("--samples")  ? &samples
-                      : args[i] == QLatin1String("--sounds") ? &sounds
-                      : args[i] == QLatin1String("-o")       ? &output
-                                                             : nullptr;
+    QString *target = args[i] == QLatin1String("--samples")    ? &samples
+                      : args[i] == QLatin1String("--sounds")   ? &sounds
+                      : args[i] == QLatin1String("--pictures") ? &pictures
+                      : args[i] == QLatin1String("-o")         ? &output
+                                                               : nullptr;
     if (args[i] == QLatin1String("--keep")) {
       keep = true;
     } else if (target && i + 1 < args.size()) {
@@ -110,7 +131,8 @@ int sampleSettings(const QStringList &args, QTextStream &out, QTextStream &err) 
         << '\n';
     return kToolOk;
   }
-  for (const QString &folder : {samples, sounds}) {
+  for (const QString &folder : {samples, sounds, pictures}) {
+    if (folder.isEmpty()) continue;
     if (!QFileInfo(folder).isDir()) {
       err << folder << ": " << toolText("no such folder", "フォルダーがありません") << '\n';
       return kToolDataProblem;
@@ -119,8 +141,11 @@ int sampleSettings(const QStringList &args, QTextStream &out, QTextStream &err) 
   QByteArray bytes;
   std::optional<Failure> failure;
   try {
-    bytes = encodeSettingsFile(sampleSettingsRecords(QDir::cleanPath(QFileInfo(samples).absoluteFilePath()),
-                                                     QDir::cleanPath(QFileInfo(sounds).absoluteFilePath())));
+    const auto absolute = [](const QString &folder) {
+      return folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    };
+    bytes =
+        encodeSettingsFile(sampleSettingsRecords(absolute(samples), absolute(sounds), absolute(pictures)));
     failure = writeSettingsFileBytes(output, bytes);
   } catch (const FailureError &error) {
     failure = error.failure();

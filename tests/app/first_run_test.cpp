@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/built_in_panel_picture.h"
 #include "app/program.h"
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
@@ -24,6 +25,7 @@ namespace {
 
 const QString kSamples = QStringLiteral(DEZ4_SAMPLES);
 const QString kSounds = QStringLiteral(DEZ4_SAMPLE_SOUNDS_DIR);
+const QString kPictures = QStringLiteral(DEZ4_SAMPLE_PICTURES_DIR);
 
 class FirstRunTest : public ::testing::Test {
  protected:
@@ -32,7 +34,8 @@ class FirstRunTest : public ::testing::Test {
     QString out, err;
     QTextStream o(&out), e(&err);
     ASSERT_EQ(runDez4Data({QStringLiteral("sample-settings"), QStringLiteral("--samples"), kSamples,
-                           QStringLiteral("--sounds"), kSounds, QStringLiteral("-o"), path()},
+                           QStringLiteral("--sounds"), kSounds, QStringLiteral("--pictures"), kPictures,
+                           QStringLiteral("-o"), path()},
                           o, e),
               0)
         << err.toStdString();
@@ -66,14 +69,51 @@ TEST_F(FirstRunTest, startsWithoutAMessageAndEverySoundAndPluginItNamesExists) {
   EXPECT_EQ(QFileInfo(settings().text(QStringLiteral("BroadcastDataFolder"))), QFileInfo(kSamples));
   for (const char *name : {"RouteSetSound", "ResetSound", "StepSound", "StepSound1", "StepSound2",
                            "StepSound3", "PreBroadcastSound", "PreBroadcastSound1", "PreBroadcastSound2",
-                           "PreBroadcastSound3", "TicketPluginFile"}) {
+                           "PreBroadcastSound3", "TicketPluginFile", "PanelOn1File", "PanelOn2File"}) {
     const QString file = settings().text(QString::fromLatin1(name));
     EXPECT_TRUE(QFileInfo(file).isFile()) << name << ": " << file.toStdString();
   }
   EXPECT_TRUE(settings().isSelected(QStringLiteral("StepSoundByColumn")));
   EXPECT_TRUE(settings().isSelected(QStringLiteral("PreBroadcastByFlag")));
   EXPECT_TRUE(settings().isChecked(QStringLiteral("UseTicketPreview")));
-  EXPECT_EQ(settings().listIndex(QStringLiteral("StopNameTsugiwaMode")), 1);
+  // The built-in picture prints 「次は」 beside the line: the line shows none of its own.
+  EXPECT_EQ(settings().listIndex(QStringLiteral("StopNameTsugiwaMode")), 0);
+  EXPECT_EQ(program->board().ChimeiCtl()->TsugiwaMode(), 0);
+}
+
+// OFF, ON1 and ON2 each give the board a look of its own: the built-in face
+// at OFF, lit warm at ON1, brighter at ON2.
+TEST_F(FirstRunTest, theThreeBacklightButtonsGiveThreeLooks) {
+  EXPECT_TRUE(messages.empty()) << qPrintable(messages.empty() ? QString() : messages.last().text);
+  frmCtl &panel = program->controlPanel();
+  QImage looks[3];
+  for (int state : {1, 2, 0}) {
+    click(panel.Option4(state));
+    looks[state] = program->board().picture().convertToFormat(QImage::Format_RGB32);
+  }
+  EXPECT_EQ(looks[0], BuiltInPanelPicture::image().convertToFormat(QImage::Format_RGB32));
+  EXPECT_NE(looks[1], looks[0]);
+  EXPECT_NE(looks[2], looks[0]);
+  EXPECT_NE(looks[2], looks[1]);
+  // The plain board, lit: brighter at ON1 and brighter still at ON2.
+  const QPoint board(300, 300);
+  const auto lightness = [&](int state) { return QColor(looks[state].pixel(board)).lightness(); };
+  EXPECT_LT(lightness(0), lightness(1));
+  EXPECT_LT(lightness(1), lightness(2));
+}
+
+TEST_F(FirstRunTest, withoutThePicturesEveryStateKeepsTheBuiltInPicture) {
+  QString out, err;
+  QTextStream o(&out), e(&err);
+  ASSERT_EQ(runDez4Data({QStringLiteral("sample-settings"), QStringLiteral("--samples"), kSamples,
+                         QStringLiteral("--sounds"), kSounds, QStringLiteral("-o"), path()},
+                        o, e),
+            0);
+  program = std::make_unique<Program>();
+  program->settingsFile().setPath(path());
+  program->start();
+  EXPECT_TRUE(settings().isSelected(QStringLiteral("PanelAuto")));
+  EXPECT_TRUE(settings().text(QStringLiteral("PanelOn1File")).isEmpty());
 }
 
 TEST_F(FirstRunTest, aSampleRouteDrivesWithItsFaresStepSoundsAndTicket) {
@@ -144,6 +184,9 @@ TEST(SampleSettingsCommandTest, usageMistakesAndMissingFoldersWriteNothing) {
       {{QStringLiteral("--samples"), kSamples, QStringLiteral("--sounds"), kSounds, QStringLiteral("-o")}, 2},
       {{QStringLiteral("--samples"), dir.filePath(QStringLiteral("none")), QStringLiteral("--sounds"),
         kSounds, QStringLiteral("-o"), out},
+       1},
+      {{QStringLiteral("--samples"), kSamples, QStringLiteral("--sounds"), kSounds,
+        QStringLiteral("--pictures"), dir.filePath(QStringLiteral("none")), QStringLiteral("-o"), out},
        1},
   };
   for (const Case &c : cases) {

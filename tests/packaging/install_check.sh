@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the build into a fresh folder and checks that every piece lands in
 # its standard place: the programs, the desktop entry and its launcher, the
-# icon, and the samples with their sounds and plug-ins.
+# icon, and the samples with their sounds, panel pictures and plug-ins.
 set -eu
 build=$1
 prefix=$(mktemp -d)
@@ -14,6 +14,7 @@ for f in share/applications/dez4.desktop share/applications/dez4-edit.desktop sh
          share/dez4/samples/12.hy3 share/dez4/samples/3.hy3 share/dez4/samples/305tp.csv \
          share/dez4/samples/readings.csv share/dez4/samples/gtfs/stops.txt \
          share/dez4/samples/sounds/chime1.wav share/dez4/samples/plugins/barcode.4SP \
+         share/dez4/samples/pictures/panel-on1.bmp share/dez4/samples/pictures/panel-on2.bmp \
          share/doc/dez4/README.md; do
   [ -s "$prefix/$f" ] || { echo "missing $f"; exit 1; }
 done
@@ -33,4 +34,5 @@ HOME="$home" XDG_CONFIG_HOME= "$prefix/bin/dez4-start"
 [ -f "$home/started" ] || { echo "launcher did not start dez4"; exit 1; }
 [ -s "$home/.config/dez4/dez4.in4" ] || { echo "launcher wrote no settings file"; exit 1; }
 grep -q "share/dez4/samples" "$home/.config/dez4/dez4.in4" || { echo "settings do not point at the samples"; exit 1; }
+grep -q "samples/pictures/panel-on2.bmp" "$home/.config/dez4/dez4.in4" || { echo "settings do not name the ON2 picture"; exit 1; }
 echo "installed layout complete"
