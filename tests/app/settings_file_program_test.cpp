@@ -13,11 +13,13 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/program.h"
 #include "app/reversed_scroll_bar.h"
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
+#include "platform/dialogs/support_dialogs.h"
 #include "platform/screen_area.h"
 #include "tests/support/fake_system.h"
 #include "tests/support/in4_fixture.h"
@@ -155,6 +157,33 @@ TEST_F(SettingsFileProgramTest, ticketNumberStyle12ShowsTheErrorBoxOnceAndLeaves
   EXPECT_EQ(p.board().pos(), QPoint(0, 0));
   EXPECT_EQ(p.controlPanel().HScroll1(0)->value(), 1);
   EXPECT_FALSE(p.controlPanel().Check2()->isChecked());
+}
+
+// The colour dialog's custom colours, added during one run, are offered by
+// the colour dialog of the next.
+TEST_F(SettingsFileProgramTest, customColoursAddedInTheColourDialogAreOfferedAgainAfterARestart) {
+  CustomColors offered{};
+  SupportDialogHooks hooks;
+  hooks.chooseColor = [&offered](QWidget *, OleColor &, CustomColors &custom) {
+    offered = custom;
+    custom[0] = 0x0A0B0C;
+    custom[15] = 0x102030;
+    return 0;
+  };
+  setSupportDialogHooks(hooks);
+  Program &first = start();
+  first.options().show();
+  QTest::mouseClick(first.options().Command9(0), Qt::LeftButton, {}, QPoint(6, 6));
+  EXPECT_EQ(offered, CustomColors{});
+  closeAndConfirm();
+
+  offered = {};
+  Program &second = start();
+  second.options().show();
+  QTest::mouseClick(second.options().Command8(1), Qt::LeftButton, {}, QPoint(6, 6));
+  setSupportDialogHooks({});
+  EXPECT_EQ(offered[0], 0x0A0B0Cu);
+  EXPECT_EQ(offered[15], 0x102030u);
 }
 
 // Positions of a screen since unplugged, or of a damaged file: both windows

@@ -195,9 +195,15 @@ TEST_F(TapeGroupTest, adjustButtonOpensTheEnginesDialog) {
 }
 
 TEST_F(TapeGroupTest, confirmedCloseReleasesTheEngine) {
+  auto *engine = static_cast<FakeSpeechEngine *>(panel.tapeGroup().tape().engine());
+  ASSERT_NE(engine, nullptr) << "the engine made at start-up";
+  bool destroyed = false;
+  engine->destroyed = &destroyed;
   panel.setProgramEnder([] {});
   QCloseEvent event;
   QCoreApplication::sendEvent(&panel, &event);
+  EXPECT_TRUE(event.isAccepted());
+  EXPECT_TRUE(destroyed);
   EXPECT_EQ(panel.tapeGroup().tape().engine(), nullptr);
 }
 

@@ -21,6 +21,12 @@ class FakeSpeechEngine : public SpeechEngine {
   qint32 statusValue = 0;
   VoiceAdjustment adjust;
   int readingsSize = -1;
+  // Set when the engine is destroyed.
+  bool *destroyed = nullptr;
+
+  ~FakeSpeechEngine() override {
+    if (destroyed) *destroyed = true;
+  }
 
   bool speak(const QString &text) override {
     log->append(QStringLiteral("speak:") + text);
