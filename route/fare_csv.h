@@ -20,8 +20,9 @@ QByteArray fareRowsToCsv(const std::vector<FareRow> &rows);
 QString csvField(const QString &text);
 
 // What a diagnostic is about. Errors keep the rows from being written;
-// warnings tell of data the board cannot show as written, or of a guess the
-// reader made.
+// notes tell of a guess the reader (or a tool) made; warnings tell of data the
+// board cannot show as written. Errors come first, then notes, then warnings:
+// isFareCsvError and isFareCsvNote go by that order.
 enum class FareCsvKind {
   // Errors.
   EmptyFile,         // no bytes at all
