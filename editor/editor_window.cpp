@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "editor/board_preview.h"
 #include "editor/broadcast_panel.h"
@@ -112,6 +113,10 @@ EditorWindow::EditorWindow(QWidget *parent) : QMainWindow(parent), document_(new
 
   connect(stops_, &StopsPanel::currentRowChanged, preview_, [this](int row) {
     if (!preview_->running()) preview_->showRow(row);
+    // The fare table follows to the stop's column, its own cursor staying.
+    QTableView *table = triangle_->table();
+    const QModelIndex at = table->model()->index(std::max(table->rowAt(0), 0), row);
+    if (at.isValid()) table->scrollTo(at);
   });
   connect(triangle_, &FareTrianglePanel::currentStopChanged, preview_, [this](int row) {
     if (!preview_->running()) preview_->showRow(row);

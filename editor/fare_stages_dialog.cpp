@@ -42,6 +42,10 @@ FareStagesDialog::FareStagesDialog(int rowCount, QWidget *parent) : QDialog(pare
   layout->addWidget(note);
   layout->addWidget(box);
 
+  setTabOrder(base_, boundaries_);
+  setTabOrder(boundaries_, step_);
+  setMinimumWidth(28 * fontMetrics().horizontalAdvance(QChar(0x3042)));
+
   auto update = [this, box] {
     updateExample();
     box->button(QDialogButtonBox::Ok)->setEnabled(stages().has_value());

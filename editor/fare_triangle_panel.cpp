@@ -25,6 +25,9 @@ FareTrianglePanel::FareTrianglePanel(RouteDocument *document, QWidget *parent)
   table_->horizontalHeader()->setDefaultAlignment(Qt::AlignHCenter | Qt::AlignTop);
   table_->horizontalHeader()->setMinimumHeight(2 * fontMetrics().height() + 8);
   table_->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // A long stop name would push the fares out of sight; the tooltip and the
+  // stops view have it whole.
+  table_->verticalHeader()->setMaximumWidth(12 * fontMetrics().horizontalAdvance(QChar(0x3042)));
   table_->copyBlock = [this](const QModelIndexList &i) { return model_->copyText(i); };
   table_->pasteBlock = [this](const QModelIndex &at, const QString &text) {
     QString bad;
@@ -53,11 +56,10 @@ FareTrianglePanel::FareTrianglePanel(RouteDocument *document, QWidget *parent)
   connect(right, &QPushButton::clicked, this, &FareTrianglePanel::fillRight);
   connect(stages, &QPushButton::clicked, this, &FareTrianglePanel::faresByStagesAsked);
 
-  auto *legend =
-      new QLabel(QStringLiteral("<span style='background:#c8c8c8'>　　</span> 表示器に出ない（41番以上）　"
-                                "<span style='background:#eeeee6'>　　</span> まだ整理券が出ていない　"
-                                "<span style='background:#ffc8c8'>　　</span> 3桁で表示できない"),
-                 this);
+  auto *legend = new QLabel(QStringLiteral("<span style='color:#a8a8a8'>■</span> 表示器に出ない（41番以上）　"
+                                           "<span style='color:#deded2'>■</span> まだ整理券が出ていない　"
+                                           "<span style='color:#ffa8a8'>■</span> 3桁で表示できない"),
+                            this);
   auto *buttons = new QHBoxLayout;
   buttons->addWidget(down);
   buttons->addWidget(right);

@@ -76,15 +76,17 @@ QVariant StopsTableModel::data(const QModelIndex &index, int role) const {
       return others.isEmpty() ? QString::number(stop.TicketNo)
                               : QStringLiteral("%1（共用）").arg(stop.TicketNo);
     }
+    // The last stop issues no ticket: 0 is right there.
+    const bool emptyTicket = stop.TicketNo == 0 && index.row() + 1 < document_->rowCount();
     if (role == Qt::ToolTipRole) {
-      if (stop.TicketNo == 0) return QStringLiteral("整理券番号が空です（0）。");
+      if (emptyTicket) return QStringLiteral("整理券番号が空です（0）。");
       if (stop.TicketNo > 40) return QStringLiteral("41 番以上の整理券の運賃は表示器に出ません。");
       if (others.isEmpty()) return {};
       QStringList rows;
       for (int r : others) rows << QString::number(r + 1);
       return QStringLiteral("%1 行目と同じ整理券番号です。").arg(rows.join(QStringLiteral("・")));
     }
-    if (role == Qt::BackgroundRole && (stop.TicketNo == 0 || stop.TicketNo > 40))
+    if (role == Qt::BackgroundRole && (emptyTicket || stop.TicketNo > 40))
       return QBrush(QColor(0xFF, 0xE8, 0xC0));
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};

@@ -13,6 +13,8 @@ class WarningsPanel : public QListWidget {
   Q_OBJECT
 
  public:
+  static constexpr int kMostListed = 200;
+
   explicit WarningsPanel(RouteDocument *document, QWidget *parent = nullptr);
   // Finds the warnings now (the panel does so itself shortly after an edit).
   void refresh();

@@ -179,7 +179,7 @@ TEST_F(EditorWindowTest, previewShowsTheRowUnderTheCursor_withTheBoardsOwnElemen
 }
 
 TEST_F(EditorWindowTest, runPlaysTheRouteStopByStop_andEndsAtTheLastStop) {
-  window.action(QStringLiteral("run"))->trigger();
+  QTest::keyClick(stops(), Qt::Key_F5);
   EXPECT_TRUE(window.preview()->running());
   EXPECT_EQ(window.preview()->shownRow(), 0);
   for (int i = 1; i < doc().rowCount(); ++i) {
@@ -201,6 +201,17 @@ TEST_F(EditorWindowTest, warningClicked_goesToItsCell) {
                     window.warnings()->visualItemRect(item).center());
   EXPECT_EQ(triangle()->currentIndex(), window.triangle()->model()->index(2, 6));
   EXPECT_EQ(window.preview()->shownRow(), 6);
+}
+
+TEST_F(EditorWindowTest, thousandsOfWarnings_listTheFirstAndCountTheRest) {
+  std::vector<CellChange> wide;
+  for (int r = 0; r < doc().rowCount(); ++r)
+    for (int t = 1; t <= 40; ++t) wide.push_back({r, fareStorageColumn(t), 1500});
+  ASSERT_TRUE(doc().setCells(wide, QStringLiteral("wide")));
+  window.warnings()->refresh();
+  ASSERT_EQ(window.warnings()->count(), WarningsPanel::kMostListed + 1);
+  EXPECT_EQ(window.warnings()->item(WarningsPanel::kMostListed)->text(),
+            QStringLiteral("…ほか %1 件").arg(int(wide.size()) - WarningsPanel::kMostListed));
 }
 
 TEST_F(EditorWindowTest, damagedFile_showsTheLoadersMessage_andKeepsTheRoute) {
