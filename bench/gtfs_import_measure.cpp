@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/process_memory.h"
 #include "tests/gtfs/gtfs_fixture.h"
 #include "tools/dez4_data_commands.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int kStops = 200;
 
-QMap<QString, QByteArray> townFeed() {
+QMap<QString, QByteArray> townFeed(int tripsEachWay = 36) {
   QMap<QString, QByteArray> feed;
   QByteArray stops = "stop_id,stop_name,stop_lat,stop_lon,zone_id\n";
   for (int s = 0; s < kStops; ++s)
@@ -37,12 +38,12 @@ QMap<QString, QByteArray> townFeed() {
     std::sort(path.begin(), path.end());
     path.erase(std::unique(path.begin(), path.end()), path.end());
     for (int direction = 0; direction < 2; ++direction) {
-      for (int n = 0; n < 36; ++n, ++trip) {
+      for (int n = 0; n < tripsEachWay; ++n, ++trip) {
         const QByteArray t = "T" + QByteArray::number(trip);
         trips += id + ",WD," + t + ",行先," + QByteArray::number(direction) + '\n';
         for (std::size_t i = 0; i < path.size(); ++i) {
           const int stop = path[direction == 0 ? i : path.size() - 1 - i];
-          const int minutes = 360 + n * 30 + int(i) * 2;
+          const int minutes = 360 + n * 30 % 1080 + int(i) * 2;
           const QByteArray at = QByteArray::number(minutes / 60).rightJustified(2, '0') + ':' +
                                 QByteArray::number(minutes % 60).rightJustified(2, '0') + ":00";
           times += t + ',' + at + ',' + at + ",S" + QByteArray::number(stop) + ',' +
@@ -111,5 +112,20 @@ int main(int argc, char **argv) {
     std::printf("import-gtfs from the %s: %.3f s (best of 3; target <= 2 s) - %s\n",
                 source[4] ? "zip archive" : "folder", best, qPrintable(summary));
   }
-  return 0;
+  // A city's timetable on the same network: stop_times.txt is read in pieces,
+  // so the peak memory grows by what the importer keeps, not by the file.
+  const QMap<QString, QByteArray> city = townFeed(1080);
+  const QString cityZip = dir.filePath(QStringLiteral("city.zip"));
+  if (!dez4::writeGtfsZip(cityZip, city)) return 1;
+  const double before = dez4::bench::statusMb("VmRSS:");
+  dez4::bench::resetPeakMemory();
+  QString summary;
+  const double seconds = importSeconds(cityZip, dir.filePath(QStringLiteral("out")), summary);
+  std::printf(
+      "city feed: stop_times.txt %lld MB (%lld KB zipped): import %.2f s, peak memory %.0f MB over the %.0f "
+      "MB "
+      "before - %s\n",
+      city[QStringLiteral("stop_times.txt")].size() / 1000000, QFileInfo(cityZip).size() / 1000, seconds,
+      dez4::bench::statusMb("VmHWM:") - before, before, qPrintable(summary));
+  return seconds < 0 ? 1 : 0;
 }
