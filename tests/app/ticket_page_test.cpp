@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,6 +143,21 @@ TEST_F(TicketPageTest, choosingANonPlugin_showsTheErrorEmptiesTheCompaniesAndKee
   EXPECT_EQ(dialog.txtPlginComment()->toPlainText(), notes);
   EXPECT_EQ(companies.count(), 0);
   EXPECT_EQ(preview.size(), QSize(220, 93));
+}
+
+TEST_F(TicketPageTest, choosingAPluginWithExactlyOneCompany_fillsTheCompanyListWithIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("one.4SP"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "format = \"dez4-ticket 1\"\ncompanies = [\"東浜バス\"]\n[info]\nPrevWidth = 120\nPrevHeight = 50\n");
+  file.close();
+  usePreview();
+  choose(path);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(propertyLines().last(), QStringLiteral("社名切り替え:---> 可能"));
+  EXPECT_EQ(companyNames(), QStringList(QStringLiteral("東浜バス")));
 }
 
 TEST_F(TicketPageTest, cancellingTheFileDialogChangesNothing) {

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "tests/ticket/plugin_files.h"
+#include "ticket/ticket_plugin_library.h"
 #include "ticket/ticket_plugin_page.h"
 
 namespace dez4 {
@@ -78,6 +79,18 @@ TEST_F(TicketPluginPageTest, SetPlgin_takesNotesThenPropertiesThenPreviewSizeThe
       QStringList({QStringLiteral("showPluginNotes(%1)").arg(path),
                    QStringLiteral("setPropertyLines(%1)").arg(QString::fromUtf8(kDateAndTimeLines)),
                    QStringLiteral("setPreviewSize(120x50)"), QStringLiteral("addCompanies(%1)").arg(path)}));
+}
+
+TEST_F(TicketPluginPageTest, SetPlgin_withExactlyOneCompanyFillsTheCompanyList) {
+  const QString path = write(
+      "one.4SP", "companies = [\"東浜バス\"]\n" + test::minimalPlugin("PrevWidth = 120\nPrevHeight = 50\n"));
+  EXPECT_EQ(page.SetPlgin(path), 2);
+  ASSERT_EQ(host.calls.size(), 4);
+  EXPECT_EQ(host.calls[1], QStringLiteral("setPropertyLines(日付の印字 ---> 不可|時刻の印字 ---> 不可|"
+                                          "系統番号の印字 ---> 不可|停名の印字 ---> 不可|"
+                                          "バーコード印字 ---> 不可|社名切り替え:---> 可能)"));
+  EXPECT_EQ(host.calls[3], QStringLiteral("addCompanies(%1)").arg(path));
+  EXPECT_EQ(ticketPluginCompanies(path), QStringList(QStringLiteral("東浜バス")));
 }
 
 TEST_F(TicketPluginPageTest, SetPlgin_withoutCompaniesLeavesTheListAlone) {

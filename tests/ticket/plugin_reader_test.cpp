@@ -124,6 +124,33 @@ TEST(TicketPluginReader, anythingElseIsNotAPlugin) {
   }
 }
 
+// Each kind of item checks its own keys: the item as written is taken, and
+// the same item with a key misspelt is refused, naming that key.
+TEST(TicketPluginReader, aMisspeltKeyIsRefusedInEveryKindOfItem) {
+  const QByteArray size = "PrevWidth = 100\nPrevHeight = 40\n";
+  struct ItemCase {
+    const char *kind;
+    QByteArray item;
+    const char *misspelt;
+  };
+  const ItemCase cases[] = {
+      {"line", "kind = \"line\"\nx1 = 0\ny1 = 0\nx2 = 9\ny2 = 9\n", "colour = \"#000000\"\n"},
+      {"box", "kind = \"box\"\nx = 0\ny = 0\nwidth = 9\nheight = 9\n", "fil = \"#000000\"\n"},
+      {"text", "kind = \"text\"\nx = 0\ny = 0\nwidth = 9\nheight = 9\ntext = \"{stop}\"\n", "sise = 12\n"},
+      {"barcode", "kind = \"barcode\"\nsymbology = \"qr\"\nx = 0\ny = 0\ndata = \"{number}\"\n",
+       "modul = 2\n"},
+  };
+  for (const ItemCase &c : cases) {
+    EXPECT_TRUE(parseTicketPlugin(minimalPlugin(size, "[[layout]]\n" + c.item)).ok()) << c.kind;
+    const TicketPluginRead read =
+        parseTicketPlugin(minimalPlugin(size, "[[layout]]\n" + c.item + c.misspelt));
+    EXPECT_FALSE(read.ok()) << c.kind;
+    const QString key = QString::fromUtf8(c.misspelt).section(QLatin1Char(' '), 0, 0);
+    EXPECT_TRUE(read.reason.contains(QLatin1Char('"') + key + QLatin1Char('"')))
+        << c.kind << ": " << read.reason.toStdString();
+  }
+}
+
 TEST(TicketPluginReader, exactlyTheBoundsAreAccepted) {
   const QByteArray size = "PrevWidth = 1000\nPrevHeight = 1000\n";
   EXPECT_TRUE(parseTicketPlugin(minimalPlugin(size, items(500))).ok());
