@@ -116,6 +116,17 @@ int main(int argc, char **argv) {
     std::printf("reading of a 20-character line: %.3f ms\n", t.nsecsElapsed() / 1e6 / runs);
   }
   {
+    // Numbers with counters and a destination take the counter rules too.
+    const QString counted = QStringLiteral("10時30分発、4月1日から運賃1,250円、3番のりば市役所前行きです。");
+    const int runs = 2000;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < runs; ++i) (void)engine->reading(counted);
+    std::printf("reading of a %lld-character line with numbers and counters: %.3f ms (%s)\n",
+                static_cast<long long>(counted.size()), t.nsecsElapsed() / 1e6 / runs,
+                qPrintable(engine->reading(counted)));
+  }
+  {
     const QString longLine = QStringLiteral(
         "ご乗車ありがとうございます。このバスは、市役所前、県立病院前、桜ヶ丘団地経由、緑町車庫行きです。"
         "お降りの方はお近くのボタンでお知らせください。");
