@@ -1,15 +1,33 @@
 #pragma once
 
+#include <QString>
+#include <memory>
+#include <optional>
+
 class QApplication;
 
 namespace dez4 {
+
+struct CommandLine;
+class RemoteBoard;
 
 // Picks the window system before the QApplication exists: under a Wayland
 // session the windows could not be placed where the board expects them, so
 // Qt's X11 platform is preferred whenever an X display is available.
 void choosePlatformBeforeStart();
 
-// Creates the windows and runs the program; returns the exit code.
+// "--help" is answered before the window system is asked for, so it works
+// where there is no display: the usage on standard output and exit code 0.
+// Nothing for any other command line.
+std::optional<int> answerWithoutWindows(int argc, char **argv);
+
+// The board's server the command line asks for ("--serve"), with the
+// operator page's key kept in the key file; null when the address cannot be
+// used, after saying why on standard error and in a message box.
+std::unique_ptr<RemoteBoard> startServing(const CommandLine &line, const QString &keyFile);
+
+// Reads the command line, creates the windows and runs the program; returns
+// the exit code (2 for a usage mistake, 1 when the board cannot be served).
 int runApplication(QApplication &app);
 
 }  // namespace dez4

@@ -486,7 +486,7 @@ void frmCtl::Command8_Click() {
                        QStringLiteral("  ServiceRelease 1") + QStringLiteral("\r\n") + QStringLiteral("\r\n") +
                        versionNote_;
   board_.setEnabled(false);
-  Call_dlg110(this, 1, text);
+  Call_dlg110(this, 1, text, versionPicture_);
   board_.setEnabled(true);
 }
 

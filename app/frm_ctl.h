@@ -6,6 +6,7 @@
 // group, the options and version buttons, and the ticket preview folded away
 // to the right. Closing it ends the program.
 
+#include <QImage>
 #include <QList>
 #include <QRegion>
 #include <QWidget>
@@ -110,6 +111,9 @@ class frmCtl : public QWidget, private RouteOperationHost {
   // Lines the version text shows after its empty line (the board's
   // addresses when it is served to a browser), CR LF ended.
   void setVersionNote(const QString &lines) { versionNote_ = lines; }
+  // A picture shown under the version text (the operator page's address as
+  // a QR code).
+  void setVersionPicture(const QImage &picture) { versionPicture_ = picture; }
 
   // The board window's background is the panel picture of the backlight state.
   int backlightState() const;
@@ -205,6 +209,7 @@ class frmCtl : public QWidget, private RouteOperationHost {
   QMenu *ownFeatures_ = nullptr;
   QList<QRegion> keypadRegions_;
   QString versionNote_;
+  QImage versionPicture_;
 
   mdlM_Tape::EngineFactory speechEngineFactory_;
   std::function<void()> runOptionsDialog_;

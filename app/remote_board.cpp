@@ -2,8 +2,11 @@
 
 #include <cstdio>
 
+#include "app/address_qr.h"
 #include "app/program.h"
 #include "app/remote_board_bridge.h"
+#include "platform/message_box.h"
+#include "platform/terminal.h"
 #include "remote/remote_board_server.h"
 
 namespace dez4 {
@@ -17,7 +20,18 @@ void print(std::FILE *stream, const QString &text) {
 
 }  // namespace
 
+namespace {
+
+// The QR code's modules in the version box, in pixels.
+constexpr int kQrModulePixels = 3;
+
+}  // namespace
+
 RemoteBoard::RemoteBoard() : server_(std::make_unique<RemoteBoardServer>()) {}
+
+RemoteBoard::RemoteBoard(const AccessKey &key) : server_(std::make_unique<RemoteBoardServer>(key, nullptr)) {}
+
+QString RemoteBoard::operatorKeyName() { return QStringLiteral("operator"); }
 
 RemoteBoard::~RemoteBoard() {
   bridge_.reset();
@@ -26,11 +40,15 @@ RemoteBoard::~RemoteBoard() {
 
 bool RemoteBoard::listen(const ServeAddress &where) {
   if (!server_->listen(where)) {
-    print(stderr,
-          QStringLiteral("dez4: %1 ポート %2 で待ち受けできません / cannot listen on %1 port %2: %3\n")
-              .arg(where.address.toString())
-              .arg(where.port)
-              .arg(server_->errorString()));
+    const QString reason =
+        QStringLiteral("%1 ポート %2 で待ち受けできません / cannot listen on %1 port %2: %3")
+            .arg(where.address.toString())
+            .arg(where.port)
+            .arg(server_->errorString());
+    print(stderr, QStringLiteral("dez4: ") + reason + u'\n');
+    showMessage(reason + QStringLiteral("\n\nほかのポートを --serve で指定してください。\n"
+                                        "Give another port with --serve."),
+                QString(), MessageButtons::Ok, MessageIcon::Error);
     return false;
   }
   where_ = where;
@@ -58,7 +76,11 @@ void RemoteBoard::attach(Program &program) {
   QString versionLines = addressLines();
   versionLines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
   program.controlPanel().setVersionNote(versionLines);
+  const AddressQr qr = addressQr(server_->panelUrl().toString());
+  program.controlPanel().setVersionPicture(addressQrImage(qr, kQrModulePixels));
   print(stdout, addressLines());
+  // Scripts that read the addresses get only the two lines.
+  if (standardOutputIsTerminal()) print(stdout, addressQrText(qr));
 }
 
 }  // namespace dez4

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "remote/access_key.h"
 #include "remote/serve_address.h"
 
 namespace dez4 {
@@ -13,15 +14,19 @@ class RemoteBoardServer;
 
 // The board's server for one run of the program ("--serve"): listens before
 // the windows exist, then ties itself to them. At start it prints the two
-// addresses on standard output ("board: …", "panel: …") and puts them in the
-// control panel's version text; an address reachable from other machines is
-// announced on standard error.
+// addresses on standard output ("board: …", "panel: …"), and on a terminal
+// the operator page's address as a QR code; it puts them in the control
+// panel's version text and the QR code under it. An address reachable from
+// other machines is announced on standard error.
 class RemoteBoard {
  public:
+  // With a fresh key, or the one kept for the operator page.
   RemoteBoard();
+  explicit RemoteBoard(const AccessKey &key);
   ~RemoteBoard();
 
-  // False, with the reason on standard error, when the address cannot be used.
+  // False when the address cannot be used, with the reason on standard
+  // error and in a message box.
   bool listen(const ServeAddress &where);
   // Ties the server to the program's windows and prints the addresses.
   void attach(Program &program);
@@ -35,6 +40,9 @@ class RemoteBoard {
 
   // The lines printed at start: "board: http://…/" and "panel: http://…/panel?key=…".
   QString addressLines() const;
+
+  // The name of the operator page's key file beside the settings file.
+  static QString operatorKeyName();
 
  private:
   std::unique_ptr<RemoteBoardServer> server_;

@@ -6,7 +6,7 @@
 namespace dez4 {
 
 // The operator page's key: 128 random bits from the system's generator,
-// made anew at every start, written as 32 lower-case hex digits. Whoever
+// written as 32 lower-case hex digits (kept across starts by keepKey()). Whoever
 // knows it can drive the board, so it is compared in constant time.
 class AccessKey {
  public:

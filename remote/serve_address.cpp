@@ -52,29 +52,3 @@ std::optional<ServeAddress> parseServeAddress(const QString &text) {
 }
 
 }  // namespace dez4
-
-namespace dez4 {
-
-ServeOption parseServeOption(const QStringList &arguments) {
-  ServeOption option;
-  if (arguments.isEmpty()) return option;
-  QString value;
-  if (arguments.size() == 2 && arguments.at(0) == QLatin1String("--serve"))
-    value = arguments.at(1);
-  else if (arguments.size() == 1 && arguments.at(0).startsWith(QLatin1String("--serve=")))
-    value = arguments.at(0).mid(8);
-  option.serve = parseServeAddress(value);
-  option.usageError = !option.serve;
-  return option;
-}
-
-QString serveUsage() {
-  return QStringLiteral(
-      "使い方: dez4 [--serve [アドレス:]ポート]\n"
-      "  --serve  盤面をブラウザーに表示するサーバーを開きます（アドレスの既定は 127.0.0.1、ポート 0 "
-      "は空きポート）\n"
-      "usage: dez4 [--serve [ADDRESS:]PORT]\n"
-      "  --serve  serves the board to a browser (ADDRESS defaults to 127.0.0.1; PORT 0 takes a free port)\n");
-}
-
-}  // namespace dez4

@@ -21,18 +21,3 @@ struct ServeAddress {
 std::optional<ServeAddress> parseServeAddress(const QString &text);
 
 }  // namespace dez4
-
-namespace dez4 {
-
-// The program's command line: nothing, or "--serve [ADDRESS:]PORT" (also
-// "--serve=[ADDRESS:]PORT"). Anything else is a usage error.
-struct ServeOption {
-  std::optional<ServeAddress> serve;
-  bool usageError = false;
-};
-ServeOption parseServeOption(const QStringList &arguments);
-
-// The usage lines, in Japanese and English.
-QString serveUsage();
-
-}  // namespace dez4

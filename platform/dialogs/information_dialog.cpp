@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -11,7 +12,8 @@
 
 namespace dez4 {
 
-InformationDialog::InformationDialog(const QString &text, QWidget *owner) : QDialog(owner) {
+InformationDialog::InformationDialog(const QString &text, QWidget *owner, const QImage &picture)
+    : QDialog(owner) {
   setWindowTitle(appTitle());
   setModal(true);
 
@@ -27,7 +29,15 @@ InformationDialog::InformationDialog(const QString &text, QWidget *owner) : QDia
   auto *body = new QHBoxLayout;
   body->addWidget(icon);
   body->addSpacing(12);
-  body->addWidget(text_, 1);
+  auto *column = new QVBoxLayout;
+  column->addWidget(text_);
+  if (!picture.isNull()) {
+    picture_ = new QLabel(this);
+    picture_->setPixmap(QPixmap::fromImage(picture));
+    picture_->setAlignment(Qt::AlignLeft);
+    column->addWidget(picture_);
+  }
+  body->addLayout(column, 1);
 
   auto *buttons = new QDialogButtonBox(this);
   okButton_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <QString>
 
 class QLabel;
@@ -13,9 +14,11 @@ namespace dez4 {
 class InformationDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit InformationDialog(const QString &text, QWidget *owner = nullptr);
+  explicit InformationDialog(const QString &text, QWidget *owner = nullptr, const QImage &picture = QImage());
 
   QLabel *textLabel() const { return text_; }
+  // The picture under the text; null when none was given.
+  QLabel *pictureLabel() const { return picture_; }
   QPushButton *okButton() const { return okButton_; }
 
   // The text with CR LF and lone CR turned into line breaks, trailing empty
@@ -24,6 +27,7 @@ class InformationDialog : public QDialog {
 
  private:
   QLabel *text_;
+  QLabel *picture_ = nullptr;
   QPushButton *okButton_;
 };
 

@@ -17,8 +17,8 @@ int digitSettings(QWidget *owner, std::int16_t keta, std::int16_t &zeroMode, std
 }
 
 // The kind number callers pass has no meaning here: every text shows the same way.
-void information(QWidget *owner, int, const QString &text) {
-  InformationDialog dialog(text, owner);
+void information(QWidget *owner, int, const QString &text, const QImage &picture) {
+  InformationDialog dialog(text, owner, picture);
   dialog.exec();
 }
 

@@ -17,9 +17,10 @@ int Call_dlg100(QWidget *owner, std::int16_t Keta, std::int16_t &ZeroMode, std::
   return support_dialogs::digitSettings(owner, Keta, ZeroMode, Shift, FillZero);
 }
 
-void Call_dlg110(QWidget *owner, int kind, const QString &text) {
+void Call_dlg110(QWidget *owner, int kind, const QString &text, const QImage &picture) {
+  if (hooks().dlg110Picture && !picture.isNull()) hooks().dlg110Picture(picture);
   if (hooks().dlg110) return hooks().dlg110(owner, kind, text);
-  support_dialogs::information(owner, kind, text);
+  support_dialogs::information(owner, kind, text, picture);
 }
 
 int Call_dlg111(QWidget *owner, SystemTime &date) {

@@ -3,6 +3,7 @@
 // The support library's modal dialogs. The function names and their argument
 // order are those the rest of the system calls; "owner" is the calling window.
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -20,8 +21,9 @@ namespace dez4 {
 int Call_dlg100(QWidget *owner, std::int16_t Keta, std::int16_t &ZeroMode, std::int16_t &Shift,
                 std::int16_t &FillZero);
 
-// An information dialog showing the text.
-void Call_dlg110(QWidget *owner, int kind, const QString &text);
+// An information dialog showing the text, and under it the picture when
+// one is given (the served board's address as a QR code).
+void Call_dlg110(QWidget *owner, int kind, const QString &text, const QImage &picture = QImage());
 
 // A date chooser; non-zero when a date was chosen, which is then in the record.
 int Call_dlg111(QWidget *owner, SystemTime &date);
@@ -44,6 +46,8 @@ QString Zb3FolderDlg(QWidget *owner, const QString &title);
 struct SupportDialogHooks {
   std::function<int(QWidget *, std::int16_t, std::int16_t &, std::int16_t &, std::int16_t &)> dlg100;
   std::function<void(QWidget *, int, const QString &)> dlg110;
+  // The picture shown with the text, when there is one (besides dlg110).
+  std::function<void(const QImage &)> dlg110Picture;
   std::function<int(QWidget *, SystemTime &)> dlg111;
   std::function<int(QWidget *, OleColor &, CustomColors &)> chooseColor;
   std::function<QString(QWidget *, int, const QString &, const QString &, const QString &)> fileDlg;
@@ -55,7 +59,7 @@ namespace support_dialogs {
 // The real dialogs behind the entry points above.
 int digitSettings(QWidget *owner, std::int16_t keta, std::int16_t &zeroMode, std::int16_t &shift,
                   std::int16_t &fillZero);
-void information(QWidget *owner, int kind, const QString &text);
+void information(QWidget *owner, int kind, const QString &text, const QImage &picture);
 int chooseDate(QWidget *owner, SystemTime &date);
 int chooseColor(QWidget *owner, OleColor &color, CustomColors &customColors);
 QString chooseFile(QWidget *owner, const QStringList &filters, const QString &initial, const QString &title);

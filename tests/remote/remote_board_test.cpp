@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
+#include "app/address_qr.h"
+#include "app/application.h"
+#include "app/command_line.h"
 #include "app/form1.h"
 #include "app/frm_ctl.h"
 #include "app/program.h"
@@ -130,6 +136,137 @@ TEST_F(RemoteBoardTest, aPressOnADisabledButtonDoesNothing) {
   EXPECT_FALSE(panel().Check1()->isChecked());
   press(PanelCommand::BacklightOn2);
   EXPECT_TRUE(panel().Option4(2)->isChecked());
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(RemoteBoardTest, everyButtonOfTheOperatorPageClicksItsOwnButtonOfThePanel) {
+  // The page's name of each button, the control panel's button it stands
+  // for and that button's caption, which the page shows as well.
+  struct Case {
+    const char *press;
+    const char *panelButton;
+    const char *caption;
+  };
+  const Case cases[] = {
+      {"back", "Command2_0", "データ戻し"},     {"forward", "Command2_1", "データ送り"},
+      {"clear", "Check1", "表示消去"},          {"tapeBack", "cmdTapeBack", "戻し"},
+      {"tapeNext", "cmdTapeNext", "送り"},      {"tapeStop", "cmdTapeStop", "■"},
+      {"backlight0", "Option4_0", "OFF"},       {"backlight1", "Option4_1", "ON1"},
+      {"backlight2", "Option4_2", "ON2"},       {"key0", "CommandButton1_0", "0"},
+      {"key1", "CommandButton1_1", "1"},        {"key2", "CommandButton1_2", "2"},
+      {"key3", "CommandButton1_3", "3"},        {"key4", "CommandButton1_4", "4"},
+      {"key5", "CommandButton1_5", "5"},        {"key6", "CommandButton1_6", "6"},
+      {"key7", "CommandButton1_7", "7"},        {"key8", "CommandButton1_8", "8"},
+      {"key9", "CommandButton1_9", "9"},        {"route", "CommandButton1_10", "系統"},
+      {"section", "CommandButton1_11", "区間"}, {"reset", "Command1_1", "リセット"},
+  };
+  QFile pageFile(QStringLiteral(":/remote/panel.html"));
+  ASSERT_TRUE(pageFile.open(QIODevice::ReadOnly));
+  const QString page = QString::fromUtf8(pageFile.readAll());
+  QSet<QAbstractButton *> buttons;
+  for (const Case &c : cases) {
+    const std::optional<PanelCommand> command =
+        parsePanelMessage(QByteArray(R"({"press":")") + c.press + R"("})");
+    ASSERT_TRUE(command) << c.press;
+    EXPECT_EQ(panelCommandName(*command), QLatin1String(c.press));
+    QAbstractButton *button = remote.bridge()->buttonFor(*command);
+    ASSERT_NE(button, nullptr) << c.press;
+    EXPECT_EQ(button->objectName(), QLatin1String(c.panelButton)) << c.press;
+    EXPECT_EQ(button->text(), QString::fromUtf8(c.caption)) << c.press;
+    buttons.insert(button);
+    const QRegularExpression onPage(
+        QStringLiteral("data-press=\"%1\"[^>]*>([^<]*)<").arg(QLatin1String(c.press)));
+    EXPECT_EQ(onPage.match(page).captured(1), QString::fromUtf8(c.caption)) << c.press;
+  }
+  EXPECT_EQ(buttons.size(), qsizetype(std::size(cases)));
+  EXPECT_EQ(page.count(QStringLiteral("data-press=")), qsizetype(std::size(cases)));
+}
+
+TEST_F(RemoteBoardTest, theVersionBoxShowsTheOperatorPagesAddressAsAQrCode) {
+  QImage shown;
+  SupportDialogHooks hooks;
+  hooks.dlg110 = [](QWidget *, int, const QString &) {};
+  hooks.dlg110Picture = [&](const QImage &picture) { shown = picture; };
+  setSupportDialogHooks(hooks);
+  panel().Command8()->click();
+  setSupportDialogHooks({});
+  const AddressQr qr = addressQr(remote.server().panelUrl().toString());
+  ASSERT_FALSE(qr.isNull());
+  EXPECT_EQ(shown, addressQrImage(qr, 3));
+  EXPECT_NE(qr.dark, addressQr(remote.server().boardUrl().toString()).dark);
+}
+
+TEST(AddressQr, isAQrCodeWithItsQuietZoneInPicturesAndInTerminalLines) {
+  const AddressQr qr =
+      addressQr(QStringLiteral("http://192.168.1.5:8080/panel?key=00112233445566778899aabbccddeeff"));
+  ASSERT_FALSE(qr.isNull());
+  // A QR code of version v is 17 + 4v modules a side, then four light ones
+  // around it.
+  EXPECT_EQ((qr.size - 8 - 17) % 4, 0) << qr.size;
+  for (int i = 0; i < qr.size; ++i) {
+    for (int q = 0; q < 4; ++q) {
+      EXPECT_FALSE(qr.isDark(i, q));
+      EXPECT_FALSE(qr.isDark(q, i));
+      EXPECT_FALSE(qr.isDark(i, qr.size - 1 - q));
+    }
+  }
+  // The finder pattern at the top left: a dark ring, a light ring, a dark
+  // square of three.
+  for (int y = 0; y < 7; ++y) {
+    for (int x = 0; x < 7; ++x) {
+      const bool ring = x == 0 || y == 0 || x == 6 || y == 6;
+      const bool centre = x >= 2 && x <= 4 && y >= 2 && y <= 4;
+      EXPECT_EQ(qr.isDark(x + 4, y + 4), ring || centre) << x << ',' << y;
+    }
+  }
+  const QImage image = addressQrImage(qr, 3);
+  EXPECT_EQ(image.size(), QSize(qr.size * 3, qr.size * 3));
+  EXPECT_EQ(image.pixel(4 * 3 + 1, 4 * 3 + 1), qRgb(0, 0, 0));
+  EXPECT_EQ(image.pixel(1, 1), qRgb(255, 255, 255));
+
+  const QStringList lines = addressQrText(qr).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), (qr.size + 1) / 2);
+  for (const QString &line : lines) {
+    EXPECT_TRUE(line.startsWith(QStringLiteral("\x1b[30;107m")));
+    EXPECT_TRUE(line.endsWith(QStringLiteral("\x1b[0m")));
+    EXPECT_EQ(line.size() - 9 - 4, qr.size);
+  }
+  // Line 2 holds module rows 4 and 5: the finder pattern's top edge over its ring.
+  const QString row = lines[2].mid(9, qr.size);
+  EXPECT_EQ(row.mid(4, 7), QStringLiteral("█▀▀▀▀▀█"));
+}
+
+TEST(ServingAtStart, aPortInUseIsToldInAMessageBoxAsWellAsOnStandardError) {
+  QTcpServer taken;
+  ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+  QTemporaryDir dir;
+  MessageRecorder messages;
+  CommandLine line = parseCommandLine({QStringLiteral("--serve"), QString::number(taken.serverPort())});
+  ASSERT_TRUE(line.error.isEmpty());
+  EXPECT_EQ(startServing(line, dir.filePath(QStringLiteral("dez4.operator-key"))), nullptr);
+  ASSERT_EQ(messages.count(), 1);
+  EXPECT_EQ(messages.last().icon, MessageIcon::Error);
+  EXPECT_TRUE(messages.last().text.contains(
+      QStringLiteral("cannot listen on 127.0.0.1 port %1").arg(taken.serverPort())))
+      << messages.last().text.toStdString();
+  EXPECT_TRUE(messages.last().text.contains(QStringLiteral("ほかのポート")));
+}
+
+TEST(ServingAtStart, theOperatorKeyIsKeptUntilANewOneIsAskedFor) {
+  QTemporaryDir dir;
+  MessageRecorder messages;
+  const QString keyFile = dir.filePath(QStringLiteral("dez4.operator-key"));
+  auto serve = [&](const char *arguments) {
+    std::unique_ptr<RemoteBoard> remote =
+        startServing(parseCommandLine(QString::fromLatin1(arguments).split(u' ')), keyFile);
+    return remote ? remote->server().key().hex() : QByteArray();
+  };
+  const QByteArray first = serve("--serve 0");
+  ASSERT_EQ(first.size(), 32);
+  EXPECT_EQ(serve("--serve 0"), first);
+  const QByteArray renewed = serve("--serve 0 --new-key");
+  EXPECT_NE(renewed, first);
+  EXPECT_EQ(serve("--serve 0"), renewed);
   EXPECT_TRUE(messages.empty());
 }
 

@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 #include <memory>
 
 #include "tests/remote/remote_test_page.h"
@@ -34,8 +38,7 @@ class ServedProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     program.setProcessChannelMode(QProcess::SeparateChannels);
-    program.start(programCopy(),
-                  {QStringLiteral("--serve"), QStringLiteral("127.0.0.1:0")});
+    program.start(programCopy(), {QStringLiteral("--serve"), QStringLiteral("127.0.0.1:0")});
     ASSERT_TRUE(program.waitForStarted(10000));
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
@@ -74,6 +77,22 @@ TEST_F(ServedProgramTest, printsBothAddressesAndKeepsThePanelBehindItsKey) {
   QUrl withoutKey = panel;
   withoutKey.setQuery(QString());
   EXPECT_EQ(statusOf(withoutKey), 403);
+}
+
+TEST_F(ServedProgramTest, keepsTheOperatorKeyForTheUserAloneAcrossARestart) {
+  const QString keyFile = QFileInfo(programCopy()).dir().filePath(QStringLiteral("dez4.operator-key"));
+  QFile kept(keyFile);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll().trimmed(), QUrlQuery(panel).queryItemValue(QStringLiteral("key")).toLatin1());
+  EXPECT_EQ(kept.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                   QFileDevice::WriteUser),
+            QFileDevice::Permissions());
+  const QUrl before = panel;
+  TearDown();
+  output.clear();
+  SetUp();
+  EXPECT_EQ(QUrlQuery(panel).queryItemValue(QStringLiteral("key")),
+            QUrlQuery(before).queryItemValue(QStringLiteral("key")));
 }
 
 TEST_F(ServedProgramTest, aFloodOfBadAndOversizedMessagesLeavesTheProgramRunning) {
@@ -136,18 +155,44 @@ TEST(ServeOptionOnTheCommandLine, anythingElseIsAUsageErrorAndStartsNothing) {
   }
 }
 
-TEST(ServeOptionOnTheCommandLine, aPortInUseEndsTheProgramWithItsReason) {
+TEST(ServeOptionOnTheCommandLine, aPortInUseIsToldOnStandardErrorAndNothingIsServed) {
   QTcpServer taken;
   ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
   QProcess program;
-  program.start(programCopy(),
-                {QStringLiteral("--serve"), QString::number(taken.serverPort())});
-  ASSERT_TRUE(program.waitForFinished(20000));
-  EXPECT_EQ(program.exitCode(), 1);
-  EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
-  const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-  EXPECT_TRUE(errors.contains(QStringLiteral("cannot listen on 127.0.0.1 port %1").arg(taken.serverPort())))
+  program.start(programCopy(), {QStringLiteral("--serve"), QString::number(taken.serverPort())});
+  // The reason goes to standard error at once; the program then waits at
+  // its message box (answered in the in-process test of the start-up).
+  QString errors;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        errors += QString::fromLocal8Bit(program.readAllStandardError());
+        return errors.contains(QStringLiteral("cannot listen on 127.0.0.1 port %1").arg(taken.serverPort()));
+      },
+      20000))
       << errors.toStdString();
+  EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+  program.kill();
+  program.waitForFinished(5000);
+}
+
+TEST(ServeOptionOnTheCommandLine, helpPrintsTheUsageWithoutAnyWindowSystem) {
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  // No display at all: the usage must not need one.
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  program.setProcessEnvironment(environment);
+  program.start(programCopy(), {QStringLiteral("--help")});
+  ASSERT_TRUE(program.waitForFinished(20000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  const QString usage = QString::fromLocal8Bit(program.readAllStandardOutput());
+  EXPECT_TRUE(usage.contains(QStringLiteral("使い方: dez4 [--serve [アドレス:]ポート]")))
+      << usage.toStdString();
+  EXPECT_TRUE(usage.contains(QStringLiteral("usage: dez4 [--serve [ADDRESS:]PORT]"))) << usage.toStdString();
+  EXPECT_TRUE(usage.contains(QStringLiteral("--new-key")));
+  EXPECT_TRUE(program.readAllStandardError().isEmpty());
 }
 
 }  // namespace

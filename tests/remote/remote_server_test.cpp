@@ -161,7 +161,42 @@ TEST_F(RemoteServerTest, aBadMessageClosesItsConnectionAndNothingRuns) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }));
 }
 
-TEST_F(RemoteServerTest, aPageThatStopsReadingIsHeldBackUntilItHasCaughtUp) {
+// The messages of a server's WebSocket stream (after its 101 answer), as
+// whole messages: frames unmasked, continuation frames joined.
+QList<QByteArray> messagesIn(const QByteArray &stream) {
+  QList<QByteArray> messages;
+  qsizetype at = stream.indexOf("\r\n\r\n");
+  if (at < 0) return messages;
+  at += 4;
+  QByteArray message;
+  while (at + 2 <= stream.size()) {
+    const auto first = quint8(stream[at]), second = quint8(stream[at + 1]);
+    qsizetype header = 2;
+    quint64 length = second & 0x7f;
+    if (length == 126) {
+      if (at + 4 > stream.size()) break;
+      length = qFromBigEndian<quint16>(stream.constData() + at + 2);
+      header = 4;
+    } else if (length == 127) {
+      if (at + 10 > stream.size()) break;
+      length = qFromBigEndian<quint64>(stream.constData() + at + 2);
+      header = 10;
+    }
+    if (at + header + qsizetype(length) > stream.size()) break;
+    const int opcode = first & 0x0f;
+    if (opcode <= 2) {  // continuation, text or binary
+      message += stream.mid(at + header, qsizetype(length));
+      if (first & 0x80) {
+        messages << message;
+        message.clear();
+      }
+    }
+    at += header + qsizetype(length);
+  }
+  return messages;
+}
+
+TEST_F(RemoteServerTest, aPageThatStopsReadingGetsNothingMoreUntilItHasCaughtUp) {
   // A page that reads only a little: its own buffer fills, then the system's.
   QTcpSocket page;
   page.setReadBufferSize(1024);
@@ -172,26 +207,53 @@ TEST_F(RemoteServerTest, aPageThatStopsReadingIsHeldBackUntilItHasCaughtUp) {
       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.viewerCount() == 1; }));
 
-  // Boards that do not pack: about 2 MB each.
+  // Boards that do not pack: about 2 MB each, every one different.
   QRandomGenerator random(7);
-  QImage noise(1000, 500, QImage::Format_ARGB32);
-  for (int i = 0; i < 40 && server.pagesBehind() == 0; ++i) {
+  QList<QImage> boards;
+  auto nextBoard = [&] {
+    QImage noise(1000, 500, QImage::Format_ARGB32);
     for (int y = 0; y < noise.height(); ++y)
       random.fillRange(reinterpret_cast<quint32 *>(noise.scanLine(y)), noise.width());
+    boards << noise.convertToFormat(QImage::Format_RGBA8888);
     server.setBoard(noise);
+  };
+  for (int i = 0; i < 40 && server.pagesBehind() == 0; ++i) {
+    nextBoard();
     QTest::qWait(20);
   }
   ASSERT_EQ(server.pagesBehind(), 1);
+  const qsizetype queuedBeforeBehind = boards.size();
+  // Boards set while the page is behind are not queued for it.
+  for (int i = 0; i < 4; ++i) nextBoard();
 
-  // Reading everything again, it catches up and is sent to again.
+  // Reading everything again, it catches up and is sent the current board.
   page.setReadBufferSize(0);
   QByteArray received;
-  EXPECT_TRUE(QTest::qWaitFor(
+  ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         received += page.readAll();
         return server.pagesBehind() == 0;
       },
       20000));
+  QList<QImage> shown;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        received += page.readAll();
+        shown.clear();
+        for (const QByteArray &m : messagesIn(received))
+          if (m.startsWith('B')) shown << pictureIn(m);
+        return shown.size() == queuedBeforeBehind + 1;
+      },
+      20000))
+      << shown.size() << " boards, " << queuedBeforeBehind << " queued";
+  QTest::qWait(100);
+  received += page.readAll();
+  shown.clear();
+  for (const QByteArray &m : messagesIn(received))
+    if (m.startsWith('B')) shown << pictureIn(m);
+  ASSERT_EQ(shown.size(), queuedBeforeBehind + 1);
+  for (qsizetype i = 0; i < queuedBeforeBehind; ++i) EXPECT_EQ(shown[i], boards[i]) << i;
+  EXPECT_EQ(shown.last(), boards.last());
   EXPECT_EQ(server.viewerCount(), 1);
 }
 

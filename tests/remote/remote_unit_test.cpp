@@ -64,27 +64,6 @@ TEST(ServeAddress, refusesWhatIsNoAddressAndPort) {
     EXPECT_FALSE(parseServeAddress(QString::fromLatin1(text))) << text;
 }
 
-TEST(ServeOption, isTheOnlyOptionTheProgramTakes) {
-  EXPECT_FALSE(parseServeOption({}).serve);
-  EXPECT_FALSE(parseServeOption({}).usageError);
-  const ServeOption spaced = parseServeOption({QStringLiteral("--serve"), QStringLiteral("8080")});
-  ASSERT_TRUE(spaced.serve);
-  EXPECT_EQ(spaced.serve->port, 8080);
-  const ServeOption joined = parseServeOption({QStringLiteral("--serve=0.0.0.0:81")});
-  ASSERT_TRUE(joined.serve);
-  EXPECT_EQ(joined.serve->address, QHostAddress(QHostAddress::AnyIPv4));
-  const QList<QStringList> wrong = {{QStringLiteral("--serve")},
-                                    {QStringLiteral("--serve"), QStringLiteral("x")},
-                                    {QStringLiteral("--serve"), QStringLiteral("80"), QStringLiteral("81")},
-                                    {QStringLiteral("--help")},
-                                    {QStringLiteral("8080")}};
-  for (const QStringList &arguments : wrong) {
-    const ServeOption option = parseServeOption(arguments);
-    EXPECT_TRUE(option.usageError) << arguments.join(u' ').toStdString();
-    EXPECT_FALSE(option.serve);
-  }
-}
-
 TEST(PanelMessage, namesOneButtonOfThePanel) {
   const std::pair<const char *, PanelCommand> cases[] = {
       {R"({"press":"forward"})", PanelCommand::StopForward},
