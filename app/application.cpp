@@ -54,7 +54,7 @@ int runApplication(QApplication &app) {
   }
   std::unique_ptr<RemoteBoard> remote;
   if (line.serve) {
-    remote = startServing(line, keyFilePath(settingsFileLocation(), RemoteBoard::operatorKeyName()));
+    remote = startServing(line, keyFilePath(settingsFileLocation().saveTo, RemoteBoard::operatorKeyName()));
     if (!remote) return 1;
   }
   auto program = std::make_unique<Program>();

@@ -27,6 +27,8 @@ std::filesystem::path fsPath(const QString &path) { return std::filesystem::path
 // Writes the key to a new file created for the user alone, then moves it
 // over the old one in one step.
 bool writeKey(const QString &path, const AccessKey &key, QString *why) {
+  // The configuration folder may not be there before the first save.
+  QDir().mkpath(QFileInfo(path).path());
   const QString temporary =
       path + QStringLiteral(".new-") + QString::number(QRandomGenerator::system()->generate(), 16);
   QFile file(temporary);

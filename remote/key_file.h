@@ -21,7 +21,8 @@ struct KeptKey {
   bool made = false;  // a new key was made this time
 };
 
-// The key file of this name beside the settings file.
+// The key file of this name beside the settings file (the one it is saved
+// to).
 QString keyFilePath(const QString &settingsFile, const QString &keyName);
 
 // The key kept in the file; a new one, kept there, when there is none, when

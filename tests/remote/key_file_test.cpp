@@ -71,6 +71,13 @@ TEST_F(KeyFileTest, aFileThatHoldsNoKeyIsReplacedWithANote) {
   }
 }
 
+TEST_F(KeyFileTest, aMissingFolderIsMadeForTheKey) {
+  const QString inNewFolder = dir.filePath(QStringLiteral("config/dez4/dez4.operator-key"));
+  const KeptKey kept = keepKey(inNewFolder, false);
+  EXPECT_TRUE(kept.note.isEmpty()) << kept.note.toStdString();
+  EXPECT_EQ(keepKey(inNewFolder, false).key.hex(), kept.key.hex());
+}
+
 TEST_F(KeyFileTest, aKeyFileOthersCouldReadIsMadeTheUsersAlone) {
   const QByteArray key = "00112233445566778899aabbccddeeff";
   write(key + "\n");
@@ -81,7 +88,11 @@ TEST_F(KeyFileTest, aKeyFileOthersCouldReadIsMadeTheUsersAlone) {
 }
 
 TEST_F(KeyFileTest, aKeyThatCannotBeKeptStillWorksForThisRun) {
-  const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/dez4.operator-key"));
+  // A file stands where the folder would have to be.
+  QFile blocker(dir.filePath(QStringLiteral("folder")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString nowhere = dir.filePath(QStringLiteral("folder/dez4.operator-key"));
   const KeptKey kept = keepKey(nowhere, false);
   EXPECT_TRUE(kept.made);
   EXPECT_EQ(kept.key.hex().size(), 32);
