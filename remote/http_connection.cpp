@@ -104,16 +104,16 @@ void HttpConnection::readRequests() {
       refuse(400, "400 不正な要求です / Bad Request");
       return;
     }
+    if (request->hasBody()) {
+      refuse(413, "413 本文は受け付けません / No request takes a body");
+      return;
+    }
     if (request->method != "GET" && request->method != "HEAD") {
       HttpAnswer refused =
           textAnswer(405, "405 GET と HEAD だけを受け付けます / Only GET and HEAD are allowed");
       refused.fields.emplaceBack("Allow", "GET, HEAD");
       socket_->skip(scan.length);
       answer(&*request, refused, false);
-      return;
-    }
-    if (request->hasBody()) {
-      refuse(413, "413 本文は受け付けません / No request takes a body");
       return;
     }
     const HttpAnswer routed = router_(*request);

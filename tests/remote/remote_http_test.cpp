@@ -99,6 +99,7 @@ TEST_F(RemoteHttpTest, aRequestWithABodyIsRefusedWithoutWaitingForIt) {
     auto client = ask(getRequest("/", port, c.fields));
     EXPECT_EQ(client->status(), c.status) << c.fields.toStdString();
   }
+  EXPECT_EQ(ask(getRequest("/", port, "Content-Length: 5\r\n", "POST"))->status(), 413);
   auto posted = ask(getRequest("/", port, {}, "POST"));
   EXPECT_EQ(posted->status(), 405);
   EXPECT_EQ(posted->fields().value("allow"), "GET, HEAD");
