@@ -1,5 +1,7 @@
 #include "editor/broadcast_panel.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -57,12 +59,13 @@ BroadcastPanel::BroadcastPanel(RouteDocument *document, QWidget *parent)
   };
   make(QStringLiteral("追加"), "addLine", &BroadcastPanel::addLine);
   make(QStringLiteral("削除"), "deleteLine", &BroadcastPanel::deleteLine);
-  make(QStringLiteral("↑"), "moveLineUp", &BroadcastPanel::moveUp);
-  make(QStringLiteral("↓"), "moveLineDown", &BroadcastPanel::moveDown);
+  const int narrow = 3 * fontMetrics().horizontalAdvance(QChar(0x3042));
+  make(QStringLiteral("↑"), "moveLineUp", &BroadcastPanel::moveUp)->setMaximumWidth(narrow);
+  make(QStringLiteral("↓"), "moveLineDown", &BroadcastPanel::moveDown)->setMaximumWidth(narrow);
   buttons->addStretch();
   make(QStringLiteral("試聴"), "listen", &BroadcastPanel::listen)
       ->setToolTip(QStringLiteral("選んだ行を読み上げます"));
-  make(QStringLiteral("■"), "stopSpeaking", &BroadcastPanel::stopSpeaking);
+  make(QStringLiteral("■"), "stopSpeaking", &BroadcastPanel::stopSpeaking)->setMaximumWidth(narrow);
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -117,6 +120,12 @@ bool BroadcastPanel::listen() {
                 MessageButtons::Ok, MessageIcon::Error, this);
     return false;
   }
+  // Stop names are read as the program reads them: with readings.csv of the
+  // broadcast data's folder, found again each time in case it was edited.
+  const QString folder = QFileInfo(document_->broadcastPath()).path();
+  engine_->setReadings(document_->broadcastPath().isEmpty()
+                           ? ReadingsTable()
+                           : ReadingsTable::fromFile(QDir(folder).filePath(QStringLiteral("readings.csv"))));
   engine_->stop();
   return engine_->speak(document_->broadcastEntry(line).Text);
 }

@@ -92,8 +92,15 @@ StopsPanel::StopsPanel(RouteDocument *document, QWidget *parent) : QWidget(paren
   up->setObjectName(QStringLiteral("moveStopUp"));
   down->setObjectName(QStringLiteral("moveStopDown"));
   widthButton_->setObjectName(QStringLiteral("boardWidthName"));
-  for (QPushButton *b : {add, insert, remove, up, down, widthButton_}) buttons->addWidget(b);
+  QPushButton *number =
+      button(QStringLiteral("番号を振る"), QStringLiteral("整理券番号を上から 1, 2, 3 … と振ります"), this);
+  number->setObjectName(QStringLiteral("numberTickets"));
+  connect(number, &QPushButton::clicked, this, [this] { model_->numberTicketsInOrder(); });
+  for (QPushButton *b : {up, down}) b->setMaximumWidth(3 * fontMetrics().horizontalAdvance(QChar(0x3042)));
+  for (QPushButton *b : {add, insert, remove, up, down}) buttons->addWidget(b);
   buttons->addStretch();
+  buttons->addWidget(number);
+  buttons->addWidget(widthButton_);
   connect(add, &QPushButton::clicked, this, &StopsPanel::addRow);
   connect(insert, &QPushButton::clicked, this, &StopsPanel::insertRow);
   connect(remove, &QPushButton::clicked, this, &StopsPanel::deleteRows);

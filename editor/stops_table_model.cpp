@@ -202,6 +202,13 @@ QString StopsTableModel::copyText(const QModelIndexList &indexes) const {
   return gridToText(grid);
 }
 
+bool StopsTableModel::numberTicketsInOrder() {
+  std::vector<CellChange> changes;
+  for (int r = 0; r < document_->rowCount(); ++r)
+    changes.push_back({r, kTicketColumn, std::min(r + 1, kFareColumns)});
+  return document_->setCells(changes, QStringLiteral("整理券番号を振る"));
+}
+
 bool StopsTableModel::clearCells(const QModelIndexList &indexes) {
   std::vector<CellChange> changes;
   for (const QModelIndex &i : indexes) {

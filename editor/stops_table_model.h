@@ -34,6 +34,10 @@ class StopsTableModel : public QAbstractTableModel {
   QString copyText(const QModelIndexList &indexes) const;
   bool clearCells(const QModelIndexList &indexes);
 
+  // Ticket numbers 1, 2, 3, ... from the first stop down (at most 150), as
+  // one command; shared numbers are then made by editing single rows.
+  bool numberTicketsInOrder();
+
   // The other rows (from 0) that issue the same ticket number.
   QList<int> sharingRows(int row) const;
 

@@ -43,7 +43,7 @@ QByteArray bytesOf(const QString &path) {
 
 class RecordingEngine : public SpeechEngine {
  public:
-  explicit RecordingEngine(QStringList *said) : said_(said) {}
+  RecordingEngine(QStringList *said, int *readings) : said_(said), readings_(readings) {}
   bool speak(const QString &text) override {
     *said_ << text;
     return true;
@@ -52,10 +52,11 @@ class RecordingEngine : public SpeechEngine {
   qint32 status() override { return 0; }
   VoiceAdjustment adjustment() const override { return {}; }
   void setAdjustment(const VoiceAdjustment &) override {}
-  void setReadings(ReadingsTable) override {}
+  void setReadings(ReadingsTable table) override { *readings_ = table.size(); }
 
  private:
   QStringList *said_;
+  int *readings_;
 };
 
 class EditorWindowTest : public ::testing::Test {
@@ -64,7 +65,8 @@ class EditorWindowTest : public ::testing::Test {
     QFile::copy(QStringLiteral(DEZ4_SAMPLES_DIR "/12.hy3"), route());
     QFile::copy(QStringLiteral(DEZ4_SAMPLES_DIR "/12tp.csv"), dir.filePath(QStringLiteral("12tp.csv")));
     window.setFileChooser([this](EditorWindow::FileChoice, const QString &) { return chosenFile; });
-    window.broadcast()->setEngineFactory([this] { return std::make_unique<RecordingEngine>(&said); });
+    window.broadcast()->setEngineFactory(
+        [this] { return std::make_unique<RecordingEngine>(&said, &readings); });
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -96,6 +98,7 @@ class EditorWindowTest : public ::testing::Test {
   EditorWindow window;
   QString chosenFile;
   QStringList said;
+  int readings = -1;
 };
 
 TEST_F(EditorWindowTest, typingAFare_marksTheTitle_undoClearsIt_andSaveWritesIt) {
@@ -263,12 +266,16 @@ TEST_F(EditorWindowTest, faresByStages_fromTheHelper) {
   EXPECT_EQ(doc().row(0).Fare(1), 0);
 }
 
-TEST_F(EditorWindowTest, listen_speaksTheLineThroughTheEngine) {
+TEST_F(EditorWindowTest, listen_speaksTheLineThroughTheEngine_withTheReadingsBesideIt) {
+  ASSERT_TRUE(QFile::copy(QStringLiteral(DEZ4_SAMPLES_DIR "/readings.csv"),
+                          dir.filePath(QStringLiteral("readings.csv"))));
   ASSERT_GT(doc().broadcastCount(), 1);
   EditorTableView *lines = window.broadcast()->table();
   lines->setCurrentIndex(lines->model()->index(1, 1));
   window.findChild<QPushButton *>(QStringLiteral("listen"))->click();
   EXPECT_EQ(said, QStringList{doc().broadcastEntry(1).Text});
+  EXPECT_EQ(readings, ReadingsTable::fromFile(QStringLiteral(DEZ4_SAMPLES_DIR "/readings.csv")).size());
+  EXPECT_GT(readings, 0);
 }
 
 }  // namespace

@@ -160,6 +160,18 @@ TEST(StopsTable, sharedTicketNumbers_areMarked_andLineBreaksLeaveNames) {
   EXPECT_EQ(doc.row(1).TicketNo, 2);
 }
 
+TEST(StopsTable, numberTicketsInOrder_isOneCommand_cappedAt150) {
+  RouteDocument doc;
+  doc.newRoute(152);
+  StopsTableModel model(&doc);
+  ASSERT_TRUE(model.numberTicketsInOrder());
+  EXPECT_EQ(doc.row(0).TicketNo, 1);
+  EXPECT_EQ(doc.row(39).TicketNo, 40);
+  EXPECT_EQ(doc.row(151).TicketNo, 150);
+  EXPECT_EQ(doc.undoStack()->count(), 1);
+  EXPECT_FALSE(model.numberTicketsInOrder());  // nothing left to change
+}
+
 struct NameCase {
   const char *name;
   int pieces;
