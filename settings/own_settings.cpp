@@ -25,6 +25,15 @@ std::optional<QString> storedText(const OwnEntries &entries, const char *key, in
   return text;
 }
 
+// Cut to the longest length, never between the two halves of a character
+// outside the basic plane.
+QByteArray cutText(const QString &value, int maxLength) {
+  if (value.size() <= maxLength) return value.toUtf8();
+  int length = maxLength;
+  if (length > 0 && value[length - 1].isHighSurrogate()) --length;
+  return value.left(length).toUtf8();
+}
+
 }  // namespace
 
 bool OwnSettings::value(const OwnFlag &setting) const {
@@ -61,11 +70,11 @@ void OwnSettings::setValue(const OwnNumber &setting, int value) {
 }
 
 void OwnSettings::setValue(const OwnText &setting, const QString &value) {
-  store(setting.key, value.left(setting.maxLength).toUtf8(), false);
+  store(setting.key, cutText(value, setting.maxLength), false);
 }
 
 void OwnSettings::setValue(const OwnSecret &setting, const QString &value) {
-  store(setting.key, value.left(setting.maxLength).toUtf8(), true);
+  store(setting.key, cutText(value, setting.maxLength), true);
 }
 
 void OwnSettings::store(const char *key, const QByteArray &value, bool secret) {

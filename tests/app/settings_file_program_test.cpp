@@ -17,10 +17,12 @@
 
 #include "app/program.h"
 #include "app/reversed_scroll_bar.h"
+#include "app/tape_group.h"
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
 #include "platform/dialogs/support_dialogs.h"
 #include "platform/screen_area.h"
+#include "tests/sound/tape_fakes.h"
 #include "tests/support/fake_system.h"
 #include "tests/support/in4_fixture.h"
 #include "tests/support/message_recorder.h"
@@ -184,6 +186,35 @@ TEST_F(SettingsFileProgramTest, customColoursAddedInTheColourDialogAreOfferedAga
   setSupportDialogHooks({});
   EXPECT_EQ(offered[0], 0x0A0B0Cu);
   EXPECT_EQ(offered[15], 0x102030u);
+}
+
+// The voice adjustment of the settings file reaches the engine made at
+// start-up, and one changed with 調整 is in the file at exit.
+TEST_F(SettingsFileProgramTest, theVoiceAdjustmentSurvivesARestart) {
+  ASSERT_TRUE(writeFileBytes(
+      path(), typicalIn4().bytes() +
+                  ownBlockBytes({{"voice.speed", "180"}, {"voice.pitch", "30"}, {"voice.volume", "70"}})));
+  const auto startWithFakeEngine = [this] {
+    program = std::make_unique<Program>();
+    program->settingsFile().setPath(path());
+    program->controlPanel().setSpeechEngineFactory([] { return std::make_unique<FakeSpeechEngine>(); });
+    program->setReplaceDelayForTests(0);
+    program->start();
+    return static_cast<FakeSpeechEngine *>(program->controlPanel().tapeGroup().tape().engine());
+  };
+  FakeSpeechEngine *engine = startWithFakeEngine();
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(engine->adjust, (VoiceAdjustment{180, 30, 70}));
+
+  program->controlPanel().tapeGroup().setAdjustDialogRunner([](QWidget *, SpeechEngine &e) {
+    e.setAdjustment(VoiceAdjustment{120, 60, 90});
+  });
+  program->controlPanel().tapeGroup().cmdTapeSet_Click();
+  program->controlPanel().setProgramEnder([] {});
+  closeAndConfirm();
+  engine = startWithFakeEngine();
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(engine->adjust, (VoiceAdjustment{120, 60, 90}));
 }
 
 // Positions of a screen since unplugged, or of a damaged file: both windows

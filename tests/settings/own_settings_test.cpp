@@ -61,6 +61,9 @@ TEST(OwnSettings, valuesSetReadBackAndValuesOutOfBoundsAreBroughtIn) {
   EXPECT_EQ(own.value(kNumber), 5);
   own.setValue(kText, QStringLiteral("123456789"));
   EXPECT_EQ(own.value(kText), QStringLiteral("12345678"));
+  // Never cut inside a character of two UTF-16 units: the text stays UTF-8.
+  own.setValue(kText, QStringLiteral("1234567😀"));
+  EXPECT_EQ(own.value(kText), QStringLiteral("1234567"));
 
   own.reset(kNumber.key);
   EXPECT_FALSE(own.contains(kNumber.key));
