@@ -12,6 +12,8 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +165,12 @@ TEST_F(DataIoTest, loadPipe_isRefusedBeforeItIsRead) {
   // test fails instead of waiting for ever.
   std::atomic<bool> done = false;
   std::thread writer([&] {
+    // The loader may open the pipe a moment to look at it and close it again;
+    // a write then finds no reader, which must fail the write, not the test.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
     const QByteArray bytes = encodeFareFile(makeRows(3));
     while (!done) {
       const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
