@@ -4,11 +4,22 @@
 // frames drawn, the frame rate, the pixels the strip moved per second and the
 // CPU time used as a percentage of one core.
 //   bench_chimei_scroll [seconds=10] [speed=1] [pause ms=0]
+//   bench_chimei_scroll --both [seconds] [speed] [pause ms]
+// With --both it measures itself twice, on the offscreen platform and on X
+// (a virtual X screen of its own, started with Xvfb), and prints the two
+// shares of a core and their ratio, so that the cost of showing the frames
+// on a real display stands beside the cost of drawing them.
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 
@@ -45,9 +56,61 @@ class PaintCounter : public QObject {
   int lastLeft_;
 };
 
+// Runs this program again with the measuring arguments on the given platform
+// and environment; its output, and the share of a core it printed (-1 if none).
+double measureChild(const QString &program, const QStringList &arguments, const QProcessEnvironment &env) {
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(program, arguments);
+  child.waitForFinished(-1);
+  const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+  std::printf("%s", qPrintable(output));
+  const QRegularExpressionMatch cpu = QRegularExpression(QStringLiteral("CPU: ([0-9.]+) %")).match(output);
+  return cpu.hasMatch() ? cpu.captured(1).toDouble() : -1;
+}
+
+int measureBoth(const QStringList &arguments) {
+  const QString self = QCoreApplication::applicationFilePath();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  std::printf("== offscreen\n");
+  const double offscreen = measureChild(self, arguments, env);
+
+  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+  if (xvfb.isEmpty()) {
+    std::printf("== X: not measured (no Xvfb; apt-get install xvfb)\n");
+    return 0;
+  }
+  // A display number nobody uses.
+  int display = 90;
+  while (display < 200 && QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))) ++display;
+  QProcess server;
+  server.setStandardOutputFile(QProcess::nullDevice());
+  server.setStandardErrorFile(QProcess::nullDevice());
+  server.start(xvfb, {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  QElapsedTimer wait;
+  wait.start();
+  while (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)) && wait.elapsed() < 5000)
+    QThread::msleep(20);
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+  std::printf("== X (Xvfb :%d)\n", display);
+  const double x = measureChild(self, arguments, env);
+  server.terminate();
+  server.waitForFinished(5000);
+  if (offscreen > 0 && x > 0) std::printf("X / offscreen: %.2f\n", x / offscreen);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (argc > 1 && QByteArray(argv[1]) == "--both") {
+    QCoreApplication app(argc, argv);
+    return measureBoth(app.arguments().mid(2));
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
@@ -90,5 +153,6 @@ int main(int argc, char **argv) {
   std::printf("pixels moved per second: %.1f (the scroll's pace is %d)\n",
               double(counter.pixelsMoved) / elapsed, 120 * speed);
   std::printf("CPU: %.2f %% of one core\n", 100.0 * cpu / elapsed);
+  if (frames > 0) std::printf("CPU per frame: %.1f us\n", 1e6 * cpu / frames);
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "display/chimei_ctl_c2.h"
 
 #include <QPainter>
+#include <QRegion>
+#include <algorithm>
 
 #include "display/chimei_layout.h"
 #include "platform/system_services.h"
@@ -214,35 +216,49 @@ void ChimeiCtl_C2::advanceScroll() {
     return;
   }
   scroll_.advance(clock_ ? clock_() : steadyClock_.elapsed(), speed_, scrollStartWait_, stripWidth_);
-  moveStrip(scroll_.left());
+  // While the strip waits at its start, frames would only find it where it
+  // was: the timer wakes less often then, within what a frame may count.
+  const int interval =
+      scroll_.pausing()
+          ? int(std::clamp<qint64>(scroll_.pauseLeftMs(), kFrameIntervalMs, ScrollState::kMaxFrameMs))
+          : kFrameIntervalMs;
+  if (frameTimer_.interval() != interval) frameTimer_.setInterval(interval);
+  // Painted here, within the timer's turn of the event loop: a posted update
+  // would cost each frame a second turn.
+  if (moveStrip(scroll_.left())) repaint();
 }
 
 void ChimeiCtl_C2::endScroll() {
   frameTimer_.stop();
+  frameTimer_.setInterval(kFrameIntervalMs);
   scroll_.stop();
-  moveStrip(0);
+  if (moveStrip(0)) update();
 }
 
-void ChimeiCtl_C2::moveStrip(int left) {
-  if (left == stripLeft_) return;
+bool ChimeiCtl_C2::moveStrip(int left) {
+  if (left == stripLeft_) return false;
   stripLeft_ = left;
   prepareTiles(left);
-  update();
+  return true;
 }
 
 void ChimeiCtl_C2::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   const QRect box(0, 0, kWidth, kBoxHeight);
-  // The box shows its background wherever the strip does not cover it.
-  painter.fillRect(box, toQColor(backColor_));
+  // The box shows its background wherever the strip does not cover it; the
+  // strip is painted first so that each pixel of a scroll frame is written once.
+  QRegion uncovered(box);
   const int first = std::max(0, -stripLeft_ / kTileWidth);
   const int last = std::min(tileCount() - 1, (-stripLeft_ + kWidth - 1) / kTileWidth);
   for (int index = first; index <= last; ++index) {
     const QImage &image = tile(index);
     const QPoint at(stripLeft_ + index * kTileWidth, kStripTop);
     const QRect target = QRect(at, image.size()) & box;
-    if (!target.isEmpty()) painter.drawImage(target, image, target.translated(-at));
+    if (target.isEmpty()) continue;
+    painter.drawImage(target, image, target.translated(-at));
+    uncovered -= target;
   }
+  for (const QRect &rest : uncovered) painter.fillRect(rest, toQColor(backColor_));
 }
 
 }  // namespace dez4

@@ -118,7 +118,8 @@ class ChimeiCtl_C2 : public QWidget {
 
  private:
   void endScroll();
-  void moveStrip(int left);
+  // Whether the strip moved (and so needs painting).
+  bool moveStrip(int left);
   // Blanks the strip: no name, no tiles, width and place kept.
   void blankStrip();
   int tileCount() const { return (stripWidth_ + kTileWidth - 1) / kTileWidth; }

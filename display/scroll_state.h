@@ -26,6 +26,8 @@ class ScrollState {
   bool running() const { return phase_ != Phase::Idle; }
   bool pausing() const { return phase_ == Phase::Pausing; }
   double position() const { return position_; }
+  // What is left of the running pause.
+  qint64 pauseLeftMs() const { return pausing() ? pauseLeftMs_ : 0; }
   // The strip's left edge in whole pixels (the position rounded to the nearest).
   int left() const;
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "display/chimei_ctl_c2.h"
 #include "platform/system_services.h"
 #include "tests/support/fake_system.h"
@@ -183,6 +186,34 @@ TEST_F(ChimeiScroll, boxShowsTheStripAtItsLeftOneRowUp) {
       ASSERT_EQ(shown.pixel(x, y), expected) << x << "," << y;
     }
   }
+}
+
+// Counts the paint events a widget receives.
+class PaintCount : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST_F(ChimeiScroll, aScrollFrameThatMovesTheStripPaintsItAtOnce_andAFrameThatDoesNotPaintsNothing) {
+  ctl_.show();
+  ctl_.SetChimei(kLongName);
+  QCoreApplication::processEvents();
+  PaintCount count;
+  ctl_.installEventFilter(&count);
+  runTo(1000);  // inside the first pause: the strip stays
+  EXPECT_EQ(count.paints, 0);
+  runTo(1600);
+  ASSERT_LT(ctl_.stripLeft(), 0);
+  // Painted within the frame itself, with no second turn of the event loop.
+  EXPECT_GT(count.paints, 0);
+  const int painted = count.paints;
+  ctl_.advanceScroll();  // no time has passed
+  EXPECT_EQ(count.paints, painted);
+  ctl_.removeEventFilter(&count);
 }
 
 }  // namespace
