@@ -252,6 +252,7 @@ void RouteDocument::newRoute(int rowCount) {
   broadcastEndsWithLineEnd_ = true;
   broadcastUtf8_ = false;
   broadcastBom_.clear();
+  broadcastRead_ = false;
   farePath_.clear();
   broadcastPath_.clear();
   resetDocument();
@@ -260,6 +261,7 @@ void RouteDocument::newRoute(int rowCount) {
 void RouteDocument::setFarePath(const QString &path) {
   farePath_ = path;
   broadcastPath_ = path.isEmpty() ? QString() : broadcastPathFor(path);
+  broadcastRead_ = false;
   emit pathsChanged();
 }
 
@@ -291,6 +293,7 @@ DocumentFileResult RouteDocument::openFareFile(const QString &path) {
   farePath_ = path;
   broadcastPath_ = tapePath;
   setBroadcastFromBytes(tapeBytes, hasTape ? tape.entries : QVector<BroadcastEntry>());
+  broadcastRead_ = hasTape;
   resetDocument();
   return {};
 }
@@ -315,6 +318,9 @@ DocumentFileResult RouteDocument::openCsv(const QString &path) {
   fareTail_.clear();
   farePath_.clear();
   broadcastPath_.clear();
+  // A new route: the announcements of the one before do not stay with it.
+  broadcast_.clear();
+  broadcastRead_ = false;
   resetDocument();
   // The rows came from elsewhere: they are not yet saved as fare data.
   undo_.resetClean();
@@ -337,6 +343,7 @@ DocumentFileResult RouteDocument::openBroadcastFile(const QString &path) {
   QVector<BroadcastLine> after = broadcast_;
   broadcast_ = before;
   broadcastPath_ = path;
+  broadcastRead_ = true;
   undo_.push(new BroadcastCommand(this, std::move(before), std::move(after),
                                   QStringLiteral("放送用データの読み込み")));
   emit pathsChanged();
@@ -391,7 +398,9 @@ DocumentFileResult RouteDocument::saveFareFile(const QString &path) {
   };
   const QByteArray fareData = fareBytes();
   if (!fare.open(QIODevice::WriteOnly) || fare.write(fareData) != fareData.size()) return failed(path, fare);
-  const bool withTape = !broadcast_.isEmpty();
+  // A route whose lines were all deleted empties the file it came with, so
+  // that the old announcements do not come back with it.
+  const bool withTape = !broadcast_.isEmpty() || (broadcastRead_ && tapePath == broadcastPath_);
   if (withTape) {
     const QByteArray tapeData = broadcastBytes();
     if (!tape.open(QIODevice::WriteOnly) || tape.write(tapeData) != tapeData.size())
@@ -401,6 +410,7 @@ DocumentFileResult RouteDocument::saveFareFile(const QString &path) {
   if (withTape && !tape.commit()) return failed(tapePath, tape);
   farePath_ = path;
   broadcastPath_ = tapePath;
+  broadcastRead_ = withTape;
   undo_.setClean();
   emit pathsChanged();
   return {};

@@ -149,6 +149,8 @@ class RouteDocument : public QObject {
   // form the format names, so that it never mixes two encodings.
   bool broadcastUtf8_ = false;
   QByteArray broadcastBom_;
+  // Whether the broadcast lines came from the file at broadcastPath_.
+  bool broadcastRead_ = false;
   QString farePath_;
   QString broadcastPath_;
   QUndoStack undo_;

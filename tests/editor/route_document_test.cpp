@@ -205,11 +205,35 @@ TEST(RouteDocumentFiles, failedSave_leavesTheOldFilesAsTheyWere) {
   EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("8.hy3")});
 }
 
+TEST(RouteDocumentFiles, everyLineDeleted_emptiesTheBroadcastFile_butNoneIsMadeWhereThereWasNone) {
+  QTemporaryDir dir;
+  writeBytes(dir.filePath(QStringLiteral("2.hy3")), encodeFareFile(threeStops()));
+  writeBytes(dir.filePath(QStringLiteral("2tp.csv")), "a,1,1\r\n");
+  RouteDocument doc;
+  ASSERT_TRUE(doc.openFareFile(dir.filePath(QStringLiteral("2.hy3"))).ok());
+  ASSERT_TRUE(doc.removeBroadcast(0));
+  ASSERT_TRUE(doc.saveFareFile(dir.filePath(QStringLiteral("2.hy3"))).ok());
+  EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("2tp.csv"))), QByteArray());
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("2tp.csv"))));
+  ASSERT_TRUE(doc.saveFareFile(dir.filePath(QStringLiteral("9.hy3"))).ok());
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("9tp.csv"))));
+  // A new route named after a file that has announcements but no fare data
+  // leaves them alone.
+  writeBytes(dir.filePath(QStringLiteral("4tp.csv")), "keep,0,0\r\n");
+  doc.newRoute(2);
+  doc.setFarePath(dir.filePath(QStringLiteral("4.hy3")));
+  ASSERT_TRUE(doc.saveFareFile(dir.filePath(QStringLiteral("4.hy3"))).ok());
+  EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("4tp.csv"))), QByteArray("keep,0,0\r\n"));
+}
+
 TEST(RouteDocumentFiles, csvOpened_isModified_andSavesAsFareData) {
   QTemporaryDir dir;
   RouteDocument doc;
+  ASSERT_TRUE(doc.openFareFile(QStringLiteral(DEZ4_SAMPLES_DIR "/12.hy3")).ok());
+  ASSERT_GT(doc.broadcastCount(), 0);
   ASSERT_TRUE(doc.openCsv(QStringLiteral(DEZ4_SAMPLES_DIR "/12.csv")).ok());
   EXPECT_TRUE(doc.isModified());
+  EXPECT_EQ(doc.broadcastCount(), 0);
   EXPECT_TRUE(doc.farePath().isEmpty());
   ASSERT_TRUE(doc.saveFareFile(dir.filePath(QStringLiteral("12.hy3"))).ok());
   EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("12.hy3"))),
