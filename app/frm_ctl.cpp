@@ -430,7 +430,9 @@ void frmCtl::DispData(int row) { operation_.DispData(row); }
 
 void frmCtl::Command2_Click(int index) {
   try {
+    const int before = route_.CurrentStop;
     operation_.StepStop(index);
+    if (index == 1 && route_.CurrentStop != before) emit stopAdvanced();
   } catch (const FailureError &failure) {
     showFailure(failure);
   }

@@ -127,6 +127,11 @@ class frmCtl : public QWidget, private RouteOperationHost {
   // half-updated board, and a dialog asked for meanwhile opens afterwards.
   void runInTurn(std::function<void()> handler);
 
+ signals:
+  // The bus moved on to the next stop: "データ送り", a linked "送り" or the
+  // automatic ride's press of it.
+  void stopAdvanced();
+
  protected:
   void closeEvent(QCloseEvent *event) override;
   void contextMenuEvent(QContextMenuEvent *event) override;

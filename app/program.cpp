@@ -4,6 +4,7 @@
 
 #include "app/built_in_panel_picture.h"
 #include "app/route_editor_entry.h"
+#include "app/stop_request_feature.h"
 #include "platform/screen_area.h"
 
 namespace dez4 {
@@ -21,6 +22,7 @@ Program::Program()
   panel_.setOptionsDialogRunner([this] { options_.exec(); });
   panel_.setSettingsSaver([this] { settingsFile_.SaveSettings(); });
   addRouteEditorEntry(panel_, settings_);
+  addStopRequest(board_, panel_, settings_);
 }
 
 // The factory values of the ticket-number labels, and the built-in panel

@@ -18,7 +18,11 @@ inline constexpr OwnNumber kVoiceVolume{"voice.volume", 100, 0, 200};
 
 // English stop names.
 
-// Stop request.
+// Stop request (降車ボタン): on or off, the chime's sound file (WAV, MP3 or
+// MIDI; none is silent) and the line spoken after it (none is no voice).
+inline constexpr OwnFlag kStopRequestOn{"stopRequest.on", false};
+inline constexpr OwnText kStopRequestChime{"stopRequest.chime", "", 4096};
+inline constexpr OwnText kStopRequestVoice{"stopRequest.voice", "次、止まります。", 200};
 
 // Automatic ride.
 

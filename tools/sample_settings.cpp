@@ -7,6 +7,7 @@
 #include "platform/tool_language.h"
 #include "platform/twips.h"
 #include "settings/option_info.h"
+#include "settings/own_setting_keys.h"
 #include "settings/settings.h"
 #include "settings/settings_file_format.h"
 #include "settings/settings_file_io.h"
@@ -75,6 +76,8 @@ SettingsFileRecords sampleSettingsRecords(const QString &samplesFolder, const QS
   settings.setText(QStringLiteral("PreBroadcastSound1"), sound("chime1.wav"));
   settings.setText(QStringLiteral("PreBroadcastSound2"), sound("chime2.wav"));
   settings.setText(QStringLiteral("PreBroadcastSound3"), sound("chime3.wav"));
+  settings.own().setValue(own::kStopRequestOn, true);
+  settings.own().setValue(own::kStopRequestChime, sound("stop-request.wav"));
 
   // OFF keeps the built-in picture; ON1 and ON2 light it.
   const QDir pictures(picturesFolder);
@@ -96,6 +99,7 @@ SettingsFileRecords sampleSettingsRecords(const QString &samplesFolder, const QS
 
   SettingsFileRecords records;
   records.option = GetOptionInfo(settings);
+  records.own = settings.own().entries();
   // The control panel as it starts: the sliders at speed 1 and no pause, the
   // ticket preview open.
   records.controlPanel.EntryPanel = 0;

@@ -1,7 +1,8 @@
 // dez4-sample-sounds FOLDER: writes the sample sounds of the first run as WAV
 // files (16-bit mono PCM, 22050 Hz): the route-setting and key sounds, the
 // stop-change sounds chosen by the sample routes' step-sound column, and the
-// pre-announcement chimes chosen by the broadcast data's sound flag. Every
+// pre-announcement chimes chosen by the broadcast data's sound flag, and the
+// stop request's chime. Every
 // sound is synthesised here from sine partials, so the project ships no
 // recording of anyone's.
 #include <cmath>
@@ -118,6 +119,8 @@ std::vector<Sound> sounds() {
         {0.56, pitch(A5), 0.4, 0.4},
         {0.84, pitch(F5), 0.9, 0.4}},
        2.2},
+      // The stop request (降車ボタン): a high two-tone ピンポーン.
+      {"stop-request.wav", {{0.0, pitch(G6), 0.4, 0.45}, {0.32, pitch(E6), 0.9, 0.45}}, 1.8},
   };
 }
 

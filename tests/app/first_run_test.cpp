@@ -14,6 +14,9 @@
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
 #include "route/data_io.h"
+#include "app/stop_lamp_view.h"
+#include "app/stop_request_feature.h"
+#include "settings/own_setting_keys.h"
 #include "settings/settings.h"
 #include "tests/support/fake_system.h"
 #include "tests/support/message_recorder.h"
@@ -79,6 +82,15 @@ TEST_F(FirstRunTest, startsWithoutAMessageAndEverySoundAndPluginItNamesExists) {
   // The built-in picture prints 「次は」 beside the line: the line shows none of its own.
   EXPECT_EQ(settings().listIndex(QStringLiteral("StopNameTsugiwaMode")), 0);
   EXPECT_EQ(program->board().ChimeiCtl()->TsugiwaMode(), 0);
+}
+
+TEST_F(FirstRunTest, theStopRequestIsOnWithTheBuiltChime) {
+  EXPECT_TRUE(settings().own().value(own::kStopRequestOn));
+  EXPECT_TRUE(QFileInfo(settings().own().value(own::kStopRequestChime)).isFile());
+  StopRequestFeature *stopRequest = stopRequestOf(program->controlPanel());
+  ASSERT_NE(stopRequest, nullptr);
+  EXPECT_TRUE(stopRequest->lamp()->isVisible());
+  EXPECT_TRUE(stopRequest->request().request());
 }
 
 // OFF, ON1 and ON2 each give the board a look of its own: the built-in face

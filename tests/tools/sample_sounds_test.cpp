@@ -28,7 +28,7 @@ bool readWav(const QString &path, Wav &wav) {
 
 TEST(SampleSoundsTest, everySoundIsAudiblePcmThatNeitherClipsNorEndsWithAClick) {
   const char *names[] = {"route-set", "key",   "step",   "step1",  "step2",
-                         "step3",     "chime", "chime1", "chime2", "chime3"};
+                         "step3",     "chime", "chime1", "chime2", "chime3", "stop-request"};
   for (const char *name : names) {
     Wav wav;
     ASSERT_TRUE(readWav(QStringLiteral(DEZ4_SAMPLE_SOUNDS_DIR "/%1.wav").arg(QLatin1String(name)), wav))
