@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
@@ -54,8 +55,22 @@ QString dialogChoice(QWidget *owner, EditorWindow::FileChoice choice, const QStr
 
 }  // namespace
 
+QString keysHelpText() {
+  return QStringLiteral(
+      "矢印: セルの移動　入力・F2・Enter: 編集（Enter で確定して下へ）　Delete: 消去\n"
+      "Ctrl+C / Ctrl+V: コピー・貼り付け（表計算ソフトのタブ区切り）\n"
+      "Ctrl+D / Ctrl+R: 下へ・右へコピー　Ctrl+Z / Ctrl+Y: 元に戻す・やり直し\n"
+      "Ctrl+S: 保存　Alt+↑ / Alt+↓: 停留所の移動　F5: 走らせる　Ctrl+L: 試聴\n"
+      "\n"
+      "Arrows move, typing, F2 or Enter edit (Enter commits and goes down), Delete clears;\n"
+      "Ctrl+C / Ctrl+V copy and paste spreadsheet blocks; Ctrl+D / Ctrl+R fill down / right;\n"
+      "Ctrl+Z / Ctrl+Y undo / redo; Ctrl+S saves; Alt+Up / Alt+Down move a stop;\n"
+      "F5 runs the route on the board; Ctrl+L speaks the announcement.");
+}
+
 EditorWindow::EditorWindow(QWidget *parent) : QMainWindow(parent), document_(new RouteDocument(this)) {
   setObjectName(QStringLiteral("EditorWindow"));
+  setWindowIcon(QIcon::fromTheme(QStringLiteral("dez4")));
   chooseFile_ = [this](FileChoice choice, const QString &suggestion) {
     return dialogChoice(this, choice, suggestion);
   };
@@ -209,6 +224,11 @@ void EditorWindow::buildActions() {
   QAction *listen = make(QStringLiteral("試聴"), "listen", QKeySequence(Qt::CTRL | Qt::Key_L),
                          [this] { broadcast_->listen(); });
   board->addAction(listen);
+
+  QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+  help->addAction(make(QStringLiteral("キー操作(&K)"), "keysHelp", QKeySequence::HelpContents, [this] {
+    showMessage(keysHelpText(), kTitle, MessageButtons::Ok, MessageIcon::None, this);
+  }));
 
   QToolBar *bar = addToolBar(QStringLiteral("ツールバー"));
   bar->setObjectName(QStringLiteral("toolbar"));

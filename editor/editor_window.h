@@ -20,6 +20,9 @@ class RouteDocument;
 class StopsPanel;
 class WarningsPanel;
 
+// The keys of the editor, in Japanese and English (ヘルプ → キー操作).
+QString keysHelpText();
+
 class EditorWindow : public QMainWindow {
   Q_OBJECT
 

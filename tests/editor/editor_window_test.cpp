@@ -242,6 +242,14 @@ TEST_F(EditorWindowTest, closingWithChanges_asks_andNoKeepsTheWindow) {
   EXPECT_TRUE(window.close());
 }
 
+TEST_F(EditorWindowTest, keysHelp_tellsTheKeysInBothLanguages) {
+  window.action(QStringLiteral("keysHelp"))->trigger();
+  ASSERT_EQ(messages.count(), 1);
+  EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Ctrl+V")));
+  EXPECT_TRUE(messages.last().text.contains(QStringLiteral("貼り付け")));
+  EXPECT_TRUE(messages.last().text.contains(QStringLiteral("undo")));
+}
+
 TEST_F(EditorWindowTest, stopsButtonsAndKeys) {
   const int n = doc().rowCount();
   const QString third = doc().row(2).StopName;
