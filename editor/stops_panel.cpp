@@ -14,6 +14,7 @@
 #include "editor/route_document.h"
 #include "editor/stop_name_check.h"
 #include "editor/stops_table_model.h"
+#include "platform/message_box.h"
 
 namespace dez4 {
 
@@ -66,7 +67,10 @@ StopsPanel::StopsPanel(RouteDocument *document, QWidget *parent) : QWidget(paren
   table_->setColumnWidth(StopsTableModel::BoardColumn, 170);
   table_->copyBlock = [this](const QModelIndexList &i) { return model_->copyText(i); };
   table_->pasteBlock = [this](const QModelIndex &at, const QString &text) {
-    model_->pasteText(at, text, nullptr);
+    QString bad;
+    if (model_->pasteText(at, text, &bad) == 0 && !bad.isEmpty())
+      showMessage(QStringLiteral("貼り付けた「%1」は番号として読めません（-32768～32767 の整数）。").arg(bad),
+                  QString(), MessageButtons::Ok, MessageIcon::Error, this);
   };
   table_->clearBlock = [this](const QModelIndexList &i) { model_->clearCells(i); };
 
@@ -157,11 +161,21 @@ void StopsPanel::showNameCheck(const QString &name) {
 void StopsPanel::addRow() {
   if (document_->insertRows(document_->rowCount(), 1))
     goToCell(document_->rowCount() - 1, StopsTableModel::NameColumn);
+  else
+    tellRouteIsFull();
 }
 
 void StopsPanel::insertRow() {
   const int at = std::max(currentRow(), 0);
-  if (document_->insertRows(at, 1)) goToCell(at, StopsTableModel::NameColumn);
+  if (document_->insertRows(at, 1))
+    goToCell(at, StopsTableModel::NameColumn);
+  else
+    tellRouteIsFull();
+}
+
+void StopsPanel::tellRouteIsFull() {
+  showMessage(QStringLiteral("1つの系統は %1 停留所までです（運賃データの行数の上限）。").arg(kFareTableRows),
+              QString(), MessageButtons::Ok, MessageIcon::None, this);
 }
 
 void StopsPanel::deleteRows() {

@@ -39,6 +39,7 @@ class StopsPanel : public QWidget {
 
  private:
   void showNameCheck(const QString &name);
+  void tellRouteIsFull();
   void updateButtons();
 
   RouteDocument *document_;

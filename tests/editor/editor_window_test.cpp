@@ -149,6 +149,14 @@ TEST_F(EditorWindowTest, pasteFromASpreadsheet_deleteAndF2) {
   QTest::keyClick(triangle(), Qt::Key_Delete);
   EXPECT_EQ(doc().row(1).Fare(1), 0);
 
+  // A block that is not numbers changes nothing and says which cell.
+  select(stops(), 0, StopsTableModel::TicketColumn);
+  QApplication::clipboard()->setText(QStringLiteral("7\n八\n"));
+  QTest::keyClick(stops(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(doc().row(0).TicketNo, 1);
+  ASSERT_EQ(messages.count(), 1);
+  EXPECT_TRUE(messages.last().text.contains(QStringLiteral("「八」")));
+
   select(stops(), 2, StopsTableModel::NameColumn);
   QTest::keyClick(stops(), Qt::Key_F2);
   auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
@@ -263,6 +271,14 @@ TEST_F(EditorWindowTest, stopsButtonsAndKeys) {
   window.findChild<QPushButton *>(QStringLiteral("deleteStop"))->click();
   EXPECT_EQ(doc().rowCount(), n);
   EXPECT_NE(doc().row(2).StopName, third);
+}
+
+TEST_F(EditorWindowTest, aFullRoute_saysSoWhenAStopIsAdded) {
+  ASSERT_TRUE(doc().insertRows(0, kFareTableRows - doc().rowCount()));
+  window.findChild<QPushButton *>(QStringLiteral("addStop"))->click();
+  EXPECT_EQ(doc().rowCount(), kFareTableRows);
+  ASSERT_EQ(messages.count(), 1);
+  EXPECT_TRUE(messages.last().text.contains(QStringLiteral("301")));
 }
 
 TEST_F(EditorWindowTest, faresByStages_fromTheHelper) {
