@@ -3,11 +3,13 @@
 // server takes them. Printed: how long until the refusal (431, 413), how much
 // the clients got through, the program's resident memory before, at its
 // peak and after, and the longest the event loop (the window's thread) was
-// kept from running.
+// kept from running. Then sixty board pages stop reading while boards that
+// do not pack go out, and go away: memory at the peak and after.
 //   bench_remote_request [header MB=256] [body MB=128]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QTcpSocket>
 #include <QTimer>
 #include <cstdio>
@@ -141,6 +143,52 @@ int main(int argc, char **argv) {
       clients.push_back(std::make_unique<FloodingClient>(port, head, bodyMb * 1024 * 1024, 'b'));
     const qint64 pause = runUntilDone(clients);
     report(qPrintable(QStringLiteral("8 bodies of %1 MB").arg(bodyMb)), clients, before, pause);
+  }
+  {
+    // Sixty board pages that stop reading while boards that do not pack go
+    // out, then go away.
+    const double before = statusMb("VmRSS:");
+    resetPeakMemory();
+    std::vector<std::unique_ptr<QTcpSocket>> pages;
+    for (int i = 0; i < 60; ++i) {
+      auto page = std::make_unique<QTcpSocket>();
+      page->setReadBufferSize(1024);
+      QTcpSocket *raw = page.get();
+      QObject::connect(raw, &QTcpSocket::connected, [raw, host] {
+        raw->write("GET /ws/board HTTP/1.1\r\n" + host +
+                   "Upgrade: websocket\r\nConnection: Upgrade\r\n"
+                   "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+      });
+      page->connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+      pages.push_back(std::move(page));
+      QEventLoop settle;
+      QTimer::singleShot(5, &settle, &QEventLoop::quit);
+      settle.exec();
+    }
+    QEventLoop wait;
+    QTimer::singleShot(300, &wait, &QEventLoop::quit);
+    wait.exec();
+    QImage noise(1000, 500, QImage::Format_ARGB32);
+    quint32 seed = 1;
+    for (int i = 0; i < 40 && server.pagesBehind() < server.viewerCount(); ++i) {
+      for (int y = 0; y < noise.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) line[x] = seed = seed * 1664525u + 1013904223u;
+      }
+      server.setBoard(noise);
+      QEventLoop step;
+      QTimer::singleShot(20, &step, &QEventLoop::quit);
+      step.exec();
+    }
+    std::printf("60 board pages that stop reading\n");
+    std::printf("  %d pages, %d behind; resident memory %.1f MB before, %.1f MB at the peak\n",
+                server.viewerCount(), server.pagesBehind(), before, statusMb("VmHWM:"));
+    pages.clear();
+    QEventLoop gone;
+    QTimer::singleShot(1000, &gone, &QEventLoop::quit);
+    gone.exec();
+    std::printf("  a second after they went: %d pages, resident memory %.1f MB\n", server.viewerCount(),
+                statusMb("VmRSS:"));
   }
   // The refused connections are dropped once their grace time is over.
   QEventLoop wait;

@@ -10,6 +10,7 @@
 #include <QtEndian>
 #include <chrono>
 
+#include "platform/freed_memory.h"
 #include "remote/connection_limiter.h"
 #include "remote/remote_client.h"
 
@@ -29,6 +30,10 @@ constexpr char kStripOffset = 'X';
 // endian) and its RGBA rows compressed by zlib at its fastest level: lossless
 // like PNG, several times cheaper to make, and unpacked by the browser itself.
 constexpr int kZlibLevel = 1;
+
+// Pages that went while behind are usually many at once (a network gone):
+// their memory is given back once, a moment after the last.
+constexpr int kTrimDelayMs = 200;
 
 QByteArray readResource(const QString &path) {
   QFile file(path);
@@ -77,6 +82,9 @@ RemoteBoardServer::RemoteBoardServer(const AccessKey &key, const ServerLimits &l
       forbiddenPage_(readResource(QStringLiteral(":/remote/forbidden.html"))),
       sockets_(std::make_unique<QWebSocketServer>(QStringLiteral("dez4"), QWebSocketServer::NonSecureMode)) {
   sockets_->setHandshakeTimeout(std::chrono::milliseconds(limits_.requestTimeoutMs));
+  trimTimer_.setSingleShot(true);
+  trimTimer_.setInterval(kTrimDelayMs);
+  connect(&trimTimer_, &QTimer::timeout, this, [] { returnFreedMemory(); });
   connect(sockets_.get(), &QWebSocketServer::newConnection, this, &RemoteBoardServer::takeWebSockets);
 }
 
@@ -189,6 +197,9 @@ void RemoteBoardServer::takeWebSockets() {
     clients_.append(client);
     connect(client, &RemoteClient::gone, this, [this](RemoteClient *c) {
       clients_.removeAll(c);
+      // What was still queued for a page that stopped reading is given back
+      // to the system once the page's socket is gone.
+      if (c->queuedBytes() > limits_.caughtUpBytes && !trimTimer_.isActive()) trimTimer_.start();
       c->deleteLater();
     });
     if (!allowed) {

@@ -25,6 +25,7 @@
 #include <QList>
 #include <QObject>
 #include <QRect>
+#include <QTimer>
 #include <QUrl>
 #include <deque>
 #include <memory>
@@ -145,6 +146,7 @@ class RemoteBoardServer : public QObject {
   int stripLeft_ = 0;
   QJsonObject panelState_;
 
+  QTimer trimTimer_;
   std::deque<PanelCommand> waiting_;
   bool runningCommand_ = false;
 };
