@@ -1,5 +1,6 @@
 #include "sound/counter_reading.h"
 
+#include <string_view>
 #include <vector>
 
 #include "sound/japanese_reader.h"
@@ -75,6 +76,7 @@ const Counter kCounters[] = {
     {u"時", u"ジ", kHourChanges, {{0, u"レイジ"}}},
     {u"時間", u"ジカン", kHourChanges, {}},
     {u"円", u"エン", {{4, u"ヨ", nullptr}}, {}},
+    {u"円玉", u"エンダマ", {}, {}},
     {u"月", u"ガツ", {{4, u"シ", nullptr}, {7, u"シチ", nullptr}, {9, u"ク", nullptr}}, {}},
     {u"日",
      u"ニチ",
@@ -123,18 +125,65 @@ bool isDigit(const QString &text, qsizetype i) {
   return i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9');
 }
 
-// The digits of the number at pos (separators dropped) and its length in text.
-qsizetype scanNumber(const QString &text, qsizetype pos, QString *digits) {
+// A run of digits at pos, grouped in threes by commas or not (1,250 and
+// 10,000,000): its value in *digits and its length in text.
+qsizetype scanDigits(const QString &text, qsizetype pos, QString *digits) {
   qsizetype end = pos;
   while (isDigit(text, end)) ++end;
   *digits = text.mid(pos, end - pos);
   if (end - pos > 3) return end - pos;
-  // Groups of exactly three digits after commas: 1,250 and 10,000,000.
   while (end + 3 < text.size() && text[end] == QLatin1Char(',') && isDigit(text, end + 1) &&
          isDigit(text, end + 2) && isDigit(text, end + 3) && !isDigit(text, end + 4)) {
     *digits += text.mid(end + 1, 3);
     end += 4;
   }
+  return end - pos;
+}
+
+qulonglong multiplierOf(QChar c) {
+  switch (c.unicode()) {
+    case u'億':
+      return 100000000ULL;
+    case u'万':
+      return 10000;
+    case u'千':
+      return 1000;
+    case u'百':
+      return 100;
+    default:
+      return 0;
+  }
+}
+
+// The number at pos: digits, and digits with the kanji of large numbers
+// (3千 3000, 1万5千 15000, 2万500 20500). Its value in *digits, its length in
+// text.
+qsizetype scanNumber(const QString &text, qsizetype pos, QString *digits) {
+  const qsizetype plain = scanDigits(text, pos, digits);
+  if (digits->size() > 4) return plain;
+  qulonglong total = 0;
+  qulonglong below = ~0ULL;  // each kanji smaller than the one before
+  qsizetype end = pos;
+  while (isDigit(text, end)) {
+    QString part;
+    const qsizetype length = scanDigits(text, end, &part);
+    const qulonglong value = part.toULongLong();
+    const qulonglong multiplier = end + length < text.size() ? multiplierOf(text[end + length]) : 0;
+    const qulonglong most = multiplier >= 10000 ? 9999 : 9;
+    if (multiplier == 0 || multiplier >= below || value > most || part.size() > 4) {
+      // Digits after the last kanji count as they are (1万5000).
+      if (total > 0 && value < below) {
+        total += value;
+        end += length;
+      }
+      break;
+    }
+    total += value * multiplier;
+    below = multiplier;
+    end += length + 1;
+  }
+  if (total == 0) return plain;
+  *digits = QString::number(total);
   return end - pos;
 }
 
@@ -191,13 +240,57 @@ qsizetype readNumberAt(const QString &text, qsizetype pos, QString *katakana) {
   if (!isDigit(text, pos)) return 0;
   QString digits;
   const qsizetype length = scanNumber(text, pos, &digits);
+  const qsizetype after = pos + length;
+  const bool plainDigits = length == digits.size();
+  // 12:30 is a time of day: じゅうにじさんじゅっぷん.
+  if (plainDigits && length <= 2 && after + 2 < text.size() && text[after] == QLatin1Char(':') &&
+      isDigit(text, after + 1) && isDigit(text, after + 2) && !isDigit(text, after + 3)) {
+    const int hour = digits.toInt(), minute = text.mid(after + 1, 2).toInt();
+    if (hour <= 24 && minute <= 59) {
+      *katakana = withCounter(QString::number(hour), *counterAt(QStringLiteral("時"), 0));
+      if (minute > 0) *katakana += withCounter(QString::number(minute), *counterAt(QStringLiteral("分"), 0));
+      return length + 3;
+    }
+  }
+  // 1.5 is いってんご; a counter after it keeps its usual reading.
+  if (plainDigits && after + 1 < text.size() && text[after] == QLatin1Char('.') && isDigit(text, after + 1)) {
+    qsizetype end = after + 1;
+    while (isDigit(text, end)) ++end;
+    const qulonglong whole = digits.toULongLong();
+    QString said = whole == 0 ? QStringLiteral("レイ") : reading_rules::numberReading(QString::number(whole));
+    const int last = lastElement(whole);
+    if (last == 1 || last == 8 || last == kTen || last == kHundred) {
+      said.chop(1);
+      said += u'ッ';
+    }
+    said += QStringLiteral("テン");
+    for (qsizetype i = after + 1; i < end; ++i) said += reading_rules::numberReading(text.mid(i, 1));
+    if (const Counter *counter = counterAt(text, end); counter && counter->reading) {
+      said += QString::fromUtf16(counter->reading);
+      end += qsizetype(QString::fromUtf16(counter->written).size());
+    }
+    *katakana = said;
+    return end - pos;
+  }
   // Beyond sixteen digits a number is read digit by digit, without a counter.
   if (digits.size() <= 16) {
-    if (const Counter *counter = counterAt(text, pos + length)) {
-      const QString said = withCounter(digits, *counter);
+    if (const Counter *counter = counterAt(text, after)) {
+      const qsizetype end = after + qsizetype(QString::fromUtf16(counter->written).size());
+      const qulonglong value = digits.toULongLong();
+      QString said;
+      if (counter->written == std::u16string_view(u"日") && value == 1 && isDigit(text, end)) {
+        // 1日3便: a day, not the first of the month.
+        said = QStringLiteral("イチニチ");
+      } else if (counter->written == std::u16string_view(u"分") && end + 1 < text.size() &&
+                 text[end] == u'の' && isDigit(text, end + 1)) {
+        // 3分の1 is a fraction: さんぶんのいち.
+        said = reading_rules::numberReading(QString::number(value)) + QStringLiteral("ブン");
+      } else {
+        said = withCounter(digits, *counter);
+      }
       if (!said.isEmpty()) {
         *katakana = said;
-        return length + qsizetype(QString::fromUtf16(counter->written).size());
+        return end - pos;
       }
     }
   }
