@@ -6,6 +6,8 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/remote_board.h"
+#include "app/ride_feature.h"
+#include "app/ride_option.h"
 #include "app/standard_dialog_language.h"
 #include "platform/dialogs/message_box_window.h"
 #include "remote/key_file.h"
@@ -23,8 +25,9 @@ void choosePlatformBeforeStart() {
 std::optional<int> answerWithoutWindows(int argc, char **argv) {
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  takeRideOption(arguments);
   if (!parseCommandLine(arguments).help) return std::nullopt;
-  std::fputs(commandLineUsage().toLocal8Bit().constData(), stdout);
+  std::fputs((commandLineUsage() + rideUsage()).toLocal8Bit().constData(), stdout);
   return 0;
 }
 
@@ -43,13 +46,16 @@ int runApplication(QApplication &app) {
   app.setQuitOnLastWindowClosed(false);
   installMessageBoxWindow();
   installJapaneseStandardDialogs(app);
-  const CommandLine line = parseCommandLine(app.arguments().mid(1));
-  if (!line.error.isEmpty()) {
-    std::fputs((line.error + u'\n' + commandLineUsage()).toLocal8Bit().constData(), stderr);
+  QStringList arguments = app.arguments().mid(1);
+  const RideOption ride = takeRideOption(arguments);
+  const CommandLine line = parseCommandLine(arguments);
+  if (!line.error.isEmpty() || !ride.usageError.isEmpty()) {
+    const QString error = line.error.isEmpty() ? ride.usageError : line.error;
+    std::fputs((error + u'\n' + commandLineUsage() + rideUsage()).toLocal8Bit().constData(), stderr);
     return 2;
   }
   if (line.help) {
-    std::fputs(commandLineUsage().toLocal8Bit().constData(), stdout);
+    std::fputs((commandLineUsage() + rideUsage()).toLocal8Bit().constData(), stdout);
     return 0;
   }
   std::unique_ptr<RemoteBoard> remote;
@@ -60,6 +66,8 @@ int runApplication(QApplication &app) {
   auto program = std::make_unique<Program>();
   program->start();
   if (remote) remote->attach(*program);
+  RideFeature rideFeature(*program);
+  rideFeature.startFromCommandLine(ride);
   const int code = app.exec();
   remote.reset();
   return code;

@@ -382,6 +382,12 @@ void frmCtl::Command1_Click(int index) {
   if (!result.message.isEmpty()) showMessage(result.message, QString(), MessageButtons::Ok, MessageIcon::None, this);
 }
 
+RouteSettingResult frmCtl::keypadRouteSetting(const QString &route, const QString &section) {
+  label2_[0]->setText(route);
+  label2_[2]->setText(section);
+  return operation_.RouteSetting(route, section);
+}
+
 void frmCtl::CommandButton1_Click(int index) {
   mdlSndAPI::Play(settings_.text(QStringLiteral("ResetSound")), QStringLiteral("S1"), 0, 0);
   if (index <= 9) {

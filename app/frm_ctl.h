@@ -120,6 +120,12 @@ class frmCtl : public QWidget, private RouteOperationHost {
   // The backlight handler: the state's panel picture and label colour.
   void Option4_Click(std::int16_t state);
 
+  // For the automatic ride: route setting as the keypad's リセット does it,
+  // with the route and section shown on the keypad's displays, but handing
+  // its message back instead of showing a box; and the stop buttons' handler.
+  RouteSettingResult keypadRouteSetting(const QString &route, const QString &section);
+  void stepStop(int index) { Command2_Click(index); }
+
   // Runs a handler of the panel in its turn: at once, or, while another
   // handler is still running (a click handled in the lamp test's or a
   // synchronous sound's event pass), after that one has ended, in the order

@@ -24,6 +24,10 @@ inline constexpr OwnFlag kStopRequestOn{"stopRequest.on", false};
 inline constexpr OwnText kStopRequestChime{"stopRequest.chime", "", 4096};
 inline constexpr OwnText kStopRequestVoice{"stopRequest.voice", "次、止まります。", 200};
 
-// Automatic ride.
+// Automatic ride: how near a stop the bus must come (metres), where gpsd
+// listens, and the speed a trip last played at.
+inline constexpr OwnNumber kRideGpsRadius{"ride.gpsRadius", 40, 10, 500};
+inline constexpr OwnText kRideGpsAddress{"ride.gpsAddress", "localhost:2947", 255};
+inline constexpr OwnNumber kRideSpeed{"ride.speed", 1, 1, 60};
 
 }  // namespace dez4::own

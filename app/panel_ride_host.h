@@ -1,0 +1,44 @@
+#pragma once
+
+// The control panel as the ride driver sees it (RideHost): its turn, the
+// keypad's route setting, the route state, and the buttons "送り" and
+// "データ送り" as a driver presses them: a button that is disabled (display
+// clear, no broadcast data) cannot be pressed by the ride either. Presses of
+// the stop buttons by hand (also from the served operator page, which
+// clicks the same buttons) are told as the operator taking over.
+
+#include <QObject>
+#include <functional>
+
+#include "ride/ride_host.h"
+
+namespace dez4 {
+
+class frmCtl;
+
+class PanelRideHost : public QObject, public RideHost {
+  Q_OBJECT
+
+ public:
+  explicit PanelRideHost(frmCtl &panel, QObject *parent = nullptr);
+
+  // Called when the operator presses データ送り, データ戻し, 送り or 戻し.
+  void setOperatorPressHandler(std::function<void()> handler) { operatorPressed_ = std::move(handler); }
+
+  void runInTurn(std::function<void()> action) override;
+  QString setRoute(const QString &route) override;
+  int currentStop() const override;
+  int rowCount() const override;
+  bool tapeUsable() const override;
+  int tapePos() const override;
+  int tapeCount() const override;
+  bool tapeEntryLinked(int n) const override;
+  void pressTapeNext() override;
+  void pressStopForward() override;
+
+ private:
+  frmCtl &panel_;
+  std::function<void()> operatorPressed_;
+};
+
+}  // namespace dez4

@@ -1,0 +1,72 @@
+#include "app/ride_feature.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+
+#include "app/program.h"
+#include "app/ride_runner.h"
+#include "app/ride_window.h"
+#include "platform/screen_area.h"
+
+namespace dez4 {
+
+RideFeature::RideFeature(Program &program, QObject *parent)
+    : QObject(parent),
+      program_(program),
+      runner_(std::make_unique<RideRunner>(program.controlPanel(), program.settings())) {
+  QAction *open = program_.controlPanel().ownFeaturesMenu()->addAction(QStringLiteral("運行..."));
+  open->setObjectName(QStringLiteral("rideMenuEntry"));
+  connect(open, &QAction::triggered, this, &RideFeature::showWindow);
+}
+
+// The window goes first: it watches the runner.
+RideFeature::~RideFeature() { window_.reset(); }
+
+RideWindow &RideFeature::window() {
+  if (!window_) {
+    window_ = std::make_unique<RideWindow>(*runner_);
+    const QString route = program_.controlPanel().routeState().RouteNo;
+    if (!route.isEmpty()) window_->routeEdit()->setText(route);
+  }
+  return *window_;
+}
+
+void RideFeature::showWindow() {
+  RideWindow &w = window();
+  if (!w.isVisible() && !placed_) {
+    // The board stands at the top-left and the panel at the bottom-right:
+    // the window goes to the top-right, covering neither.
+    placed_ = true;
+    w.adjustSize();
+    const QRect area = availableScreenArea();
+    if (area.isValid()) w.move(area.right() + 1 - w.frameGeometry().width(), area.top());
+  }
+  w.show();
+  w.raise();
+  w.activateWindow();
+}
+
+void RideFeature::startFromCommandLine(const RideOption &option) {
+  if (!option.given) return;
+  // After the windows have been shown and painted: route setting holds the
+  // board for its lamp test.
+  QTimer::singleShot(0, this, [this, option] {
+    showWindow();
+    window().showRoute(option.route);
+    if (!runner_->hasData()) return;
+    switch (option.source) {
+      case RideOption::Source::Trip:
+        runner_->playTrip(option.trip, option.speed);
+        break;
+      case RideOption::Source::Clock:
+        runner_->followClock(option.loop);
+        break;
+      case RideOption::Source::Gps:
+        runner_->followGps(option.gpsAddress);
+        break;
+    }
+  });
+}
+
+}  // namespace dez4

@@ -1,0 +1,31 @@
+#pragma once
+
+// The program's ride options, for exhibitions and kiosks:
+//   dez4 --ride ROUTE --trip TRIP_ID [--speed N]
+//   dez4 --ride ROUTE --clock [--loop]
+//   dez4 --ride ROUTE --gps [HOST:PORT]
+// takeRideOption() removes them from the arguments and leaves the rest to
+// the program's other options.
+
+#include <QString>
+#include <QStringList>
+
+namespace dez4 {
+
+struct RideOption {
+  bool given = false;
+  QString route;
+  enum class Source { Trip, Clock, Gps } source = Source::Trip;
+  QString trip;  // UTF-8, may hold Japanese
+  int speed = 1;
+  bool loop = false;
+  QString gpsAddress;  // empty: the setting's (localhost:2947 at first)
+  QString usageError;  // empty when the options are good
+};
+
+RideOption takeRideOption(QStringList &arguments);
+
+// The usage lines of the ride options, in Japanese and English.
+QString rideUsage();
+
+}  // namespace dez4

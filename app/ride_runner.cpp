@@ -1,0 +1,304 @@
+#include "app/ride_runner.h"
+
+#include "app/frm_ctl.h"
+#include "app/panel_ride_host.h"
+#include "platform/system_services.h"
+#include "ride/gpsd_client.h"
+#include "route/fare_file_path.h"
+#include "settings/own_setting_keys.h"
+#include "settings/settings.h"
+
+namespace dez4 {
+
+namespace {
+
+// The longest the timer sleeps, so a clock ride notices a changed clock.
+constexpr qint64 kLongestWaitMs = 60'000;
+// A GPS ride paused for want of fixes looks again this often.
+constexpr qint64 kGpsLookMs = 1000;
+
+QString clockOf(qint64 msAfterMidnight) {
+  const qint64 s = msAfterMidnight / 1000;
+  return QStringLiteral("%1:%2:%3")
+      .arg(s / 3600, 2, 10, QLatin1Char('0'))
+      .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+      .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+RideRunner::RideRunner(frmCtl &panel, Settings &settings, QObject *parent)
+    : QObject(parent),
+      panel_(panel),
+      settings_(settings),
+      host_(std::make_unique<PanelRideHost>(panel)),
+      driver_(*host_) {
+  timer_.setSingleShot(true);
+  timer_.setTimerType(Qt::PreciseTimer);
+  connect(&timer_, &QTimer::timeout, this, &RideRunner::poll);
+  host_->setOperatorPressHandler([this] { driver_.operatorTookOver(); });
+  driver_.setObserver([this] { driverChanged(); });
+  speed_ = TimetableRide::validSpeed(settings_.own().value(own::kRideSpeed));
+}
+
+RideRunner::~RideRunner() {
+  driver_.setObserver({});
+  driver_.stop();
+  dropSources();
+}
+
+QString RideRunner::rideFilePath(const QString &route) const {
+  return withFinalSeparator(settings_.text(QStringLiteral("FareDataFolder"))) + routeNumberText(route) +
+         QStringLiteral("ride.csv");
+}
+
+bool RideRunner::loadRoute(const QString &route) {
+  stop();
+  route_ = route;
+  loaded_ = false;
+  data_ = {};
+  const RideFileResult read = readRideFile(rideFilePath(route));
+  if (!read.ok()) {
+    setMessage(
+        read.line > 0
+            ? QStringLiteral("系統 %1 の運行データ %2 行目: %3").arg(route).arg(read.line).arg(read.problem)
+            : QStringLiteral("系統 %1: %2").arg(route, read.problem));
+    return false;
+  }
+  data_ = read.data;
+  loaded_ = true;
+  setMessage(data_.trips.empty() ? QStringLiteral("系統 %1 の運行データには便がありません。").arg(route)
+                                 : QString());
+  return true;
+}
+
+void RideRunner::setMessage(const QString &message) {
+  message_ = message;
+  emit changed();
+}
+
+void RideRunner::dropSources() {
+  driver_.setSource(nullptr);
+  timetable_.reset();
+  gps_.reset();
+  gpsd_.reset();
+  trip_ = nullptr;
+}
+
+void RideRunner::startTimetable(const TimetablePlan &plan, const RideTrip &trip, qint64 startAt) {
+  driver_.stop();
+  timetable_.reset();
+  timetable_ = std::make_unique<TimetableRide>(driver_, plan, mode_ == Mode::Clock ? 1 : speed_);
+  if (startAt >= 0) timetable_->setStartAt(startAt);
+  trip_ = &trip;
+  driver_.setSource(timetable_.get());
+  driver_.start(route_);
+  schedule();
+}
+
+bool RideRunner::playTrip(const QString &tripId, int speed) {
+  if (!loaded_) {
+    setMessage(message_.isEmpty() ? QStringLiteral("運行データが読み込まれていません。") : message_);
+    return false;
+  }
+  const RideTrip *trip = data_.trip(tripId);
+  if (!trip) {
+    setMessage(QStringLiteral("系統 %1 に便「%2」はありません。").arg(route_, tripId));
+    return false;
+  }
+  const TimetablePlanResult planned = planTimetable(trip->times);
+  if (!planned.ok()) {
+    setMessage(QStringLiteral("便「%1」は走れません: %2").arg(tripId, planned.problem));
+    return false;
+  }
+  stop();
+  mode_ = Mode::Trip;
+  speed_ = TimetableRide::validSpeed(speed);
+  settings_.own().setValue(own::kRideSpeed, speed_);
+  setMessage(QString());
+  startTimetable(planned.plan, *trip, -1);
+  return true;
+}
+
+bool RideRunner::followClock(bool loop) {
+  if (!loaded_) {
+    setMessage(message_.isEmpty() ? QStringLiteral("運行データが読み込まれていません。") : message_);
+    return false;
+  }
+  stop();
+  mode_ = Mode::Clock;
+  loop_ = loop;
+  day_ = currentDateTime().date();
+  dayTrips_ = tripsStartingOn(data_, day_);
+  nextTrip_ = 0;
+  clockStep();
+  schedule();
+  return mode_ == Mode::Clock;
+}
+
+void RideRunner::clockStep() {
+  const qint64 now = rideNowMs();
+  // Trips whose first departure has passed are not joined half-way.
+  while (nextTrip_ < dayTrips_.size() && dayTrips_[nextTrip_].startMs < now) ++nextTrip_;
+  for (int days = 0; nextTrip_ >= dayTrips_.size(); ++days) {
+    if (!loop_ || days > 7) {
+      mode_ = Mode::None;
+      setMessage(loop_ ? QStringLiteral("この一週間に時刻表どおりに走れる便がありません。")
+                       : QStringLiteral("本日の運行は終わりました。"));
+      return;
+    }
+    day_ = day_.addDays(1);
+    dayTrips_ = tripsStartingOn(data_, day_);
+    nextTrip_ = 0;
+  }
+  const ScheduledTrip &next = dayTrips_[nextTrip_];
+  if (next.startMs - kClockRideLeadMs <= now) {
+    ++nextTrip_;
+    setMessage(QString());
+    startTimetable(next.plan, *next.trip, next.startMs);
+    return;
+  }
+  const QDateTime at = QDateTime::fromMSecsSinceEpoch(next.startMs);
+  const QString day =
+      at.date() == currentDateTime().date() ? QString() : at.date().toString(QStringLiteral("M/d "));
+  setMessage(
+      QStringLiteral("次の発車 %1%2 便「%3」%4")
+          .arg(day, at.toString(QStringLiteral("HH:mm")), next.trip->id,
+               next.trip->headsign.isEmpty() ? QString() : QStringLiteral(" %1行").arg(next.trip->headsign)));
+}
+
+bool RideRunner::followGps(const QString &address) {
+  if (!loaded_) {
+    setMessage(message_.isEmpty() ? QStringLiteral("運行データが読み込まれていません。") : message_);
+    return false;
+  }
+  std::vector<GeoPoint> points;
+  for (std::size_t i = 0; i < data_.stops.size(); ++i) {
+    const RideStop &s = data_.stops[i];
+    if (!s.hasPosition) {
+      setMessage(QStringLiteral("停留所 %1「%2」の位置がないため GPS で走れません。").arg(i + 1).arg(s.name));
+      return false;
+    }
+    points.push_back({s.latitude, s.longitude});
+  }
+  const QString text = address.isEmpty() ? settings_.own().value(own::kRideGpsAddress) : address;
+  const std::optional<GpsdAddress> where = parseGpsdAddress(text);
+  if (!where) {
+    setMessage(QStringLiteral("gpsd の場所「%1」が読めません（ホスト:ポート）。").arg(text));
+    return false;
+  }
+  stop();
+  mode_ = Mode::Gps;
+  setMessage(QString());
+  gps_ = std::make_unique<GpsRide>(driver_, RouteLine(std::move(points)),
+                                   settings_.own().value(own::kRideGpsRadius));
+  gpsd_ = std::make_unique<GpsdClient>();
+  connect(gpsd_.get(), &GpsdClient::fixReceived, this, [this](const GpsFix &fix) {
+    if (gps_) gps_->fix(fix);
+    schedule();
+  });
+  connect(gpsd_.get(), &GpsdClient::receiverLost, this, [this](const QString &why) {
+    if (gps_) gps_->receiverLost(why);
+    setMessage(why);
+  });
+  connect(gpsd_.get(), &GpsdClient::receiverFound, this, [this] {
+    if (gps_) gps_->receiverFound();
+    setMessage(QString());
+  });
+  driver_.setSource(gps_.get());
+  gpsd_->start(*where);
+  driver_.start(route_);
+  schedule();
+  return true;
+}
+
+void RideRunner::pause() { driver_.pause(); }
+void RideRunner::resume() { driver_.resume(); }
+
+void RideRunner::stop() {
+  timer_.stop();
+  const bool wasRiding = mode_ != Mode::None;
+  mode_ = Mode::None;
+  driver_.stop();
+  dropSources();
+  if (wasRiding) setMessage(QString());
+}
+
+void RideRunner::setSpeed(int speed) {
+  speed_ = TimetableRide::validSpeed(speed);
+  settings_.own().setValue(own::kRideSpeed, speed_);
+  if (timetable_ && mode_ == Mode::Trip) timetable_->setSpeed(speed_, rideNowMs());
+  schedule();
+  emit changed();
+}
+
+void RideRunner::poll() {
+  const qint64 now = rideNowMs();
+  if (timetable_) timetable_->poll(now);
+  if (gps_) gps_->poll(now);
+  if (mode_ == Mode::Clock && (driver_.state() == RideState::Idle || driver_.state() == RideState::Finished))
+    clockStep();
+  schedule();
+}
+
+void RideRunner::schedule() {
+  const qint64 now = rideNowMs();
+  qint64 due = -1;
+  if (timetable_) due = timetable_->nextDueMs();
+  if (gps_ && gps_->nextDueMs() >= 0) due = std::max(gps_->nextDueMs(), now + kGpsLookMs / 4);
+  if (gps_ && driver_.state() == RideState::Paused) due = now + kGpsLookMs;
+  if (mode_ == Mode::Clock && nextTrip_ < dayTrips_.size() &&
+      (driver_.state() == RideState::Idle || driver_.state() == RideState::Finished)) {
+    const qint64 wake = dayTrips_[nextTrip_].startMs - kClockRideLeadMs;
+    due = due < 0 ? wake : std::min(due, wake);
+  }
+  if (mode_ == Mode::Clock && due < 0) due = now + kLongestWaitMs;
+  if (due < 0) {
+    timer_.stop();
+    return;
+  }
+  timer_.start(int(std::clamp<qint64>(due - now, 0, kLongestWaitMs)));
+}
+
+void RideRunner::driverChanged() {
+  // The ride file's stops must be the fare data's rows, or the board would
+  // step out of step with the bus.
+  if (driver_.state() == RideState::Running && host_->rowCount() != int(data_.stops.size())) {
+    const QString problem =
+        QStringLiteral("運賃データの停留所数 (%1) と運行データの停留所数 (%2) が合いません。")
+            .arg(host_->rowCount())
+            .arg(data_.stops.size());
+    stop();
+    setMessage(problem);
+    return;
+  }
+  if (mode_ == Mode::Clock && driver_.state() == RideState::Finished)
+    QTimer::singleShot(0, this, &RideRunner::poll);
+  emit changed();
+}
+
+QString RideRunner::message() const {
+  const QString &ride = driver_.message();
+  if (ride.isEmpty()) return message_;
+  if (message_.isEmpty() || message_ == ride) return ride;
+  return ride + QLatin1Char('\n') + message_;
+}
+
+QString RideRunner::clockText() const {
+  const qint64 now = rideNowMs();
+  if (timetable_ && driver_.state() != RideState::Idle) return clockOf(timetable_->tripClockMs(now));
+  if (mode_ == Mode::None) return QStringLiteral("--:--:--");
+  return clockOf(currentDateTime().time().msecsSinceStartOfDay());
+}
+
+QString RideRunner::tripText() const {
+  if (mode_ == Mode::Gps && gps_) return QStringLiteral("GPS 追従（半径 %1 m）").arg(int(gps_->radius()));
+  if (!trip_) return mode_ == Mode::Clock ? QStringLiteral("時刻表どおり（時計）") : QString();
+  const TimetablePlanResult plan = planTimetable(trip_->times);
+  QString text = QStringLiteral("便「%1」 %2 発").arg(trip_->id, rideTimeText(plan.plan.firstDeparture));
+  if (!trip_->headsign.isEmpty()) text += QStringLiteral(" %1行").arg(trip_->headsign);
+  if (mode_ == Mode::Trip) text += QStringLiteral("  %1×").arg(timetable_ ? timetable_->speed() : speed_);
+  return text;
+}
+
+}  // namespace dez4

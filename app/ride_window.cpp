@@ -1,0 +1,209 @@
+#include "app/ride_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
+
+#include "app/ride_runner.h"
+#include "ride/timetable_day.h"
+
+namespace dez4 {
+
+namespace {
+
+constexpr int kClockRefreshMs = 200;
+
+QString stateText(const RideDriver &driver) {
+  switch (driver.state()) {
+    case RideState::Idle:
+      return QStringLiteral("停止中");
+    case RideState::Starting:
+      return QStringLiteral("系統設定中");
+    case RideState::Running:
+      return QStringLiteral("運行中");
+    case RideState::Paused:
+      return QStringLiteral("一時停止");
+    case RideState::Finished:
+      return QStringLiteral("終点");
+  }
+  return {};
+}
+
+}  // namespace
+
+RideWindow::RideWindow(RideRunner &runner, QWidget *parent) : QWidget(parent, Qt::Window), runner_(runner) {
+  setObjectName(QStringLiteral("RideWindow"));
+  setWindowTitle(QStringLiteral("運行"));
+  auto *layout = new QVBoxLayout(this);
+
+  auto *routeRow = new QHBoxLayout;
+  routeRow->addWidget(new QLabel(QStringLiteral("系統"), this));
+  route_ = new QLineEdit(this);
+  route_->setObjectName(QStringLiteral("rideRoute"));
+  route_->setMaxLength(5);
+  route_->setInputMask(QString());
+  routeRow->addWidget(route_);
+  load_ = new QPushButton(QStringLiteral("読込"), this);
+  routeRow->addWidget(load_);
+  routeRow->addStretch();
+  layout->addLayout(routeRow);
+
+  trips_ = new QTreeWidget(this);
+  trips_->setObjectName(QStringLiteral("rideTrips"));
+  trips_->setHeaderLabels({QStringLiteral("始発"), QStringLiteral("終点着"), QStringLiteral("便"),
+                           QStringLiteral("行先"), QStringLiteral("運行日")});
+  trips_->setRootIsDecorated(false);
+  trips_->setMinimumHeight(160);
+  layout->addWidget(trips_);
+
+  auto *sourceRow = new QGridLayout;
+  sources_ = new QButtonGroup(this);
+  byTrip_ = new QRadioButton(QStringLiteral("選んだ便"), this);
+  byClock_ = new QRadioButton(QStringLiteral("時刻表どおり（時計）"), this);
+  byGps_ = new QRadioButton(QStringLiteral("GPS"), this);
+  byTrip_->setChecked(true);
+  for (QRadioButton *b : {byTrip_, byClock_, byGps_}) sources_->addButton(b);
+  speed_ = new QComboBox(this);
+  speed_->setObjectName(QStringLiteral("rideSpeed"));
+  for (const int s : TimetableRide::kSpeeds) speed_->addItem(QStringLiteral("%1×").arg(s), s);
+  speed_->setCurrentIndex(std::max(0, speed_->findData(runner_.speed())));
+  loop_ = new QCheckBox(QStringLiteral("毎日くり返す"), this);
+  gpsAddress_ = new QLineEdit(this);
+  gpsAddress_->setPlaceholderText(QStringLiteral("localhost:2947"));
+  sourceRow->addWidget(byTrip_, 0, 0);
+  sourceRow->addWidget(new QLabel(QStringLiteral("速度"), this), 0, 1);
+  sourceRow->addWidget(speed_, 0, 2);
+  sourceRow->addWidget(byClock_, 1, 0);
+  sourceRow->addWidget(loop_, 1, 1, 1, 2);
+  sourceRow->addWidget(byGps_, 2, 0);
+  sourceRow->addWidget(gpsAddress_, 2, 1, 1, 2);
+  layout->addLayout(sourceRow);
+
+  auto *buttons = new QHBoxLayout;
+  start_ = new QPushButton(QStringLiteral("開始"), this);
+  pause_ = new QPushButton(QStringLiteral("一時停止"), this);
+  resume_ = new QPushButton(QStringLiteral("再開"), this);
+  stop_ = new QPushButton(QStringLiteral("停止"), this);
+  for (QPushButton *b : {start_, pause_, resume_, stop_}) buttons->addWidget(b);
+  layout->addLayout(buttons);
+
+  auto *clockRow = new QHBoxLayout;
+  clock_ = new QLabel(QStringLiteral("--:--:--"), this);
+  clock_->setObjectName(QStringLiteral("rideClock"));
+  QFont big = clock_->font();
+  big.setPointSizeF(big.pointSizeF() * 2.2);
+  big.setBold(true);
+  clock_->setFont(big);
+  state_ = new QLabel(this);
+  clockRow->addWidget(clock_);
+  clockRow->addWidget(state_);
+  clockRow->addStretch();
+  layout->addLayout(clockRow);
+  trip_ = new QLabel(this);
+  layout->addWidget(trip_);
+  message_ = new QLabel(this);
+  message_->setObjectName(QStringLiteral("rideMessage"));
+  message_->setWordWrap(true);
+  message_->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
+  message_->setMinimumHeight(2 * message_->fontMetrics().height());
+  layout->addWidget(message_);
+
+  connect(load_, &QPushButton::clicked, this, [this] { showRoute(route_->text()); });
+  connect(route_, &QLineEdit::returnPressed, this, [this] { showRoute(route_->text()); });
+  connect(start_, &QPushButton::clicked, this, &RideWindow::startRide);
+  connect(trips_, &QTreeWidget::itemDoubleClicked, this, [this] {
+    byTrip_->setChecked(true);
+    startRide();
+  });
+  connect(pause_, &QPushButton::clicked, this, [this] { runner_.pause(); });
+  connect(resume_, &QPushButton::clicked, this, [this] { runner_.resume(); });
+  connect(stop_, &QPushButton::clicked, this, [this] { runner_.stop(); });
+  connect(speed_, &QComboBox::activated, this, [this] { runner_.setSpeed(speed_->currentData().toInt()); });
+  connect(&runner_, &RideRunner::changed, this, &RideWindow::refresh);
+  clockTimer_.setInterval(kClockRefreshMs);
+  connect(&clockTimer_, &QTimer::timeout, this, [this] { clock_->setText(runner_.clockText()); });
+  clockTimer_.start();
+  refresh();
+}
+
+void RideWindow::showRoute(const QString &route) {
+  route_->setText(route);
+  runner_.loadRoute(route);
+  fillTrips();
+  refresh();
+}
+
+void RideWindow::fillTrips() {
+  trips_->clear();
+  if (!runner_.hasData()) return;
+  const RideData &data = runner_.data();
+  struct Row {
+    int first;
+    QTreeWidgetItem *item;
+  };
+  std::vector<Row> rows;
+  for (const RideTrip &trip : data.trips) {
+    const TimetablePlanResult plan = planTimetable(trip.times);
+    auto *item = new QTreeWidgetItem;
+    item->setData(2, Qt::UserRole, trip.id);
+    item->setText(2, trip.id);
+    item->setText(3, trip.headsign);
+    item->setText(4, serviceDaysText(data, trip));
+    if (plan.ok()) {
+      item->setText(0, rideTimeText(plan.plan.firstDeparture));
+      item->setText(1, rideTimeText(int(plan.plan.firstDeparture + plan.plan.endMs / 1000)));
+    } else {
+      item->setText(0, QStringLiteral("—"));
+      item->setToolTip(2, plan.problem);
+      item->setForeground(2, QColor(0xb0, 0, 0));
+    }
+    rows.push_back({plan.ok() ? plan.plan.firstDeparture : -1, item});
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+    return (a.first < 0 ? INT_MAX : a.first) < (b.first < 0 ? INT_MAX : b.first);
+  });
+  for (const Row &r : rows) trips_->addTopLevelItem(r.item);
+  for (int c = 0; c < trips_->columnCount(); ++c) trips_->resizeColumnToContents(c);
+  if (trips_->topLevelItemCount() > 0) trips_->setCurrentItem(trips_->topLevelItem(0));
+}
+
+void RideWindow::startRide() {
+  if (!runner_.hasData() || runner_.route() != route_->text()) showRoute(route_->text());
+  if (!runner_.hasData()) return;
+  if (byGps_->isChecked()) {
+    runner_.followGps(gpsAddress_->text());
+  } else if (byClock_->isChecked()) {
+    runner_.followClock(loop_->isChecked());
+  } else {
+    const QTreeWidgetItem *item = trips_->currentItem();
+    if (!item) return;
+    runner_.playTrip(item->data(2, Qt::UserRole).toString(), speed_->currentData().toInt());
+  }
+}
+
+void RideWindow::refresh() {
+  const RideDriver &d = runner_.driver();
+  const bool riding = runner_.mode() != RideRunner::Mode::None;
+  state_->setText(riding || d.state() != RideState::Idle ? stateText(d) : QString());
+  trip_->setText(runner_.tripText());
+  message_->setText(runner_.message());
+  clock_->setText(runner_.clockText());
+  pause_->setEnabled(d.state() == RideState::Running);
+  resume_->setEnabled(d.state() == RideState::Paused && d.pauseReason() != RidePause::Source);
+  stop_->setEnabled(riding || d.state() != RideState::Idle);
+  const int speedIndex = speed_->findData(runner_.speed());
+  if (speedIndex >= 0) speed_->setCurrentIndex(speedIndex);
+}
+
+}  // namespace dez4

@@ -1,0 +1,75 @@
+#pragma once
+
+// The 運行 window, a window of our own opened from the control panel's
+// right-button menu: the route's trips by first departure with their
+// service days, the choice of source (one trip at a speed, the timetable at
+// the clock's time, GPS), start, pause, resume and stop, a clock of the
+// trip's time and the ride's messages (never a box, so nothing blocks the
+// board). The rules live in RideRunner; this only shows and asks.
+
+#include <QTimer>
+#include <QWidget>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+namespace dez4 {
+
+class RideRunner;
+
+class RideWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit RideWindow(RideRunner &runner, QWidget *parent = nullptr);
+
+  // Loads the route and lists its trips.
+  void showRoute(const QString &route);
+
+  QLineEdit *routeEdit() const { return route_; }
+  QTreeWidget *tripList() const { return trips_; }
+  QComboBox *speedBox() const { return speed_; }
+  QRadioButton *tripChoice() const { return byTrip_; }
+  QRadioButton *clockChoice() const { return byClock_; }
+  QRadioButton *gpsChoice() const { return byGps_; }
+  QPushButton *startButton() const { return start_; }
+  QPushButton *pauseButton() const { return pause_; }
+  QPushButton *resumeButton() const { return resume_; }
+  QPushButton *stopButton() const { return stop_; }
+  QLabel *clockLabel() const { return clock_; }
+  QLabel *messageLabel() const { return message_; }
+
+ private:
+  void fillTrips();
+  void startRide();
+  void refresh();
+
+  RideRunner &runner_;
+  QLineEdit *route_ = nullptr;
+  QPushButton *load_ = nullptr;
+  QTreeWidget *trips_ = nullptr;
+  QRadioButton *byTrip_ = nullptr;
+  QRadioButton *byClock_ = nullptr;
+  QRadioButton *byGps_ = nullptr;
+  QButtonGroup *sources_ = nullptr;
+  QCheckBox *loop_ = nullptr;
+  QLineEdit *gpsAddress_ = nullptr;
+  QComboBox *speed_ = nullptr;
+  QPushButton *start_ = nullptr;
+  QPushButton *pause_ = nullptr;
+  QPushButton *resume_ = nullptr;
+  QPushButton *stop_ = nullptr;
+  QLabel *clock_ = nullptr;
+  QLabel *trip_ = nullptr;
+  QLabel *state_ = nullptr;
+  QLabel *message_ = nullptr;
+  QTimer clockTimer_;
+};
+
+}  // namespace dez4

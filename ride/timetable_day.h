@@ -1,0 +1,33 @@
+#pragma once
+
+// The trips of a route around one day of the wall clock, for following the
+// timetable at the clock's time: each trip whose service runs on the day (or
+// on the day before, for its times past 24:00), with the clock moments of
+// its first departure and its end. Trips that cannot play are left out.
+
+#include <QDate>
+#include <QDateTime>
+#include <vector>
+
+#include "gtfs/ride_file.h"
+#include "ride/timetable_plan.h"
+
+namespace dez4 {
+
+struct ScheduledTrip {
+  const RideTrip *trip = nullptr;
+  QDate serviceDay;
+  qint64 startMs = 0;  // the clock's milliseconds at the first departure
+  qint64 endMs = 0;
+  TimetablePlan plan;
+};
+
+// The trips that start on the given day of the local clock, by first departure.
+std::vector<ScheduledTrip> tripsStartingOn(const RideData &data, const QDate &day);
+
+// The days on which a trip's service runs, for the ride window: "月〜金",
+// "土日", "毎日", or the dates given ("12/26 ほか 3 日"); "運行日不明" when the
+// file names no such service.
+QString serviceDaysText(const RideData &data, const RideTrip &trip);
+
+}  // namespace dez4

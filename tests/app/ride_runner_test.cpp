@@ -1,0 +1,250 @@
+// The automatic ride on the real control panel: a trip of an imported feed
+// played by the clock (the clock seam's, moved by the test), the 運行
+// window's messages, the operator taking over, and the command line.
+#include "app/ride_runner.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+#include <QTreeWidget>
+
+#include "app/ride_option.h"
+#include "app/ride_window.h"
+#include "tests/app/control_panel_fixture.h"
+#include "tests/sound/tape_fakes.h"
+#include "tools/dez4_data_commands.h"
+
+namespace dez4::test {
+namespace {
+
+QStringList engineLog;
+
+mdlM_Tape::EngineFactory fakeEngine() {
+  return [] {
+    auto engine = std::make_unique<FakeSpeechEngine>();
+    engine->log = &engineLog;
+    return std::unique_ptr<SpeechEngine>(std::move(engine));
+  };
+}
+
+class RideRunnerTest : public ControlPanelTest {
+ protected:
+  RideRunnerTest() : ControlPanelTest(fakeEngine()) {
+    engineLog.clear();
+    settings.setText(QStringLiteral("BroadcastDataFolder"), dir.path());
+    QElapsedTimer timer;
+    timer.start();
+    while (panel.grpM_Tape()->title() != QStringLiteral("音合使用可") && timer.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Monday 21 December 2026, 06:00.
+    system.setNow(QDateTime(QDate(2026, 12, 21), QTime(6, 0)));
+  }
+
+  // The sample feed imported into the fare data folder, as dez4-data does it.
+  void importSample() {
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int code = runDez4Data({QStringLiteral("import-gtfs"), QStringLiteral(DEZ4_SAMPLES "/gtfs"),
+                                  QStringLiteral("--out"), dir.path()},
+                                 o, e);
+    e.flush();
+    ASSERT_EQ(code, 0) << err.toStdString();
+  }
+
+  QStringList spoken() const {
+    QStringList out;
+    for (const QString &e : engineLog)
+      if (e.startsWith(QStringLiteral("speak:"))) out.append(e.mid(6));
+    return out;
+  }
+
+  // Moves the clock on in steps, letting the ride do what is due, and writes
+  // down every row the board comes to with the clock's time.
+  void runClock(qint64 forMs, qint64 stepMs = 50) {
+    for (qint64 t = 0; t < forMs; t += stepMs) {
+      // From the clock as it stands: the lamp test's pause has moved it on.
+      system.setNow(currentDateTime().addMSecs(stepMs));
+      runner.poll();
+      if (rows.isEmpty() || rows.last() != route().CurrentStop + 1) rows << route().CurrentStop + 1;
+    }
+  }
+
+  RideRunner runner{panel, settings};
+  QList<int> rows;
+};
+
+TEST_F(RideRunnerTest, AnImportedTripPlaysAt60xFromFirstStopToLastWithItsAnnouncements) {
+  importSample();
+  ASSERT_TRUE(runner.loadRoute(QStringLiteral("1"))) << runner.message().toStdString();
+  ASSERT_TRUE(runner.playTrip(QStringLiteral("M1-0700"), 60)) << runner.message().toStdString();
+  // 07:04 to 07:24 is 20 minutes: 20 seconds at 60x.
+  runClock(25'000);
+  EXPECT_EQ(rows, QList<int>({2, 3, 4, 5, 6}));  // the first departure came at once
+  EXPECT_EQ(runner.driver().state(), RideState::Finished);
+  EXPECT_EQ(spoken(), QStringList({"次は、役場前です。", "次は、みどり町総合体育館・温水プール前です。",
+                                   "次は、鷺沼です。", "次は、鷺沼団地です。", "次は、山手台です。",
+                                   "終点、山手台です。ご乗車ありがとうございました。"}));
+  EXPECT_EQ(runner.clockText(), QStringLiteral("07:24:00"));
+  EXPECT_EQ(route().RouteNo, QStringLiteral("1"));
+  EXPECT_EQ(route().SectionNo, 1);
+}
+
+TEST_F(RideRunnerTest, EachStepLandsOnItsScaledTime) {
+  importSample();
+  ASSERT_TRUE(runner.loadRoute(QStringLiteral("1")));
+  ASSERT_TRUE(runner.playTrip(QStringLiteral("M1-0900"), 60));
+  // Four minutes between stops: four seconds at 60x.
+  runClock(3'950);
+  EXPECT_EQ(route().CurrentStop, 1);
+  runClock(50);
+  EXPECT_EQ(route().CurrentStop, 2);
+  EXPECT_EQ(runner.clockText(), QStringLiteral("09:08:00"));
+}
+
+TEST_F(RideRunnerTest, AStopButtonPressedByHandPausesTheRideAndResumeGoesOn) {
+  importSample();
+  ASSERT_TRUE(runner.loadRoute(QStringLiteral("1")));
+  ASSERT_TRUE(runner.playTrip(QStringLiteral("M1-0700"), 60));
+  click(panel.Command2(1));
+  EXPECT_EQ(route().CurrentStop, 2);
+  EXPECT_EQ(runner.driver().state(), RideState::Paused);
+  EXPECT_TRUE(runner.message().contains(QStringLiteral("手動"))) << runner.message().toStdString();
+  runClock(10'000);
+  EXPECT_EQ(route().CurrentStop, 2);
+  runner.resume();
+  runClock(20'000);
+  EXPECT_EQ(route().CurrentStop, 5);
+  EXPECT_EQ(runner.driver().state(), RideState::Finished);
+}
+
+TEST_F(RideRunnerTest, BadRideDataIsAMessageAndTheManualControlsKeepWorking) {
+  writeNumberedRoute(QStringLiteral("7.hy3"), 3);
+  const auto writeRide = [this](const QByteArray &bytes) {
+    QFile f(dir.filePath(QStringLiteral("7ride.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  EXPECT_FALSE(runner.loadRoute(QStringLiteral("7")));
+  EXPECT_TRUE(runner.message().contains(QStringLiteral("ありません"))) << runner.message().toStdString();
+
+  writeRide(
+      "dez4-ride,1\nstop,A,35,139,a\nstop,B,35.01,139,b\nstop,C,,,c\n"
+      "trip,T0,WD,,,,,,,\n"
+      "trip,T1,WD,,07:10:00,07:10:00,07:05:00,07:05:00,07:20:00,07:20:00\n"
+      "trip,T2,WD,,07:00:00,07:00:00,07:05:00,07:05:00\n");
+  EXPECT_FALSE(runner.loadRoute(QStringLiteral("7")));
+  EXPECT_TRUE(runner.message().contains(QStringLiteral("7 行目"))) << runner.message().toStdString();
+
+  writeRide(
+      "dez4-ride,1\nstop,A,35,139,a\nstop,B,35.01,139,b\nstop,C,,,c\n"
+      "trip,T0,WD,,,,,,,\n"
+      "trip,T1,WD,,07:10:00,07:10:00,07:05:00,07:05:00,07:20:00,07:20:00\n");
+  ASSERT_TRUE(runner.loadRoute(QStringLiteral("7")));
+  EXPECT_FALSE(runner.playTrip(QStringLiteral("T0"), 60));
+  EXPECT_TRUE(runner.message().contains(QStringLiteral("時刻がありません")))
+      << runner.message().toStdString();
+  EXPECT_FALSE(runner.playTrip(QStringLiteral("T1"), 60));
+  EXPECT_TRUE(runner.message().contains(QStringLiteral("順序"))) << runner.message().toStdString();
+  EXPECT_FALSE(runner.playTrip(QStringLiteral("便9"), 60));
+  EXPECT_TRUE(runner.message().contains(QStringLiteral("便9")));
+  EXPECT_FALSE(runner.followGps(QString()));
+  EXPECT_TRUE(runner.message().contains(QStringLiteral("位置がない"))) << runner.message().toStdString();
+  EXPECT_TRUE(messages.empty());
+
+  // The panel is untouched and works by hand.
+  setRoute(QStringLiteral("7"), QStringLiteral("1"));
+  click(panel.Command2(1));
+  EXPECT_EQ(route().CurrentStop, 1);
+}
+
+TEST_F(RideRunnerTest, ARideFileThatDoesNotMatchTheFareDataStopsTheRide) {
+  writeNumberedRoute(QStringLiteral("8.hy3"), 4);
+  QFile f(dir.filePath(QStringLiteral("8ride.csv")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(
+      "dez4-ride,1\nstop,A,35,139,a\nstop,B,35.01,139,b\ntrip,T,WD,,07:00:00,07:00:00,07:05:00,07:05:00\n");
+  f.close();
+  ASSERT_TRUE(runner.loadRoute(QStringLiteral("8")));
+  runner.playTrip(QStringLiteral("T"), 60);
+  EXPECT_EQ(runner.driver().state(), RideState::Idle);
+  EXPECT_TRUE(runner.message().contains(QStringLiteral("合いません"))) << runner.message().toStdString();
+  EXPECT_EQ(route().CurrentStop, 0);
+}
+
+TEST_F(RideRunnerTest, FollowingTheClockShowsTheNextDepartureAndPlaysEachTripAtItsTime) {
+  importSample();
+  ASSERT_TRUE(runner.loadRoute(QStringLiteral("1")));
+  ASSERT_TRUE(runner.followClock(false));
+  EXPECT_TRUE(runner.message().contains(QStringLiteral("次の発車 07:04"))) << runner.message().toStdString();
+  EXPECT_EQ(runner.driver().state(), RideState::Idle);
+  // 06:00 to 07:04 less the lead, in one-second steps.
+  runClock(64 * 60'000 - kClockRideLeadMs, 1000);
+  EXPECT_EQ(runner.driver().state(), RideState::Running);
+  EXPECT_EQ(route().CurrentStop, 0);
+  runClock(kClockRideLeadMs, 1000);
+  EXPECT_EQ(route().CurrentStop, 1);
+  runClock(20 * 60'000, 1000);
+  EXPECT_EQ(route().CurrentStop, 5);
+  EXPECT_TRUE(runner.message().contains(QStringLiteral("次の発車 09:04"))) << runner.message().toStdString();
+}
+
+TEST_F(RideRunnerTest, TheWindowListsTripsByFirstDepartureAndShowsMessagesInItself) {
+  importSample();
+  RideWindow window(runner);
+  window.showRoute(QStringLiteral("1"));
+  ASSERT_EQ(window.tripList()->topLevelItemCount(), 2);
+  EXPECT_EQ(window.tripList()->topLevelItem(0)->text(0), QStringLiteral("07:04"));
+  EXPECT_EQ(window.tripList()->topLevelItem(0)->text(4), QStringLiteral("平日"));
+  EXPECT_EQ(window.tripList()->topLevelItem(1)->text(2), QStringLiteral("M1-0900"));
+  window.speedBox()->setCurrentIndex(window.speedBox()->findData(60));
+  click(window.startButton());
+  EXPECT_EQ(runner.driver().state(), RideState::Running);
+  EXPECT_TRUE(window.pauseButton()->isEnabled());
+  click(window.pauseButton());
+  EXPECT_EQ(runner.driver().state(), RideState::Paused);
+  EXPECT_TRUE(window.resumeButton()->isEnabled());
+  window.showRoute(QStringLiteral("99"));
+  EXPECT_TRUE(window.messageLabel()->text().contains(QStringLiteral("99")))
+      << window.messageLabel()->text().toStdString();
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST(RideOptionTest, TheCommandLineNamesARouteAndOneSource) {
+  struct Case {
+    QStringList args;
+    bool good;
+    QStringList rest;
+  } cases[] = {
+      {{"--ride", "1", "--trip", "平日-0700", "--speed", "60"}, true, {}},
+      {{"--ride", "12", "--clock", "--loop", "--serve", "8080"}, true, {"--serve", "8080"}},
+      {{"--ride", "3", "--gps"}, true, {}},
+      {{"--ride", "3", "--gps", "127.0.0.1:2948"}, true, {}},
+      {{"--serve", "8080"}, true, {"--serve", "8080"}},
+      {{"--ride", "1"}, false, {}},
+      {{"--ride", "1", "--trip", "T", "--clock"}, false, {}},
+      {{"--ride", "1", "--trip", "T", "--speed", "3"}, false, {}},
+      {{"--ride", "1", "--clock", "--speed", "60"}, false, {}},
+      {{"--ride", "1", "--trip", "T", "--loop"}, false, {}},
+      {{"--trip", "T"}, false, {}},
+      {{"--ride", "abc", "--clock"}, false, {}},
+      {{"--ride", "--clock"}, false, {}},
+  };
+  for (Case &c : cases) {
+    QStringList args = c.args;
+    const RideOption option = takeRideOption(args);
+    EXPECT_EQ(option.usageError.isEmpty(), c.good) << c.args.join(' ').toStdString();
+    if (c.good) {
+      EXPECT_EQ(args, c.rest) << c.args.join(" ").toStdString();
+    }
+  }
+  QStringList args{"--ride", "1", "--trip", "平日-0700", "--speed", "30"};
+  const RideOption option = takeRideOption(args);
+  EXPECT_EQ(option.trip, QStringLiteral("平日-0700"));
+  EXPECT_EQ(option.speed, 30);
+  EXPECT_EQ(option.source, RideOption::Source::Trip);
+}
+
+}  // namespace
+}  // namespace dez4::test
