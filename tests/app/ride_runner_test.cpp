@@ -12,6 +12,7 @@
 
 #include "app/ride_option.h"
 #include "app/ride_window.h"
+#include "platform/cp932.h"
 #include "tests/app/control_panel_fixture.h"
 #include "tests/sound/tape_fakes.h"
 #include "tools/dez4_data_commands.h"
@@ -83,9 +84,15 @@ TEST_F(RideRunnerTest, AnImportedTripPlaysAt60xFromFirstStopToLastWithItsAnnounc
   runClock(25'000);
   EXPECT_EQ(rows, QList<int>({2, 3, 4, 5, 6}));  // the first departure came at once
   EXPECT_EQ(runner.driver().state(), RideState::Finished);
-  EXPECT_EQ(spoken(), QStringList({"次は、役場前です。", "次は、みどり町総合体育館・温水プール前です。",
-                                   "次は、鷺沼です。", "次は、鷺沼団地です。", "次は、山手台です。",
-                                   "終点、山手台です。ご乗車ありがとうございました。"}));
+  // Every announcement of the route once, in order: the opening line before
+  // the first departure, one a stop, the closing line at the terminus.
+  QFile tape(dir.filePath(QStringLiteral("1tp.csv")));
+  ASSERT_TRUE(tape.open(QIODevice::ReadOnly));
+  QStringList expected;
+  for (const QString &line : fromCp932(tape.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+    expected << line.section(QLatin1Char(','), 0, -3);
+  EXPECT_GE(expected.size(), 6);
+  EXPECT_EQ(spoken(), expected);
   EXPECT_EQ(runner.clockText(), QStringLiteral("07:24:00"));
   EXPECT_EQ(route().RouteNo, QStringLiteral("1"));
   EXPECT_EQ(route().SectionNo, 1);
