@@ -5,11 +5,14 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "app/form1.h"
+#include "app/frm_ctl.h"
 #include "app/program.h"
 #include "app/remote_board.h"
 #include "display/chimei_ctl_c2.h"
@@ -115,6 +118,77 @@ TEST_F(RemoteBrowserTest, aPressOnTheOperatorPageMovesTheBoardWindowAndTheBoardP
   EXPECT_TRUE(
       panel.waitFor(QStringLiteral("return document.getElementById('stop').textContent === '停留所2';")));
   EXPECT_EQ(program.board().ChimeiCtl()->shownText(), QStringLiteral("停留所2"));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(RemoteBrowserTest, theBoardPageShowsTheWholeBoardAsTheWindowDoesWhileTheNameScrolls) {
+  const QSize size = program.board().size();
+  WebDriver viewer;
+  // A page as wide as the board and taller (the browser's own bar takes
+  // some of the window's height): one page pixel for one board pixel.
+  ASSERT_TRUE(viewer.start(size + QSize(0, 300))) << viewer.error().toStdString();
+  viewer.navigate(boardUrl());
+  ASSERT_TRUE(
+      viewer.waitFor(QStringLiteral("return window.dez4Board.boards > 0 && window.dez4Board.strips > 0;")));
+  const QJsonObject place =
+      viewer
+          .execute(QStringLiteral("const r = document.getElementById('stage').getBoundingClientRect();"
+                                  "return {x: r.x, y: r.y, w: r.width, h: r.height};"))
+          .toObject();
+  ASSERT_EQ(place.value(QStringLiteral("w")).toDouble(), size.width());
+  ASSERT_EQ(place.value(QStringLiteral("h")).toDouble(), size.height());
+  const QRect onPage(int(place.value(QStringLiteral("x")).toDouble()),
+                     int(place.value(QStringLiteral("y")).toDouble()), size.width(), size.height());
+  // The window's board, its cut corners as the page's black shows them.
+  auto windowBoard = [&] {
+    QImage board(size, QImage::Format_ARGB32);
+    board.fill(Qt::black);
+    QPainter painter(&board);
+    painter.setClipRegion(program.board().mask().isEmpty() ? QRegion(board.rect()) : program.board().mask());
+    painter.drawImage(0, 0, program.board().grab().toImage());
+    painter.end();
+    return board;
+  };
+  auto pageBoard = [&] {
+    return QImage::fromData(viewer.screenshot(), "PNG").convertToFormat(QImage::Format_ARGB32).copy(onPage);
+  };
+  auto showsTheWindow = [&] {
+    for (int tries = 0; tries < 60; ++tries) {
+      if (pageBoard() == windowBoard()) return true;
+      QTest::qWait(30);
+    }
+    return false;
+  };
+  ASSERT_TRUE(showsTheWindow());
+
+  // Route 12 from the control panel, then a stop whose name scrolls.
+  frmCtl &panel = program.controlPanel();
+  for (int key : {10, 1, 2}) panel.CommandButton1(key)->click();
+  panel.Command1(1)->click();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return program.board().Degit(1)->Value() == DegitValue(qint16(101)); }, 10000));
+  program.board().ChimeiCtl()->SetChimei(QStringLiteral("県立中央病院前東口バスターミナル北側乗場"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.board().ChimeiCtl()->isScrolling(); }));
+  // At several moments of the scroll the page, held still, shows the
+  // window's board with the line's strip where the page says it is.
+  ChimeiCtl_C2 &line = *program.board().ChimeiCtl();
+  for (int moment = 0; moment < 4; ++moment) {
+    QTest::qWait(150);
+    viewer.execute(QStringLiteral("window.dez4Board.hold = true;"));
+    QTest::qWait(100);
+    const int shownLeft = viewer.execute(QStringLiteral("return window.dez4Board.shownLeft;")).toInt();
+    const QImage page = pageBoard();
+    viewer.execute(QStringLiteral("window.dez4Board.hold = false;"));
+    QImage expected = windowBoard();
+    QPainter painter(&expected);
+    const QRect box = line.geometry();
+    painter.setClipRect(box);
+    painter.fillRect(box, QColor(toQRgb(line.BackColor())));
+    painter.drawImage(box.x() + shownLeft, box.y() + ChimeiCtl_C2::kStripTop, line.strip());
+    painter.end();
+    EXPECT_EQ(page, expected) << "moment " << moment << ", offset " << shownLeft;
+  }
+  EXPECT_NE(viewer.execute(QStringLiteral("return window.dez4Board.shownLeft;")).toInt(), 0);
   EXPECT_TRUE(messages.empty());
 }
 
