@@ -72,20 +72,23 @@ class SoundCaptureTest : public ::testing::Test {
 
   // Plays a long sound on S1 asynchronously: the caller must be held for less
   // than half the time its whole decoding takes, and the sound must still be
-  // playing after 2.2 s of mix, past what was decoded before Play returned.
-  // The mix so far.
+  // playing after 2.2 s of mix from the Play on, past what was decoded before
+  // Play returned (the device is already open: the mix before the Play does
+  // not count, however long the whole decoding measured before took). The mix
+  // so far.
   QVector<int16_t> playLongAsynchronously(const QString &name, const QByteArray &data, qint64 wholeDecodeMs) {
     const QString path = file(name, data);
+    const qsizetype before = capturedFrames();
     QElapsedTimer timer;
     timer.start();
     mdlSndAPI::Play(path, "S1", 0, 0);
     EXPECT_LT(timer.elapsed(), wholeDecodeMs / 2);
     EXPECT_EQ(mdlSndAPI::channelFile("S1"), path);
     EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
-    waitForMix(2.2);
+    waitForMix(double(before) / AudioBackend::instance().sampleRate() + 2.2);
     EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
     const QVector<int16_t> mix = capture();
-    EXPECT_GT(mix.size(), rate_ * 2);
+    EXPECT_GT(mix.size(), before + rate_ * 2);
     return mix;
   }
 
