@@ -236,6 +236,38 @@ QString withCounter(const QString &digits, const Counter &counter) {
 
 }  // namespace
 
+qint64 kanjiNumberValue(const QString &text) {
+  static const QString kDigitKanji = QStringLiteral("〇一二三四五六七八九");
+  if (text.isEmpty() || text.size() > 16) return -1;
+  qint64 total = 0, group = 0, digit = -1;
+  for (const QChar c : text) {
+    const qsizetype d = kDigitKanji.indexOf(c);
+    if (d >= 0) {
+      if (digit >= 0) return -1;  // 二三 is not a number
+      digit = d;
+      continue;
+    }
+    const qulonglong multiplier = c == u'十' ? 10 : multiplierOf(c);
+    if (multiplier == 0) return -1;
+    if (multiplier >= 10000) {
+      group += std::max<qint64>(digit, 0);
+      total += (group == 0 ? 1 : group) * qint64(multiplier);
+      group = 0;
+    } else {
+      group += (digit < 0 ? 1 : digit) * qint64(multiplier);
+    }
+    digit = -1;
+  }
+  return total + group + std::max<qint64>(digit, 0);
+}
+
+QString withCounterWritten(qint64 value, const QString &counter) {
+  if (value < 0) return {};
+  for (const Counter &c : kCounters)
+    if (QString::fromUtf16(c.written) == counter) return withCounter(QString::number(value), c);
+  return {};
+}
+
 qsizetype readNumberAt(const QString &text, qsizetype pos, QString *katakana) {
   if (!isDigit(text, pos)) return 0;
   QString digits;

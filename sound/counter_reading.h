@@ -19,4 +19,13 @@ namespace dez4 {
 // ASCII).
 qsizetype readNumberAt(const QString &text, qsizetype pos, QString *katakana);
 
+// The value of a number written in kanji numerals (三, 二十四, 千五百, 一万), or
+// -1 when text is not one.
+qint64 kanjiNumberValue(const QString &text);
+
+// value said with the counter written exactly as counter (時, 番のりば), in
+// katakana; empty when the table has no such counter or no reading for the
+// value (10つ目).
+QString withCounterWritten(qint64 value, const QString &counter);
+
 }  // namespace dez4

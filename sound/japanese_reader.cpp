@@ -175,6 +175,7 @@ void appendPause(QString &out) {
 struct Word {
   QString surface;
   QString kind;      // part of speech
+  QString subKind;   // its first subdivision
   QString baseForm;  // 原形
   QString reading;   // katakana, as spelt
   QString spoken;    // katakana, as said
@@ -201,6 +202,42 @@ void applySoundChanges(std::vector<Word> &words) {
 }
 
 bool isNoun(const Word &word) { return word.kind == u"名詞"; }
+
+// Kanji numerals the dictionary gives as numbers of their own, followed by a
+// counter it gives as a word of its own (四時, 三本, 二人, 十四日): read by the
+// counter table as digits are. Names it knows whole (六本木, 四日市) stay.
+void applyKanjiCounters(std::vector<Word> &words) {
+  for (size_t i = 0; i < words.size(); ++i) {
+    size_t end = i;
+    QString numeral;
+    while (end < words.size() && words[end].kind == u"名詞" && words[end].subKind == u"数" &&
+           kanjiNumberValue(words[end].surface) >= 0) {
+      numeral += words[end].surface;
+      ++end;
+    }
+    if (end == i || end >= words.size()) continue;
+    const qint64 value = kanjiNumberValue(numeral);
+    // The longest counter made of whole words: 番, 番のりば.
+    QString counter, said;
+    size_t counterEnd = end;
+    for (size_t k = end; k < words.size() && k < end + 3; ++k) {
+      counter += words[k].surface;
+      const QString reading = withCounterWritten(value, counter);
+      if (!reading.isEmpty()) {
+        said = reading;
+        counterEnd = k + 1;
+      }
+    }
+    if (said.isEmpty() || words[end].subKind != u"接尾") {
+      i = end - 1;
+      continue;
+    }
+    words[i].reading = said;
+    words[i].spoken = spokenForm(said);
+    for (size_t k = i + 1; k < counterEnd; ++k) words[k].reading = words[k].spoken = QString();
+    i = counterEnd - 1;
+  }
+}
 
 // 行き and 行 after a place name, as in 緑町車庫行き, are ゆき; the verb 行きます
 // stays いき.
@@ -272,9 +309,10 @@ JapaneseReader::Kana JapaneseReader::dictionaryReading(const QString &segment, b
     // IPADIC: 品詞,細分類1,細分類2,細分類3,活用型,活用形,原形,読み,発音
     const QStringList feature = QString::fromUtf8(node->feature).split(QLatin1Char(','));
     word.kind = feature.value(0);
+    word.subKind = feature.value(1);
     word.baseForm = feature.value(6);
     // Spaces before a word are not a word of their own.
-    if (node->rlength > node->length) words.push_back(Word{{}, {}, {}, {}, {}, true});
+    if (node->rlength > node->length) words.push_back(Word{{}, {}, {}, {}, {}, {}, true});
     auto known = [&](int field) {
       return feature.size() > field && feature[field] != u"*" && !feature[field].isEmpty();
     };
@@ -295,6 +333,7 @@ JapaneseReader::Kana JapaneseReader::dictionaryReading(const QString &segment, b
     }
     words.push_back(word);
   }
+  applyKanjiCounters(words);
   applySoundChanges(words);
   applyDestinationReading(words, afterName);
   Kana out;

@@ -162,6 +162,25 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"lineWithFare", "運賃は210円です", "うんちんわにひゃくじゅうえんです"},
         ReadingCase{"lineWithPlatform", "3番のりばから発車します", "さんばんのりばからはっしゃします"}));
 
+// Counters after kanji numerals, and names the dictionary knows whole.
+INSTANTIATE_TEST_SUITE_P(
+    KanjiCounters, ReadingTableTest,
+    ::testing::Values(ReadingCase{"yoji", "四時", "よじ"}, ReadingCase{"kuji", "九時", "くじ"},
+                      ReadingCase{"sanbon", "三本", "さんぼん"}, ReadingCase{"ikkai", "一回", "いっかい"},
+                      ReadingCase{"date", "四月一日", "しがつついたち"},
+                      ReadingCase{"futari", "二人", "ふたり"}, ReadingCase{"hitori", "一人", "ひとり"},
+                      ReadingCase{"sanjuppun", "三十分", "さんじゅっぷん"},
+                      ReadingCase{"hatsuka", "二十日", "はつか"},
+                      ReadingCase{"juuyokka", "十四日", "じゅうよっか"},
+                      ReadingCase{"roppyakuen", "六百円", "ろっぴゃくえん"},
+                      ReadingCase{"sengohyakuen", "千五百円", "せんごひゃくえん"},
+                      ReadingCase{"bannoriba", "二番のりば", "にばんのりば"},
+                      ReadingCase{"juucchoume", "十丁目", "じゅっちょうめ"},
+                      ReadingCase{"roppongiStays", "六本木", "ろっぽんぎ"},
+                      ReadingCase{"mikazukiStays", "三日月", "みかづき"},
+                      ReadingCase{"yokkaichiStays", "四日市", "よっかいち"},
+                      ReadingCase{"hachihonmatsuStays", "八本松", "はちほんまつ"}));
+
 // How an announcer says the words of a city bus.
 INSTANTIATE_TEST_SUITE_P(
     AnnouncerStyle, ReadingTableTest,
