@@ -263,12 +263,28 @@ class FeedReader {
     // Readings are looked up by the name as the stops file gives it, so they
     // are keyed by the same plain form.
     const auto key = [](const std::string &name) { return QString::fromStdString(plainText(name)); };
+    const auto isOtherName = [](const std::string &language) {
+      const QString code = QString::fromStdString(trimmed(language));
+      return !code.isEmpty() && code.compare(QLatin1String("ja"), Qt::CaseInsensitive) != 0 &&
+             code.compare(QLatin1String("ja-Hrkt"), Qt::CaseInsensitive) != 0;
+    };
+    const auto otherName = [](const std::string &language, const std::string &text) {
+      return std::pair(QString::fromStdString(trimmed(language)), QString::fromStdString(text));
+    };
     if (t->column("table_name") >= 0) {
       const int table = t->column("table_name"), field = need(*t, "field_name");
       const int language = need(*t, "language"), translation = need(*t, "translation");
       const int recordId = t->column("record_id"), fieldValue = t->column("field_value");
       forEach(*t, [&](const GtfsCsvRecord &r) {
-        if (r.at(table) != "stops" || r.at(field) != "stop_name" || !isReading(r.at(language))) return;
+        if (r.at(table) != "stops" || r.at(field) != "stop_name") return;
+        if (isOtherName(r.at(language))) {
+          if (!r.at(recordId).empty())
+            feed_.namesByStopId[r.at(recordId)].push_back(otherName(r.at(language), r.at(translation)));
+          else if (!r.at(fieldValue).empty())
+            feed_.namesByName[key(r.at(fieldValue))].push_back(otherName(r.at(language), r.at(translation)));
+          return;
+        }
+        if (!isReading(r.at(language))) return;
         const QString reading = QString::fromStdString(r.at(translation));
         if (!r.at(recordId).empty())
           feed_.readingByStopId.emplace(r.at(recordId), reading);
@@ -285,6 +301,8 @@ class FeedReader {
     forEach(*t, [&](const GtfsCsvRecord &r) {
       if (isReading(r.at(language)))
         feed_.readingByName.insert(key(r.at(id)), QString::fromStdString(r.at(translation)));
+      else if (isOtherName(r.at(language)))
+        feed_.namesByName[key(r.at(id))].push_back(otherName(r.at(language), r.at(translation)));
     });
   }
 

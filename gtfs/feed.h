@@ -79,6 +79,10 @@ struct GtfsFeed {
   // ja-Hrkt readings of stop names from translations.txt, by stop_id or by the name itself.
   std::unordered_map<std::string, QString> readingByStopId;
   QHash<QString, QString> readingByName;
+  // Stop names in other languages (all but ja and ja-Hrkt), in file order:
+  // language code and text, by stop_id or by the Japanese name itself.
+  std::unordered_map<std::string, std::vector<std::pair<QString, QString>>> namesByStopId;
+  QHash<QString, std::vector<std::pair<QString, QString>>> namesByName;
 };
 
 struct GtfsFeedResult {

@@ -13,6 +13,7 @@
 #include "gtfs/import_summary.h"
 #include "gtfs/patterns.h"
 #include "gtfs/ride_tables.h"
+#include "gtfs/stop_names_file.h"
 #include "platform/cp932.h"
 #include "platform/tool_language.h"
 #include "route/board_width_name.h"
@@ -219,7 +220,8 @@ bool importGtfsFeed(const GtfsImportOptions &options, QTextStream &out, QTextStr
                      broadcastData(feed, *route.pattern), problem);
   }
   good = good && writeFile(dir.filePath(QStringLiteral("routes.csv")), routesCsv, problem) &&
-         writeFile(dir.filePath(QStringLiteral("readings.csv")), readings, problem);
+         writeFile(dir.filePath(QStringLiteral("readings.csv")), readings, problem) &&
+         writeFile(dir.filePath(QStringLiteral("names.csv")), gtfsStopNamesFile(feed, stopSeen), problem);
   if (!good) {
     err << problem << '\n' << toolText("Nothing was written.", "何も書いていません。") << '\n';
     return false;

@@ -3,6 +3,7 @@
 #include "platform/tool_language.h"
 #include "tools/fare_commands.h"
 #include "tools/gtfs_import_command.h"
+#include "tools/names_command.h"
 #include "tools/reading_command.h"
 #include "tools/sample_settings.h"
 #include "tools/ticket_command.h"
@@ -43,7 +44,8 @@ const char *const kHelp =
     "            [--keep-half-width] [--replace]\n"
     "      GTFS-JP のフィードから、停留所の並び（route_id と direction_id ごと）1つに\n"
     "      つき系統1つを作ります: N.hy3（運賃データ）, Ntp.csv（放送用データ）,\n"
-    "      readings.csv（停留所名の読み）, routes.csv（系統と路線の対応）。\n"
+    "      readings.csv（停留所名の読み）, names.csv（停留所名の英語など）,\n"
+    "      routes.csv（系統と路線の対応）。\n"
     "      --route で路線を選べます（何度でも）。誤ったフィードでは何も作りません。\n"
     "      停留所名の半角文字は build と同じく全角で書きます（--keep-half-width）。\n"
     "      深夜料金の2倍で 999 を超える運賃は警告します。書き込めるのは新しいか空の\n"
@@ -59,6 +61,10 @@ const char *const kHelp =
     "      文字列ごとに、案内放送で読み上げる読みをひらがなで1行ずつ示します。\n"
     "      --readings で読み方ファイルを指定すると、辞書より先に当てはめます。\n"
     "      --spoken では、音声にそのまま渡す発音（長音は「ー」）を示します。\n"
+    "  dez4-data names [--names names.csv] 停留所名...\n"
+    "      英語を表示・放送するとき、停留所ごとに表示器が示す名前と英語の放送を\n"
+    "      示します（英語名のない停留所は日本語だけ）。--names がなければ\n"
+    "      今のフォルダーの names.csv を読みます。\n"
     "  dez4-data --help\n"
     "      この説明を表示します。\n"
     "\n"
@@ -104,8 +110,9 @@ const char *const kHelp =
     "            [--keep-half-width] [--replace]\n"
     "      Makes one route of the simulator per stop pattern (per route_id and\n"
     "      direction_id) of a GTFS-JP feed: N.hy3 (fare data), Ntp.csv (broadcast\n"
-    "      data), readings.csv (readings of the stop names), routes.csv (which\n"
-    "      route is which). --route (repeatable) picks routes. A bad feed is\n"
+    "      data), readings.csv (readings of the stop names), names.csv (the stop\n"
+    "      names in English and other languages), routes.csv (which route is\n"
+    "      which). --route (repeatable) picks routes. A bad feed is\n"
     "      reported with its file and line, and nothing is written. Half-width\n"
     "      characters of stop names go full-width as with build\n"
     "      (--keep-half-width); fares whose late-night double passes 999 are\n"
@@ -122,6 +129,10 @@ const char *const kHelp =
     "      Prints one line per TEXT: its reading in hiragana, as the announcements\n"
     "      speak it. --readings applies a readings file before the dictionary.\n"
     "      --spoken prints exactly the kana handed to the voice (long vowels as ー).\n"
+    "  dez4-data names [--names names.csv] NAME...\n"
+    "      For each stop name, what the board shows and the English announcement\n"
+    "      speaks when English is on (a stop without an English name stays\n"
+    "      Japanese only). Without --names, names.csv of the current folder.\n"
     "  dez4-data --help\n"
     "      Shows this text.\n"
     "\n"
@@ -158,6 +169,7 @@ int runDez4Data(const QStringList &arguments, QTextStream &out, QTextStream &err
   if (command == QLatin1String("sample-settings")) return sampleSettings(rest, out, err);
   if (command == QLatin1String("ticket")) return runTicketCommand(rest, out, err);
   if (command == QLatin1String("reading")) return runReadingCommand(rest, out, err);
+  if (command == QLatin1String("names")) return runNamesCommand(rest, out, err);
   return reportUsageError(err, toolText("unknown command \"%1\"", "不明なコマンド「%1」です").arg(command));
 }
 
