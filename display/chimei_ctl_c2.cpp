@@ -92,7 +92,12 @@ void ChimeiCtl_C2::setAppearance(std::int16_t appearance) { appearance_ = appear
 
 void ChimeiCtl_C2::SetChimei(const QString &strText) {
   shownText_ = strText;
+  alternateWith_.clear();
   processEvents();
+  alternateWith_.clear();
+  const bool wasSecond = showingSecond_;
+  showingSecond_ = false;
+  if (wasSecond) emit secondNameShown(false);
   blankStrip();
   // An empty text only blanks the strip: its width, its place and a running
   // scroll stay as they are.
@@ -101,7 +106,29 @@ void ChimeiCtl_C2::SetChimei(const QString &strText) {
   // A new name ends the running scroll before it is drawn.
   stopFlag_ = true;
   endScroll();
-  layout_ = layOutChimei(strText, tsugiwaMode_ != 0);
+  drawName(strText, false);
+
+  const quint64 call = ++setChimeiCalls_;
+  processEvents();
+  // A handler run just now may have shown a name of its own; that name, and
+  // its scroll, are what the line shows now.
+  if (call != setChimeiCalls_) return;
+
+  stopFlag_ = true;
+  alternateWith_ = secondName_;
+  if (layout_.scrolls) {
+    stopFlag_ = false;
+    scroll_.start(now(), scrollStartWait_);
+    frameTimer_.start();
+  } else if (!alternateWith_.isEmpty()) {
+    holdStartMs_ = now();
+    frameTimer_.start();
+  }
+}
+
+void ChimeiCtl_C2::drawName(const QString &strText, bool second) {
+  const bool prefixed = tsugiwaMode_ != 0;
+  layout_ = layOutChimei(strText, prefixed);
   stripWidth_ = layout_.stripWidth;
   tiles_.clear();
   nameFontMode_ = fontMode_;
@@ -113,7 +140,11 @@ void ChimeiCtl_C2::SetChimei(const QString &strText) {
   tiles_.insert(0, first);
   ++stripChanges_;
 
-  if (tsugiwaMode_ != 0) DrawTsugiwa();
+  if (prefixed && !second) DrawTsugiwa();
+  if (prefixed && second) {
+    renderer_.drawEnglishPrefix(tiles_[0], tsugiwaFontMode_, tsugiwaBold_, toQRgb(tsugiwaColor_));
+    update();
+  }
   int firstPiece = 0, endPiece = 0;
   layout_.piecesWithin(0, kTileWidth, &firstPiece, &endPiece);
   for (int i = firstPiece; i < endPiece; ++i) DrawDot54(layout_.pieceX(i), 0, layout_.piece(i));
@@ -124,19 +155,24 @@ void ChimeiCtl_C2::SetChimei(const QString &strText) {
     renderer_.setCellFont(fontForCode(nameFontMode_, signedCp932Code(toHorizontalForm(layout_.piece(last)))));
   tileRenderer_.setCellPointSize(renderer_.cellPointSize());
   prepareTiles(0);
+}
 
-  const quint64 call = ++setChimeiCalls_;
-  processEvents();
-  // A handler run just now may have shown a name of its own; that name, and
-  // its scroll, are what the line shows now.
-  if (call != setChimeiCalls_) return;
-
-  stopFlag_ = true;
+void ChimeiCtl_C2::turnName(qint64 nowMs) {
+  showingSecond_ = !showingSecond_;
+  scroll_.stop();
+  stripLeft_ = 0;
+  tiles_.clear();
+  drawName(showingSecond_ ? alternateWith_ : shownText_, showingSecond_);
+  frameTimer_.setInterval(kFrameIntervalMs);
   if (layout_.scrolls) {
     stopFlag_ = false;
-    scroll_.start(clock_ ? clock_() : steadyClock_.elapsed(), scrollStartWait_);
-    frameTimer_.start();
+    scroll_.start(nowMs, scrollStartWait_);
+  } else {
+    stopFlag_ = true;
+    holdStartMs_ = nowMs;
   }
+  update();
+  emit secondNameShown(showingSecond_);
 }
 
 void ChimeiCtl_C2::DrawDot54(int X, int Y, const QString &strText) {
@@ -210,12 +246,32 @@ void ChimeiCtl_C2::Refresh() { update(); }
 void ChimeiCtl_C2::setMonotonicClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
 
 void ChimeiCtl_C2::advanceScroll() {
+  const bool turns = !alternateWith_.isEmpty();
+  if (turns && !scroll_.running()) {
+    // A name that fits the line stands for the hold time.
+    const qint64 nowMs = now();
+    if (nowMs - holdStartMs_ >= holdMs_) {
+      turnName(nowMs);
+      return;
+    }
+    // Nothing moves meanwhile: the timer wakes as seldom as a frame may count.
+    const int interval = int(
+        std::clamp<qint64>(holdMs_ - (nowMs - holdStartMs_), kFrameIntervalMs, ScrollState::kMaxFrameMs));
+    if (frameTimer_.interval() != interval) frameTimer_.setInterval(interval);
+    return;
+  }
   if (!scroll_.running()) return;
   if (stopFlag_) {
     endScroll();
     return;
   }
-  scroll_.advance(clock_ ? clock_() : steadyClock_.elapsed(), speed_, scrollStartWait_, stripWidth_);
+  const quint64 passes = scroll_.passesEnded();
+  const qint64 nowMs = now();
+  scroll_.advance(nowMs, speed_, scrollStartWait_, stripWidth_);
+  if (turns && scroll_.passesEnded() != passes) {
+    turnName(nowMs);
+    return;
+  }
   // While the strip waits at its start, frames would only find it where it
   // was: the timer wakes less often then, within what a frame may count.
   const int interval =

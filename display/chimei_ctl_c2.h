@@ -89,6 +89,19 @@ class ChimeiCtl_C2 : public QWidget {
   void DrawTsugiwa();
   void Refresh();
 
+  // A second name (English, already in the board's form) for the names that
+  // follow: the line then shows each name and this one in turn, "次は" giving
+  // way to "Next", each for one full pass of its scroll, or for the hold time
+  // when it fits the line. The turn comes only at the end of a pass. Set it
+  // before SetChimei; an empty name (the default) leaves the line exactly as
+  // it is without it.
+  void setSecondName(const QString &name) { secondName_ = name; }
+  const QString &secondName() const { return secondName_; }
+  void setSecondNameHoldMs(int milliseconds) { holdMs_ = std::max(1, milliseconds); }
+  int secondNameHoldMs() const { return holdMs_; }
+  // True while the second name is shown.
+  bool showingSecondName() const { return showingSecond_; }
+
   // The text of the last SetChimei (a blanked line reads as "").
   const QString &shownText() const { return shownText_; }
   // The whole strip as the line shows it, drawn from its tiles (for short
@@ -113,11 +126,21 @@ class ChimeiCtl_C2 : public QWidget {
   // One frame of the scroll: the frame timer calls it, tests call it directly.
   void advanceScroll();
 
+ signals:
+  // The line turned to the second name (true) or back to the first.
+  void secondNameShown(bool shown);
+
  protected:
   void paintEvent(QPaintEvent *event) override;
 
  private:
   void endScroll();
+  // Lays out and draws the name (or the second name, behind "Next") into a
+  // new first tile.
+  void drawName(const QString &text, bool second);
+  // The turn to the other name, at the end of a pass or of the hold time.
+  void turnName(qint64 now);
+  qint64 now() const { return clock_ ? clock_() : steadyClock_.elapsed(); }
   // Whether the strip moved (and so needs painting).
   bool moveStrip(int left);
   // Blanks the strip: no name, no tiles, width and place kept.
@@ -166,6 +189,11 @@ class ChimeiCtl_C2 : public QWidget {
   QTimer frameTimer_;
   QElapsedTimer steadyClock_;
   std::function<qint64()> clock_;
+  QString secondName_;
+  QString alternateWith_;  // the second name of the name shown; empty: no turns
+  bool showingSecond_ = false;
+  int holdMs_ = 4000;
+  qint64 holdStartMs_ = 0;
 };
 
 }  // namespace dez4

@@ -150,4 +150,19 @@ void DotMatrixRenderer::drawPrefix(QImage &strip, int tsugiwaMode, int tsugiwaFo
   setCellBold(false);
 }
 
+void DotMatrixRenderer::drawEnglishPrefix(QImage &strip, int tsugiwaFontMode, bool bold, QRgb color) {
+  setCellPointSize(kPrefixPointSize);
+  setCellPrintTop(0);
+  setCellBold(bold);
+  if (tsugiwaFontMode == 0 || tsugiwaFontMode == 1) setCellFont(kGothicFontName);
+  if (tsugiwaFontMode == 2 || tsugiwaFontMode == 3) setCellFont(kMinchoFontName);
+  const QString halves[] = {QStringLiteral("Ne"), QStringLiteral("xt")};
+  for (int i = 0; i < 2; ++i) {
+    clearCell();
+    printInCell(halves[i]);
+    transferCell(strip, i * kDotPitch * kCellPixels, 0, color);
+  }
+  setCellBold(false);
+}
+
 }  // namespace dez4

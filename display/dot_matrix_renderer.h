@@ -60,6 +60,9 @@ class DotMatrixRenderer {
   // "次" in the strip's first cell and "は" in its second. Mode 1 prints a
   // small "は" (12 pt, 4 cell pixels lower); font mode 0 to 3 picks the fonts.
   void drawPrefix(QImage &strip, int tsugiwaMode, int tsugiwaFontMode, bool bold, QRgb color);
+  // "Next" in the same two cells, for the English name: "Ne" and "xt" as
+  // half-width characters, in the font the mode gives "次".
+  void drawEnglishPrefix(QImage &strip, int tsugiwaFontMode, bool bold, QRgb color);
 
  private:
   QFont cellFont() const;

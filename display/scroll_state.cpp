@@ -50,6 +50,7 @@ void ScrollState::advance(qint64 nowMs, std::int16_t &speed, int waitMs, int str
       if (left() + stripWidth <= -kLineWidth) {
         // Back to the start and a new pause; the rest of the frame counts toward it.
         position_ = 0;
+        ++passesEnded_;
         phase_ = Phase::Pausing;
         pauseLeftMs_ = std::max(0, waitMs);
         elapsed = stepBudget_ / kStepsPerSecond;

@@ -28,6 +28,8 @@ class ScrollState {
   double position() const { return position_; }
   // What is left of the running pause.
   qint64 pauseLeftMs() const { return pausing() ? pauseLeftMs_ : 0; }
+  // The passes ended so far: a pass ends when the strip jumps back to its start.
+  quint64 passesEnded() const { return passesEnded_; }
   // The strip's left edge in whole pixels (the position rounded to the nearest).
   int left() const;
 
@@ -50,6 +52,7 @@ class ScrollState {
   // one step costs 1000 of these units, so no fraction of a step is lost.
   qint64 stepBudget_ = 0;
   double position_ = 0;
+  quint64 passesEnded_ = 0;
 };
 
 }  // namespace dez4
