@@ -64,6 +64,7 @@ int runApplication(QApplication &app) {
     if (!remote) return 1;
   }
   auto program = std::make_unique<Program>();
+  program->english().setRunOverride(line.english);
   program->start();
   if (remote) remote->attach(*program);
   RideFeature rideFeature(*program);

@@ -73,11 +73,16 @@ void drawText(QPainter &p, const QRect &rect, int flags, const QFont &font, cons
   p.drawText(rect, flags, text);
 }
 
-void drawPrintedTexts(QPainter &p) {
+QRect printedPrefixRect() {
+  const QRect line = kStopNameLine;
+  return QRect(12, line.top() - 4, line.left() - 2 - 12 - 6, line.height() + 8);
+}
+
+void drawPrintedTexts(QPainter &p, const QString &prefix) {
   p.setRenderHint(QPainter::TextAntialiasing, true);
   const QRect line = kStopNameLine;
-  drawText(p, QRect(12, line.top() - 4, line.left() - 2 - 12 - 6, line.height() + 8), Qt::AlignCenter,
-           systemFont(QStringLiteral("ＭＳ ゴシック"), 30, true), QStringLiteral("次は"));
+  drawText(p, printedPrefixRect(), Qt::AlignCenter, systemFont(QStringLiteral("ＭＳ ゴシック"), 30, true),
+           prefix);
   drawText(p, QRect(line.left(), line.bottom() + 5, line.width() + 2, 14), Qt::AlignRight | Qt::AlignVCenter,
            systemFont(QStringLiteral("ＭＳ ゴシック"), 9),
            QStringLiteral("小児は半額、ただし5円は10円に切り上げ"));
@@ -152,12 +157,12 @@ void drawSlotBoxes(QPainter &p) {
   p.setRenderHint(QPainter::Antialiasing, false);
 }
 
-QImage draw() {
+QImage draw(const QString &prefix) {
   QImage image(BuiltInPanelPicture::kWidth, BuiltInPanelPicture::kHeight, QImage::Format_RGB32);
   QPainter p(&image);
   drawBoardAndFrame(p);
   drawStopNameWindow(p);
-  drawPrintedTexts(p);
+  drawPrintedTexts(p, prefix);
   drawSlotBoxes(p);
   return image;
 }
@@ -165,8 +170,15 @@ QImage draw() {
 }  // namespace
 
 QImage BuiltInPanelPicture::image() {
-  static const QImage picture = draw();
+  static const QImage picture = draw(QStringLiteral("次は"));
   return picture;
 }
+
+QImage BuiltInPanelPicture::englishImage() {
+  static const QImage picture = draw(QStringLiteral("Next"));
+  return picture;
+}
+
+QRect BuiltInPanelPicture::printedPrefixArea() { return printedPrefixRect(); }
 
 }  // namespace dez4

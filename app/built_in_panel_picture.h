@@ -15,6 +15,11 @@ class BuiltInPanelPicture {
 
   // The picture, drawn on first use and kept for the rest of the run.
   static QImage image();
+  // The same picture printing "Next" where image() prints "次は", for the
+  // English name of the stop-name line (a picture of our own).
+  static QImage englishImage();
+  // Where the picture prints "次は".
+  static QRect printedPrefixArea();
 };
 
 }  // namespace dez4

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "app/languages_option.h"
+
 namespace dez4 {
 
 namespace {
@@ -35,6 +37,15 @@ const QList<Option> &options() {
                       "操作盤のページに新しい鍵を作ります（開いているページは使えなくなります）"),
        QStringLiteral(
            "  --new-key                makes a new key for the operator page (open pages stop working)")},
+      {QStringLiteral("--languages"), true,
+       [](CommandLine &line, const QString &value) {
+         line.english = englishFromLanguages(value);
+         return line.english.has_value();
+       },
+       QStringLiteral(
+           "  --languages ja,en        この実行だけ、停留所名を英語でも表示します（ja なら日本語だけ）"),
+       QStringLiteral(
+           "  --languages ja,en        this run shows stop names in English as well (ja: Japanese only)")},
       {QStringLiteral("--help"), false,
        [](CommandLine &line, const QString &) {
          line.help = true;
@@ -104,13 +115,14 @@ CommandLine parseCommandLine(const QStringList &arguments) {
 }
 
 QString commandLineUsage() {
-  QString usage = QStringLiteral("使い方: dez4 [--serve [アドレス:]ポート] [--new-key] [--help]\n");
+  QString usage =
+      QStringLiteral("使い方: dez4 [--serve [アドレス:]ポート] [--new-key] [--languages ja,en] [--help]\n");
   for (const Option &option : options()) usage += option.usageJa + u'\n';
   usage += QStringLiteral(
       "  "
       "操作盤の鍵は設定ファイルの隣のファイル（dez4.operator-"
       "key）に、本人だけが読めるように保存されます。\n");
-  usage += QStringLiteral("usage: dez4 [--serve [ADDRESS:]PORT] [--new-key] [--help]\n");
+  usage += QStringLiteral("usage: dez4 [--serve [ADDRESS:]PORT] [--new-key] [--languages ja,en] [--help]\n");
   for (const Option &option : options()) usage += option.usageEn + u'\n';
   usage += QStringLiteral(
       "  The operator page's key is kept beside the settings file (dez4.operator-key), readable by the user "

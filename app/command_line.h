@@ -17,6 +17,8 @@ struct CommandLine {
   std::optional<ServeAddress> serve;
   // --new-key: the operator page gets a new key instead of the kept one.
   bool newKey = false;
+  // --languages ja,en or ja: English on or off for this run only.
+  std::optional<bool> english;
   // --help: the usage on standard output, and nothing started.
   bool help = false;
   // A usage mistake, in Japanese and English; empty when there is none.

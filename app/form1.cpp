@@ -99,7 +99,14 @@ QImage &Form1::imgRes(int index) { return element(imgRes_, index); }
 
 void Form1::setPicture(const QImage &picture) {
   picture_ = picture;
+  printedNext_ = PrintedNext::forPicture(picture);
   update();
+}
+
+void Form1::setPrintedNextShown(bool shown) {
+  if (shown == printedNextShown_) return;
+  printedNextShown_ = shown;
+  if (!printedNext_.patch.isNull()) update(QRect(printedNext_.at, printedNext_.patch.size()));
 }
 
 void Form1::closeEvent(QCloseEvent *event) { event->ignore(); }
@@ -152,6 +159,8 @@ void Form1::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.fillRect(rect(), kBoardGrey);
   if (!picture_.isNull()) painter.drawImage(0, 0, picture_);
+  if (printedNextShown_ && !printedNext_.patch.isNull())
+    painter.drawImage(printedNext_.at, printedNext_.patch);
   for (const BoardLabel &label : labels_) {
     if (!label.visible || label.caption.isEmpty()) continue;
     painter.save();

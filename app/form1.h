@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/board_label.h"
+#include "app/printed_next.h"
 #include "settings/settings_file_records.h"
 
 class QTimer;
@@ -41,6 +42,10 @@ class Form1 : public QWidget {
   // board's grey.
   void setPicture(const QImage &picture);
   const QImage &picture() const { return picture_; }
+  // The printed "次は" of a built-in picture shown as "Next" (the stop-name
+  // line's English turn); a picture of the user's own is left as it is.
+  void setPrintedNextShown(bool shown);
+  bool printedNextShown() const { return printedNextShown_; }
 
   // The window disabled while a slot's digit settings dialog is open.
   void setControlPanel(QWidget *controlPanel) { controlPanel_ = controlPanel; }
@@ -93,6 +98,8 @@ class Form1 : public QWidget {
   QTimer *timer1_ = nullptr;
   ChimeiCtl_C2 *chimeiCtl_ = nullptr;
   QImage picture_;
+  PrintedNext printedNext_;
+  bool printedNextShown_ = false;
   QPointer<QWidget> controlPanel_;
   TurnRunner runInTurn_;
   BoardFormInfo formInfo_;

@@ -601,7 +601,10 @@ void frmCtl::setSlotValue(int slot, const DegitValue &value) { board_.Degit(slot
 void frmCtl::resetSlot(int slot, bool lit) { board_.Degit(slot)->ResetDegit(lit); }
 int frmCtl::tsugiwaMode() const { return board_.ChimeiCtl()->TsugiwaMode(); }
 void frmCtl::setTsugiwaMode(int mode) { board_.ChimeiCtl()->setTsugiwaMode(qint16(mode)); }
-void frmCtl::setChimei(const QString &name) { board_.ChimeiCtl()->SetChimei(name); }
+void frmCtl::setChimei(const QString &name) {
+  if (secondNameFor_) board_.ChimeiCtl()->setSecondName(name.isEmpty() ? QString() : secondNameFor_(name));
+  board_.ChimeiCtl()->SetChimei(name);
+}
 void frmCtl::clearTicketPreview() { picSeirikenPrev_->clear(); }
 
 void frmCtl::drawTicket(const TicketDrawRequest &r) {
@@ -614,6 +617,7 @@ bool frmCtl::lateNightFare() const { return check2_->isChecked(); }
 int frmCtl::ticketCompanyPosition() const { return combo1_->currentIndex(); }
 
 void frmCtl::loadBroadcastData(const QString &folder, const QString &routeNumber) {
+  if (broadcastFolderLoaded_) broadcastFolderLoaded_(folder);
   tapeGroup_->tape().TapeLoad(folder, routeNumber);
 }
 

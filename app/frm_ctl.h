@@ -92,6 +92,14 @@ class frmCtl : public QWidget, private RouteOperationHost {
   // The menu of the program's own features, opened by a right click on the
   // panel, so that the original controls keep their layout.
   QMenu *ownFeaturesMenu() const { return ownFeatures_; }
+  // The English names: the second name the stop-name line shows for a name
+  // (empty for none), and the broadcast data folder at every route setting.
+  void setSecondNameSource(std::function<QString(const QString &)> source) {
+    secondNameFor_ = std::move(source);
+  }
+  void setBroadcastFolderListener(std::function<void(const QString &)> listener) {
+    broadcastFolderLoaded_ = std::move(listener);
+  }
   // The route as typed on the entry panel in use, set or not.
   QString typedRouteText() const;
   const QList<QRegion> &KeypadRegions() const { return keypadRegions_; }
@@ -232,6 +240,9 @@ class frmCtl : public QWidget, private RouteOperationHost {
   // How far ">>" moved the window left to keep its widened right edge on the
   // screen; "<<" moves it back by as much.
   int widenedLeftBy_ = 0;
+
+  std::function<QString(const QString &)> secondNameFor_;
+  std::function<void(const QString &)> broadcastFolderLoaded_;
 
   // Last, so that it goes first, while the controls it works on still exist.
   std::unique_ptr<TapeGroup> tapeGroup_;

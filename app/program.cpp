@@ -14,7 +14,8 @@ Program::Program()
       looks_(board_, panel_),
       options_(settings_),
       settingsHost_(board_, panel_, options_),
-      settingsFile_(settings_, settingsHost_) {
+      settingsFile_(settings_, settingsHost_),
+      english_(settings_, panel_, board_) {
   board_.setControlPanel(&panel_);
   options_.setBoardLooks(&looks_);
   options_.setTicketPreview(panel_.Combo1(), panel_.picSeirikenPrev());

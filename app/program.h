@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/board_looks.h"
+#include "app/english_names.h"
 #include "app/form1.h"
 #include "app/frm_ctl.h"
 #include "app/frm_option.h"
@@ -29,6 +30,7 @@ class Program {
   frmCtl &controlPanel() { return panel_; }
   frmOption &options() { return options_; }
   SettingsFile &settingsFile() { return settingsFile_; }
+  EnglishNames &english() { return english_; }
 
  private:
   void ApplyFactoryDefaults();
@@ -43,6 +45,7 @@ class Program {
   frmOption options_;
   ProgramSettingsHost settingsHost_;
   SettingsFile settingsFile_;
+  EnglishNames english_;
   // Where start-up put the control panel.
   QPoint placedAt_;
   int replaceDelayMs_ = 200;

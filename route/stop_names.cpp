@@ -44,7 +44,8 @@ QString takeField(const QString &line, qsizetype &pos, bool last) {
 }
 
 bool needsQuotes(const QString &field) {
-  return field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) || field.startsWith(QLatin1Char('#')) ||
+  return field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
+         field.startsWith(QLatin1Char('#')) ||
          (!field.isEmpty() && (isSpace(field.front()) || isSpace(field.back())));
 }
 

@@ -17,6 +17,11 @@ inline constexpr OwnNumber kVoicePitch{"voice.pitch", 50, 0, 100};
 inline constexpr OwnNumber kVoiceVolume{"voice.volume", 100, 0, 200};
 
 // English stop names.
+// On: the stop-name line shows the English name in turn with the Japanese one
+// and the announcements are followed by their English form. The seconds an
+// English or Japanese name that fits the line stands before the turn.
+inline constexpr OwnFlag kEnglishOn{"english.on", false};
+inline constexpr OwnNumber kEnglishNameSeconds{"english.nameSeconds", 4, 1, 30};
 
 // Stop request (降車ボタン): on or off, the chime's sound file (WAV, MP3 or
 // MIDI; none is silent) and the line spoken after it (none is no voice).

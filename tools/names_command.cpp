@@ -16,8 +16,8 @@ int runNamesCommand(const QStringList &arguments, QTextStream &out, QTextStream 
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == QLatin1String("--names")) {
       if (i + 1 >= arguments.size() || !namesPath.isEmpty())
-        return reportUsageError(err,
-                                toolText("--names needs one file name", "--names の後にファイル名を1つ指定します"));
+        return reportUsageError(
+            err, toolText("--names needs one file name", "--names の後にファイル名を1つ指定します"));
       namesPath = arguments[++i];
     } else {
       stops.append(arguments[i]);
@@ -51,8 +51,9 @@ int runNamesCommand(const QStringList &arguments, QTextStream &out, QTextStream 
     out << "  " << toolText("board", "表示") << ": 次は " << toBoardWidth(stop);
     if (english.isEmpty()) {
       out << '\n'
-          << "  " << toolText("no English name: shown and spoken in Japanese only",
-                              "英語名なし: 日本語だけで表示・放送します")
+          << "  "
+          << toolText("no English name: shown and spoken in Japanese only",
+                      "英語名なし: 日本語だけで表示・放送します")
           << '\n';
       continue;
     }

@@ -9,7 +9,7 @@ namespace {
 
 const QString kShortName = QStringLiteral("駅前");
 const QString kLongName = QStringLiteral("県立中央病院前駅東");  // scrolls behind the prefix
-const QString kShortEnglish = QStringLiteral("Station");          // four cells: fits behind "Next"
+const QString kShortEnglish = QStringLiteral("Station");         // four cells: fits behind "Next"
 const QString kLongEnglish = QStringLiteral("Prefectural Central Hospital East");
 constexpr OleColor kBack = 0x101010;
 constexpr OleColor kPrefixColor = 0x2080FF;
@@ -88,7 +88,8 @@ TEST_F(ChimeiSecondName, aNameThatFitsTurnsAfterTheHoldTimeWithNextForTheName) {
   const QImage english = ctl_.strip();
   EXPECT_EQ(english.copy(0, 0, 108, english.height()), expectedPrefix);
   EXPECT_NE(english.copy(0, 0, 108, english.height()), japanese.copy(0, 0, 108, japanese.height()));
-  EXPECT_EQ(english.copy(108, 0, 324, english.height()), alone(kShortEnglish).copy(108, 0, 324, english.height()));
+  EXPECT_EQ(english.copy(108, 0, 324, english.height()),
+            alone(kShortEnglish).copy(108, 0, 324, english.height()));
 
   runTo(8030);
   EXPECT_FALSE(ctl_.showingSecondName());

@@ -41,9 +41,11 @@ TEST_F(GtfsImportTest, namesFileComesFromEitherLayoutOfTranslations) {
     EXPECT_EQ(names.name(QStringLiteral("駅前"), QStringLiteral("en")), QStringLiteral("Station"));
     EXPECT_EQ(names.name(QStringLiteral("市役所前"), QStringLiteral("en")), QStringLiteral("City Hall"));
     EXPECT_EQ(names.name(QStringLiteral("市役所前"), QStringLiteral("zh-Hans")), QStringLiteral("市政府"));
-    EXPECT_EQ(names.name(QStringLiteral("中央公園,東口"), QStringLiteral("en")), QStringLiteral("Central Park, East"));
+    EXPECT_EQ(names.name(QStringLiteral("中央公園,東口"), QStringLiteral("en")),
+              QStringLiteral("Central Park, East"));
     EXPECT_EQ(names.name(QStringLiteral("駅前"), QStringLiteral("ja")), QString()) << "ja is the name itself";
-    EXPECT_EQ(names.name(QStringLiteral("駅前"), QStringLiteral("ja-Hrkt")), QString()) << "readings go elsewhere";
+    EXPECT_EQ(names.name(QStringLiteral("駅前"), QStringLiteral("ja-Hrkt")), QString())
+        << "readings go elsewhere";
     EXPECT_EQ(names.name(QStringLiteral("県立病院"), QStringLiteral("en")), QString()) << "only stop_name";
     EXPECT_FALSE(file.contains("Station Line"));
     EXPECT_EQ(names.size(), 3) << file.toStdString();

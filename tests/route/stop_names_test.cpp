@@ -22,7 +22,8 @@ class StopNamesFileTest : public ::testing::TestWithParam<NameCase> {};
 TEST_P(StopNamesFileTest, GivesTheNameTheBoardAndTheVoiceUse) {
   const NameCase &c = GetParam();
   const StopNames names = StopNames::fromBytes(QByteArray(c.file));
-  EXPECT_EQ(names.name(QString::fromUtf8(c.japanese), QString::fromUtf8(c.language)), QString::fromUtf8(c.expected))
+  EXPECT_EQ(names.name(QString::fromUtf8(c.japanese), QString::fromUtf8(c.language)),
+            QString::fromUtf8(c.expected))
       << c.what;
 }
 
@@ -34,19 +35,20 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"another language only", "市役所前,zh-Hans,市政府\n", "市役所前", "en", ""},
         NameCase{"the later entry wins", "本町,en,Honmachi\n本町,en,Hommachi\n", "本町", "en", "Hommachi"},
         NameCase{"comment lines", "# 本町,en,Honmachi\n  #x\n本町,en,Hommachi\n", "本町", "en", "Hommachi"},
-        NameCase{"a commented-out later entry does not win", "本町,en,Hommachi\n# 本町,en,Honmachi\n", "本町", "en",
-                 "Hommachi"},
+        NameCase{"a commented-out later entry does not win", "本町,en,Hommachi\n# 本町,en,Honmachi\n", "本町",
+                 "en", "Hommachi"},
         NameCase{"byte-order mark", "\xEF\xBB\xBF本町,en,Hommachi\r\n", "本町", "en", "Hommachi"},
         NameCase{"CR LF line ends", "本町,en,Hommachi\r\n駅前,en,Station\r\n", "駅前", "en", "Station"},
         NameCase{"spaces around fields", "  本町 , EN ,  Hommachi  \n", "本町", "en", "Hommachi"},
-        NameCase{"commas in the text", "本町,en,Hommachi, North Exit\n", "本町", "en", "Hommachi, North Exit"},
-        NameCase{"quoted Japanese name with a comma", "\"本町,北\",en,\"Hommachi \"\"N\"\"\"\n", "本町,北", "en",
-                 "Hommachi \"N\""},
-        NameCase{"half-width name matches the board's full-width one", "JR駅前,en,JR Station\n", "ＪＲ駅前", "en",
-                 "JR Station"},
+        NameCase{"commas in the text", "本町,en,Hommachi, North Exit\n", "本町", "en",
+                 "Hommachi, North Exit"},
+        NameCase{"quoted Japanese name with a comma", "\"本町,北\",en,\"Hommachi \"\"N\"\"\"\n", "本町,北",
+                 "en", "Hommachi \"N\""},
+        NameCase{"half-width name matches the board's full-width one", "JR駅前,en,JR Station\n", "ＪＲ駅前",
+                 "en", "JR Station"},
         NameCase{"regional code stands for the language", "駅前,en-US,Station\n", "駅前", "en", "Station"},
-        NameCase{"plain code preferred over a regional one", "駅前,en-GB,Stn\n駅前,en,Station\n", "駅前", "en",
-                 "Station"},
+        NameCase{"plain code preferred over a regional one", "駅前,en-GB,Stn\n駅前,en,Station\n", "駅前",
+                 "en", "Station"},
         NameCase{"line without commas ignored", "駅前 Station\n", "駅前", "en", ""},
         NameCase{"empty text ignored", "駅前,en,\n", "駅前", "en", ""}));
 

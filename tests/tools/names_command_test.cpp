@@ -29,8 +29,8 @@ class NamesCommandTest : public testing::Test {
 };
 
 TEST_F(NamesCommandTest, printsTheBoardAndTheVoiceOfEachName) {
-  const ToolRun r = run({QStringLiteral("--names"), names(), QStringLiteral("市役所前"), QStringLiteral("本町1"),
-                         QStringLiteral("カフェ前")});
+  const ToolRun r = run({QStringLiteral("--names"), names(), QStringLiteral("市役所前"),
+                         QStringLiteral("本町1"), QStringLiteral("カフェ前")});
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, QStringLiteral("市役所前\n"
                                   "  board: 次は 市役所前 / Next City Hall\n"

@@ -1,0 +1,60 @@
+#include "app/english_names.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "app/english_names_dialog.h"
+#include "app/form1.h"
+#include "app/frm_ctl.h"
+#include "display/chimei_ctl_c2.h"
+#include "route/english_announcement.h"
+#include "settings/own_setting_keys.h"
+#include "settings/settings.h"
+
+namespace dez4 {
+
+EnglishNames::EnglishNames(Settings &settings, frmCtl &panel, Form1 &board)
+    : settings_(settings), panel_(panel), board_(board) {
+  panel.setSecondNameSource([this](const QString &name) { return boardName(name); });
+  panel.setBroadcastFolderListener([this](const QString &folder) { loadFolder(folder); });
+  connect(board.ChimeiCtl(), &ChimeiCtl_C2::secondNameShown, &board, &Form1::setPrintedNextShown);
+  connect(&settings.own(), &OwnSettings::changed, this, [this](const QString &key) {
+    if (key == QLatin1String(own::kEnglishNameSeconds.key)) applyHoldTime();
+  });
+  applyHoldTime();
+  QAction *entry = panel.ownFeaturesMenu()->addAction(QStringLiteral("英語の表示・放送… / English…"));
+  entry->setObjectName(QStringLiteral("englishNames"));
+  connect(entry, &QAction::triggered, this, &EnglishNames::openDialog);
+}
+
+bool EnglishNames::isOn() const {
+  return runOverride_ ? *runOverride_ : settings_.own().value(own::kEnglishOn);
+}
+
+void EnglishNames::loadFolder(const QString &folder) {
+  names_ = StopNames::fromFile(folder + QStringLiteral("names.csv"));
+}
+
+QString EnglishNames::boardName(const QString &japanese) const {
+  if (!isOn()) return QString();
+  return englishBoardName(names_.name(japanese, QStringLiteral("en")));
+}
+
+void EnglishNames::applyHoldTime() {
+  board_.ChimeiCtl()->setSecondNameHoldMs(settings_.own().value(own::kEnglishNameSeconds) * 1000);
+}
+
+void EnglishNames::openDialog() {
+  auto *dialog = new EnglishNamesDialog(isOn(), settings_.own().value(own::kEnglishNameSeconds), &panel_);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::accepted, this, [this, dialog] {
+    if (dialog->englishOn() != isOn() || !runOverride_) {
+      runOverride_.reset();
+      settings_.own().setValue(own::kEnglishOn, dialog->englishOn());
+    }
+    settings_.own().setValue(own::kEnglishNameSeconds, dialog->nameSeconds());
+  });
+  dialog->open();
+}
+
+}  // namespace dez4
