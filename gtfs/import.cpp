@@ -18,20 +18,11 @@
 #include "platform/tool_language.h"
 #include "route/board_width_name.h"
 #include "route/data_io.h"
+#include "route/fare_csv.h"
 
 namespace dez4 {
 
 namespace {
-
-// A field of routes.csv, quoted when it must be.
-QString csvField(const QString &text) {
-  if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-      !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-    return text;
-  QString quoted = text;
-  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 QString name(const GtfsFeed &feed, int stop) { return feed.stops[std::size_t(stop)].name; }
 
