@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/passenger_stop_entry.h"
 #include "app/program.h"
 #include "app/remote_board.h"
 #include "app/ride_feature.h"
@@ -11,6 +12,7 @@
 #include "app/standard_dialog_language.h"
 #include "platform/dialogs/message_box_window.h"
 #include "remote/key_file.h"
+#include "remote/remote_board_server.h"
 #include "settings/settings_file_location.h"
 
 namespace dez4 {
@@ -62,6 +64,7 @@ int runApplication(QApplication &app) {
   if (line.serve) {
     remote = startServing(line, keyFilePath(settingsFileLocation().saveTo, RemoteBoard::operatorKeyName()));
     if (!remote) return 1;
+    keepPassengerKey(remote->server().passengers(), settingsFileLocation().saveTo, line.newKey);
   }
   auto program = std::make_unique<Program>();
   program->english().setRunOverride(line.english);

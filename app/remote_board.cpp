@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/address_qr.h"
+#include "app/passenger_stop_entry.h"
 #include "app/program.h"
 #include "app/remote_board_bridge.h"
 #include "platform/message_box.h"
@@ -78,6 +79,8 @@ void RemoteBoard::attach(Program &program) {
   program.controlPanel().setVersionNote(versionLines);
   const AddressQr qr = addressQr(server_->panelUrl().toString());
   program.controlPanel().setVersionPicture(addressQrImage(qr, kQrModulePixels));
+  attachPassengerStop(server_->passengers(), program.controlPanel(), server_->boardUrl(), versionLines,
+                      addressQrImage(qr, kQrModulePixels));
   print(stdout, addressLines());
   // Scripts that read the addresses get only the two lines.
   if (standardOutputIsTerminal()) print(stdout, addressQrText(qr));

@@ -80,6 +80,7 @@ RemoteBoardServer::RemoteBoardServer(const AccessKey &key, const ServerLimits &l
       boardPage_(readResource(QStringLiteral(":/remote/board.html"))),
       panelPage_(readResource(QStringLiteral(":/remote/panel.html"))),
       forbiddenPage_(readResource(QStringLiteral(":/remote/forbidden.html"))),
+      passengers_(std::make_unique<PassengerStop>(limits)),
       sockets_(std::make_unique<QWebSocketServer>(QStringLiteral("dez4"), QWebSocketServer::NonSecureMode)) {
   sockets_->setHandshakeTimeout(std::chrono::milliseconds(limits_.requestTimeoutMs));
   trimTimer_.setSingleShot(true);
@@ -92,6 +93,7 @@ RemoteBoardServer::~RemoteBoardServer() {
   // The pages' sockets go before the server that handed them over.
   for (RemoteClient *client : std::as_const(clients_)) delete client;
   clients_.clear();
+  passengers_.reset();
   sockets_.reset();
 }
 
@@ -104,7 +106,9 @@ HttpAnswer RemoteBoardServer::route(const HttpRequestHead &request) const {
   if (path == "/") return htmlAnswer(200, boardPage_);
   if (path == "/panel")
     return keyIn(request.query()) ? htmlAnswer(200, panelPage_) : htmlAnswer(403, forbiddenPage_);
-  if (path == kBoardSocketPath.toLatin1() || path == kPanelSocketPath.toLatin1()) {
+  if (path == PassengerStop::kPagePath) return passengers_->page(request.query());
+  if (path == kBoardSocketPath.toLatin1() || path == kPanelSocketPath.toLatin1() ||
+      path == PassengerStop::kSocketPath) {
     if (!isWebSocketUpgrade(request))
       return textAnswer(400, "400 ここは WebSocket だけです / This address takes a WebSocket only");
     // A browser always says which page opens a WebSocket; only the server's
@@ -189,6 +193,10 @@ void RemoteBoardServer::takeWebSockets() {
     socket->setMaxAllowedIncomingFrameSize(limits_.maxMessageBytes);
     socket->setMaxAllowedIncomingMessageSize(limits_.maxMessageBytes);
     const QUrl url = socket->requestUrl();
+    if (url.path() == QLatin1String(PassengerStop::kSocketPath)) {
+      passengers_->take(std::move(socket));
+      continue;
+    }
     const bool viewer = url.path() == kBoardSocketPath;
     const bool allowed =
         viewer || (url.path() == kPanelSocketPath && keyIn(url.query(QUrl::FullyEncoded).toLatin1()));

@@ -33,6 +33,7 @@
 #include "remote/access_key.h"
 #include "remote/http_connection.h"
 #include "remote/panel_command.h"
+#include "remote/passenger_stop.h"
 #include "remote/serve_address.h"
 #include "remote/served_hosts.h"
 #include "remote/server_limits.h"
@@ -101,6 +102,8 @@ class RemoteBoardServer : public QObject {
   // Connections that are not (yet) a page's WebSocket.
   int plainConnections() const;
   const ServedHosts &servedHosts() const { return hosts_; }
+  // The passengers' page with its 降車ボタン (/stop).
+  PassengerStop &passengers() { return *passengers_; }
 
  signals:
   // A press on the operator page. Presses run one after another, each after
@@ -130,6 +133,7 @@ class RemoteBoardServer : public QObject {
   QByteArray boardPage_;
   QByteArray panelPage_;
   QByteArray forbiddenPage_;
+  std::unique_ptr<PassengerStop> passengers_;
   std::unique_ptr<QWebSocketServer> sockets_;
   ConnectionLimiter *tcp_ = nullptr;
   ServeAddress where_;

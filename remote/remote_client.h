@@ -21,7 +21,7 @@ class RemoteClient : public QObject {
   Q_OBJECT
 
  public:
-  enum class Kind { Viewer, Operator };
+  enum class Kind { Viewer, Operator, Passenger };
 
   RemoteClient(std::unique_ptr<QWebSocket> socket, Kind kind, const ServerLimits &limits,
                QObject *parent = nullptr);

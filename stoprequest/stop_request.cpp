@@ -6,8 +6,10 @@ StopRequest::StopRequest(Reactions reactions, QObject *parent)
     : QObject(parent), reactions_(std::move(reactions)) {}
 
 void StopRequest::setEnabled(bool enabled) {
-  enabled_ = enabled;
   if (!enabled) setLit(false);
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  emit enabledChanged(enabled);
 }
 
 bool StopRequest::request() {

@@ -34,6 +34,7 @@ class StopRequest : public QObject {
 
  signals:
   void litChanged(bool lit);
+  void enabledChanged(bool enabled);
 
  private:
   void setLit(bool lit);
