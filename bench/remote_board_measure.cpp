@@ -1,7 +1,10 @@
 // Measures the board served to browser pages ("--serve"): the time from a
 // stop change to the new board decoded in a connected page, the program's
 // CPU time with 20 board pages connected while a name scrolls, and its
-// memory over 10,000 stop changes with 20 pages connected. The 20 pages run
+// memory over 10,000 stop changes with 20 pages connected, and side by side
+// in one run the program (its board window and server) and one board page in
+// headless Chromium (all of the browser's processes) while the name scrolls,
+// with the ratio of the two. The 20 pages run
 // in a child process (this program with --viewers), so that their own work
 // is not counted as the program's.
 //   bench_remote_board [stop changes=10000]
@@ -11,6 +14,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -21,14 +25,15 @@
 #include <QWebSocket>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "app/form1.h"
-#include "bench/cpu_time.h"
 #include "app/frm_ctl.h"
 #include "app/program.h"
 #include "app/remote_board.h"
 #include "app/remote_board_bridge.h"
+#include "bench/cpu_time.h"
 #include "display/chimei_ctl_c2.h"
 #include "remote/remote_board_server.h"
 #include "route/data_io.h"
@@ -47,6 +52,41 @@ double residentMiB() {
   return fields.size() > 1
              ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
              : 0;
+}
+
+// The CPU time, user and system, of every process below this one (the
+// browser's tree under chromedriver), read from /proc; the time of children
+// they already reaped is counted too.
+double descendantsCpuSeconds() {
+  std::multimap<long, long> children;  // parent -> child
+  std::map<long, double> seconds;
+  const double tick = double(sysconf(_SC_CLK_TCK));
+  for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    bool number = false;
+    const long pid = entry.toLong(&number);
+    if (!number) continue;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray text = stat.readAll();
+    // After the name in parentheses: state, parent, ... utime is field 14.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 15) continue;
+    children.emplace(fields[1].toLong(), pid);
+    seconds[pid] =
+        (fields[11].toDouble() + fields[12].toDouble() + fields[13].toDouble() + fields[14].toDouble()) /
+        tick;
+  }
+  double total = 0;
+  std::vector<long> open{long(getpid())};
+  while (!open.empty()) {
+    const long parent = open.back();
+    open.pop_back();
+    for (auto [it, end] = children.equal_range(parent); it != end; ++it) {
+      total += seconds[it->second];
+      open.push_back(it->second);
+    }
+  }
+  return total;
 }
 
 // Runs the event loop for a while, sleeping whenever nothing is due.
@@ -239,6 +279,36 @@ int main(int argc, char **argv) {
       "CPU while a name scrolls%s: %.2f %% of one core without pages, %.2f %% with 20 board pages "
       "(the pages cost %.2f %%)\n",
       scrolling ? "" : " (NOT scrolling)", alone, withPages, withPages - alone);
+
+  // 2b. Side by side in one run: the program and one board page in headless
+  // Chromium, while the same name scrolls.
+  if (dez4::test::WebDriver::available()) {
+    dez4::test::WebDriver browser;
+    if (browser.start(QSize(1280, 720))) {
+      browser.navigate(QStringLiteral("http://127.0.0.1:%1/").arg(remote.server().port()));
+      browser.waitFor(QStringLiteral("return window.dez4Board.strips > 0;"));
+      runFor(1000);
+      const QString frames = QStringLiteral("return window.dez4Board.frames;");
+      const double framesBefore = browser.execute(frames).toDouble();
+      const double ownBefore = cpuSeconds(), pageBefore = descendantsCpuSeconds();
+      QElapsedTimer wall;
+      wall.start();
+      runFor(10000);
+      const double ownAfter = cpuSeconds(), pageAfter = descendantsCpuSeconds();
+      const double secondsRun = double(wall.nsecsElapsed()) / 1e9;
+      const double framesRun = browser.execute(frames).toDouble() - framesBefore;
+      const double window = 100.0 * (ownAfter - ownBefore) / secondsRun;
+      const double pageCpu = 100.0 * (pageAfter - pageBefore) / secondsRun;
+      std::printf(
+          "side by side while a name scrolls%s (%.0f s): the program (board window and server) %.2f %% of "
+          "one "
+          "core, the board page in headless Chromium (all its processes) %.2f %% (%.0f strip moves a "
+          "second); "
+          "the page costs %.1f times the window\n",
+          program.board().ChimeiCtl()->isScrolling() ? "" : " (NOT scrolling)", secondsRun, window, pageCpu,
+          framesRun / secondsRun, window > 0 ? pageCpu / window : 0.0);
+    }
+  }
 
   // 3. Memory over many stop changes with 20 pages connected.
   QProcess memoryLoad;
