@@ -1,0 +1,180 @@
+// The live ride's costs: decoding a 5 MB GTFS-Realtime feed of 2,000
+// vehicles (time and extra memory), and how long the GUI thread is held
+// while such a feed is fetched from loopback, decoded and followed.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "bench/process_memory.h"
+#include "gtfs_realtime.pb.h"
+#include "ride/live_ride.h"
+#include "ride/realtime_feed.h"
+#include "ride/realtime_fetcher.h"
+
+namespace {
+
+using namespace dez4;
+
+QByteArray bigFeed(int vehicles, int stopsPerTrip) {
+  realtime::FeedMessage m;
+  m.mutable_header()->set_gtfs_realtime_version("2.0");
+  m.mutable_header()->set_timestamp(1798200000);
+  for (int v = 0; v < vehicles; ++v) {
+    const std::string trip = "trip_" + std::to_string(100000 + v) + "_weekday_outbound";
+    auto *e = m.add_entity();
+    e->set_id("vehicle_" + std::to_string(v));
+    auto *p = e->mutable_vehicle();
+    p->mutable_vehicle()->set_id(std::to_string(5000 + v));
+    p->mutable_vehicle()->set_label("号車" + std::to_string(v));
+    p->mutable_trip()->set_trip_id(trip);
+    p->mutable_trip()->set_route_id("route_" + std::to_string(v % 80));
+    p->set_stop_id("stop_" + std::to_string(v % 900));
+    p->set_current_stop_sequence(quint32(v % stopsPerTrip + 1));
+    p->set_current_status(realtime::VehiclePosition::IN_TRANSIT_TO);
+    p->set_timestamp(1798199990);
+    auto *t = m.add_entity();
+    t->set_id("trip_update_" + std::to_string(v));
+    auto *u = t->mutable_trip_update();
+    u->mutable_trip()->set_trip_id(trip);
+    u->mutable_vehicle()->set_id(std::to_string(5000 + v));
+    u->set_timestamp(1798199990);
+    for (int s = 0; s < stopsPerTrip; ++s) {
+      auto *st = u->add_stop_time_update();
+      st->set_stop_sequence(quint32(s + 1));
+      st->set_stop_id("stop_" + std::to_string((v + s) % 900));
+      st->mutable_arrival()->set_time(1798200000 + s * 120);
+      st->mutable_arrival()->set_delay(60);
+      st->mutable_departure()->set_time(1798200030 + s * 120);
+    }
+  }
+  const std::string s = m.SerializeAsString();
+  return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+// Serves one body to every request, from a thread of its own.
+class FeedServer : public QThread {
+ public:
+  explicit FeedServer(QByteArray body) : body_(std::move(body)) {}
+  quint16 port = 0;
+  void run() override {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    port = server.serverPort();
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+      QTcpSocket *s = server.nextPendingConnection();
+      QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+        if (!s->readAll().contains("\r\n\r\n")) return;
+        s->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " +
+                 QByteArray::number(body_.size()) + "\r\n\r\n");
+        s->write(body_);
+        s->disconnectFromHost();
+      });
+      QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+    });
+    started_ = true;
+    exec();
+  }
+  bool ready() const { return started_; }
+
+ private:
+  QByteArray body_;
+  std::atomic<bool> started_{false};
+};
+
+class NullHost : public RideHost {
+ public:
+  void runInTurn(std::function<void()> a) override { a(); }
+  QString setRoute(const QString &) override { return {}; }
+  int currentStop() const override { return stop; }
+  int rowCount() const override { return 40; }
+  bool tapeUsable() const override { return false; }
+  int tapePos() const override { return 0; }
+  int tapeCount() const override { return 0; }
+  bool tapeEntryLinked(int) const override { return false; }
+  void pressTapeNext() override {}
+  void pressStopForward() override { ++stop; }
+  int stop = 0;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  const QByteArray body = bigFeed(2000, 21);
+  std::printf("feed: %.2f MB, 2000 vehicles and 2000 trip updates of 21 stops\n", body.size() / 1e6);
+
+  std::vector<double> ms;
+  double extraMb = 0;
+  for (int i = 0; i < 20; ++i) {
+    const double before = bench::statusMb("VmRSS:");
+    bench::resetPeakMemory();
+    QElapsedTimer t;
+    t.start();
+    RealtimeFeedResult r = decodeRealtimeFeed(body);
+    ms.push_back(t.nsecsElapsed() / 1e6);
+    extraMb = std::max(extraMb, bench::statusMb("VmHWM:") - before);
+    if (!r.ok() || r.feed.vehicles.size() != 2000) return 1;
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("decode: median %.1f ms, best %.1f ms, worst %.1f ms (goal <= 30 ms)\n", ms[ms.size() / 2],
+              ms.front(), ms.back());
+  std::printf("decode: peak extra memory %.1f MB (goal <= 20 MB)\n", extraMb);
+
+  // A whole poll on this thread: fetch from loopback, decode, follow one
+  // vehicle. A 1 ms timer shows the longest time the thread was held.
+  FeedServer server(body);
+  server.start();
+  while (!server.ready() || server.port == 0) QThread::msleep(1);
+  QNetworkAccessManager network;
+  RealtimeFetcher fetcher(network);
+  fetcher.setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/feed").arg(server.port)));
+  NullHost host;
+  RideDriver driver(host);
+  std::vector<RideStop> stops;
+  for (int s = 0; s < 40; ++s) stops.push_back({QStringLiteral("stop_%1").arg(s), {}, false, 0, 0});
+  LiveRide ride(driver, stops, {QStringLiteral("6999"), {}});
+  driver.setSource(&ride);
+  driver.start(QStringLiteral("1"));
+  qint64 longest = 0, last = 0, decodeHold = 0;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer tick;
+  tick.setInterval(1);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const qint64 now = clock.nsecsElapsed();
+    if (last) longest = std::max(longest, now - last);
+    last = now;
+  });
+  int polls = 0;
+  QObject::connect(&fetcher, &RealtimeFetcher::fetched, [&](const QByteArray &b) {
+    QElapsedTimer t;
+    t.start();
+    const RealtimeFeedResult r = decodeRealtimeFeed(b);
+    ride.snapshot(r.feed, qint64(r.feed.timestamp) * 1000);
+    decodeHold = std::max(decodeHold, t.nsecsElapsed());
+    if (++polls < 10)
+      fetcher.fetch();
+    else
+      app.quit();
+  });
+  QObject::connect(&fetcher, &RealtimeFetcher::failed, [&](const QString &m) {
+    std::printf("fetch failed: %s\n", qPrintable(m));
+    app.quit();
+  });
+  tick.start();
+  fetcher.fetch();
+  app.exec();
+  server.quit();
+  server.wait();
+  std::printf(
+      "10 polls of the 5 MB feed: longest hold of this thread %.1f ms, of which decode and follow %.1f ms\n",
+      longest / 1e6, decodeHold / 1e6);
+  return 0;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+// A GTFS-Realtime feed as a source of motion: follows one vehicle (or the
+// vehicle on one trip) through the feed's snapshots, one per poll.
+//
+// From a vehicle's position against its current stop k: approaching k
+// (INCOMING_AT), standing at k (STOPPED_AT) or on the way to k
+// (IN_TRANSIT_TO) all mean the bus has left the stop before k; standing at
+// the last stop ends the ride. Without a position, the trip's expected
+// times play as the timetable does, re-timed at every snapshot. Stops are
+// matched by stop id against the route's stops (the first match not behind
+// the bus, for a loop that passes a stop twice), then by stop sequence taken
+// as the stop's place on the route (1 for the first stop).
+//
+// Data older than two minutes, a fetch that keeps failing, or the vehicle
+// missing from the feed pause the ride with the reason; fresh data resumes it.
+
+#include <QString>
+#include <vector>
+
+#include "gtfs/ride_file.h"
+#include "ride/realtime_feed.h"
+#include "ride/ride_driver.h"
+#include "ride/ride_source.h"
+
+namespace dez4 {
+
+// What to follow: a vehicle id, or else a trip id.
+struct LiveTarget {
+  QString vehicleId;
+  QString tripId;
+};
+
+// A vehicle or trip the feed shows on a route, for the 運行 window's choice.
+struct LiveChoice {
+  QString vehicleId;
+  QString label;
+  QString tripId;
+};
+std::vector<LiveChoice> liveChoices(const RealtimeFeed &feed, const RideData &route);
+
+class LiveRide : public RideSource {
+ public:
+  static constexpr qint64 kStaleMs = 120000;
+
+  LiveRide(RideDriver &driver, std::vector<RideStop> stops, LiveTarget target);
+
+  // The followed trip's timetable, for updates that give only a delay:
+  // times of the stops and the clock's time at midnight of the service day.
+  void setSchedule(std::vector<RideTime> times, qint64 serviceDayMs);
+
+  // A newly decoded feed.
+  void snapshot(const RealtimeFeed &feed, qint64 nowMs);
+  // A poll that brought nothing new (304) keeps the last snapshot's age.
+  void fetchFailed(const QString &why, qint64 nowMs);
+  // Hands the expected departures that are due, and notices old data.
+  void poll(qint64 nowMs);
+  qint64 nextDueMs() const;
+
+  // The stop whose departure is awaited next (0-based).
+  int nextStop() const { return next_; }
+  // Where the bus is, for the 運行 window ("" before the first snapshot).
+  const QString &whereText() const { return where_; }
+  const LiveTarget &target() const { return target_; }
+
+  // RideSource
+  void rideStarted(qint64 nowMs) override;
+  void ridePaused(qint64 nowMs) override;
+  void rideResumed(qint64 nowMs) override;
+  void rideStopped() override;
+
+ private:
+  int stopIndex(const QString &stopId, int sequence, int from) const;
+  void followPosition(const RealtimeVehicle &v);
+  void planTimes(const RealtimeTripUpdate &u);
+  void reach(int next, bool atEnd);
+  void pauseFor(const QString &message);
+  void freshAgain();
+  QString targetName() const;
+
+  RideDriver &driver_;
+  std::vector<RideStop> stops_;
+  LiveTarget target_;
+  std::vector<RideTime> schedule_;
+  qint64 serviceDayMs_ = 0;
+  bool riding_ = false;
+  bool ended_ = false;
+  int next_ = 0;        // stops 0 .. next_ - 1 have been left
+  bool atEnd_ = false;  // the bus stands at the last stop
+  // Expected departures (clock ms) from the trip's times; empty when the
+  // bus is followed by its position.
+  std::vector<qint64> expectedMs_;
+  qint64 expectedEndMs_ = -1;
+  qint64 freshMs_ = 0;  // the clock time of the last fresh data
+  QString failure_;     // why the last fetch failed
+  QString where_;
+};
+
+}  // namespace dez4
