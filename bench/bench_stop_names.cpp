@@ -50,7 +50,8 @@ void BM_ScrollFrame(benchmark::State &state) {
   ctl.setSpeed(1);
   for (auto _ : state) {
     state.PauseTiming();
-    ctl.setSecondName(turning ? QStringLiteral("Prefectural Central Hospital East Gate Bus Terminal") : QString());
+    ctl.setSecondName(turning ? QStringLiteral("Prefectural Central Hospital East Gate Bus Terminal")
+                              : QString());
     ctl.SetChimei(QStringLiteral("県立中央病院前東口バスターミナル北側乗場"));
     // Up to just before the pass ends.
     const qint64 passMs = 1500 + qint64(1000.0 * (ctl.stripWidth() + 432) / 120.0);

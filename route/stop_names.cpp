@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 
 namespace dez4 {
 
@@ -11,11 +12,12 @@ bool isSpace(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') |
 
 // Reads one field from pos: spaces around it are dropped; a field enclosed in
 // double quotes may hold commas, and "" inside it is one quote. The last field
-// takes the rest of the line, commas and all, when it is not quoted.
-QString takeField(const QString &line, qsizetype &pos, bool last) {
+// takes the rest of the line, commas and all, when it is not quoted. pos ends
+// past the line's end when no comma followed a field that needed one.
+QString takeField(QStringView line, qsizetype &pos, bool last) {
   while (pos < line.size() && isSpace(line[pos])) ++pos;
-  QString field;
   if (pos < line.size() && line[pos] == QLatin1Char('"')) {
+    QString field;
     ++pos;
     while (pos < line.size()) {
       if (line[pos] == QLatin1Char('"')) {
@@ -34,13 +36,21 @@ QString takeField(const QString &line, qsizetype &pos, bool last) {
     return field;
   }
   const qsizetype comma = last ? -1 : line.indexOf(QLatin1Char(','), pos);
-  const qsizetype end = comma < 0 ? line.size() : comma;
-  field = line.mid(pos, end - pos);
+  const qsizetype from = pos;
+  qsizetype to = comma < 0 ? line.size() : comma;
   pos = comma < 0 ? line.size() + 1 : comma + 1;
-  qsizetype to = field.size();
-  while (to > 0 && isSpace(field[to - 1])) --to;
-  field.truncate(to);
-  return field;
+  while (to > from && isSpace(line[to - 1])) --to;
+  return line.sliced(from, to - from).toString();
+}
+
+// simplified() only where there is something to simplify: most names have no
+// runs of spaces, and a full file is read in a few milliseconds.
+QString simplifiedText(const QString &text) {
+  bool plain = !text.isEmpty() && !text.front().isSpace() && !text.back().isSpace();
+  for (qsizetype i = 0; plain && i < text.size(); ++i)
+    if (text[i].isSpace() && (text[i] != QLatin1Char(' ') || (i + 1 < text.size() && text[i + 1].isSpace())))
+      plain = false;
+  return plain ? text : text.simplified();
 }
 
 bool needsQuotes(const QString &field) {
@@ -80,13 +90,19 @@ StopNames StopNames::fromBytes(const QByteArray &bytes, bool *tooLarge) {
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString text = utf8.decode(bytes);
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-  const QStringList lines = text.split(QLatin1Char('\n'));
-  // A last line with its line end counts once.
-  if (lines.size() - (lines.back().isEmpty() ? 1 : 0) > kMaxNamesLines) {
-    if (tooLarge) *tooLarge = true;
-    return names;
-  }
-  for (QString line : lines) {
+  // Line by line over the text itself, without a copy of each line.
+  const QStringView all(text);
+  names.entries_.reserve(std::min<qsizetype>(bytes.count('\n') + 1, kMaxNamesLines));
+  qsizetype lineCount = 0;
+  for (qsizetype start = 0; start < all.size();) {
+    qsizetype end = all.indexOf(QLatin1Char('\n'), start);
+    if (end < 0) end = all.size();
+    if (++lineCount > kMaxNamesLines) {
+      if (tooLarge) *tooLarge = true;
+      return StopNames();
+    }
+    QStringView line = all.sliced(start, end - start);
+    start = end + 1;
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     qsizetype pos = 0;
     while (pos < line.size() && isSpace(line[pos])) ++pos;
@@ -104,28 +120,22 @@ StopNames StopNames::fromBytes(const QByteArray &bytes, bool *tooLarge) {
 void StopNames::add(const QString &japanese, const QString &language, const QString &text) {
   const QString name = key(japanese);
   const QString code = language.trimmed().toLower();
-  const QString shown = text.simplified();
+  const QString shown = simplifiedText(text);
   if (name.isEmpty() || code.isEmpty() || shown.isEmpty()) return;
-  entries_[name].insert(code, shown);
+  entries_.insert(name + QChar(0) + code, shown);
+  const qsizetype dash = code.indexOf(QLatin1Char('-'));
+  if (dash <= 0) return;
+  Regional &regional = regional_[name + QChar(0) + code.left(dash)];
+  if (regional.code.isEmpty() || code <= regional.code) regional = Regional{code, shown};
 }
 
 QString StopNames::name(const QString &japanese, const QString &language) const {
-  const auto found = entries_.constFind(key(japanese));
-  if (found == entries_.constEnd()) return QString();
-  const QString code = language.toLower();
-  const auto exact = found->constFind(code);
-  if (exact != found->constEnd()) return *exact;
-  // "en-us", "en-gb" and the like stand for "en"; the first in code order, so
-  // the choice does not depend on the hash's order.
-  QString best, bestCode;
-  for (auto it = found->constBegin(); it != found->constEnd(); ++it) {
-    if (!it.key().startsWith(code + QLatin1Char('-'))) continue;
-    if (bestCode.isEmpty() || it.key() < bestCode) {
-      bestCode = it.key();
-      best = it.value();
-    }
-  }
-  return best;
+  const QString lookup = key(japanese) + QChar(0) + language.toLower();
+  const auto exact = entries_.constFind(lookup);
+  if (exact != entries_.constEnd()) return *exact;
+  // "en-us", "en-gb" and the like stand for "en".
+  const auto regional = regional_.constFind(lookup);
+  return regional != regional_.constEnd() ? regional->text : QString();
 }
 
 QByteArray stopNamesLine(const QString &japanese, const QString &language, const QString &text) {

@@ -33,6 +33,7 @@ class StopNames {
   // file has no plain "en"); empty when the file does not name the stop.
   QString name(const QString &japanese, const QString &language) const;
 
+  // Entries: one for each name and language.
   int size() const { return int(entries_.size()); }
   bool isEmpty() const { return entries_.isEmpty(); }
 
@@ -41,8 +42,16 @@ class StopNames {
   static QString key(const QString &japanese);
 
  private:
-  // By key, then by language code in lower case.
-  QHash<QString, QHash<QString, QString>> entries_;
+  // By key and language code in lower case (one flat table: a file is read
+  // in a few milliseconds). A regional code ("en-us") is also kept under its
+  // language for the names the file gives no plain entry: the first code in
+  // code order wins there.
+  struct Regional {
+    QString code;
+    QString text;
+  };
+  QHash<QString, QString> entries_;
+  QHash<QString, Regional> regional_;
 };
 
 // One line of the file for a writer, quoting the fields that need it.

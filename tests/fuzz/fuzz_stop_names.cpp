@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const QString japanese = QString::fromUtf8(parts[0]).simplified();
   const QString language = QString::fromUtf8(parts[1]).simplified().toLower();
   const QString text = QString::fromUtf8(parts[2]).simplified();
-  if (japanese.isEmpty() || language.isEmpty() || text.isEmpty() || language.contains(QLatin1Char('-'))) return 0;
+  if (japanese.isEmpty() || language.isEmpty() || text.isEmpty() || language.contains(QLatin1Char('-')))
+    return 0;
   const StopNames back = StopNames::fromBytes(stopNamesLine(japanese, language, text));
   if (back.name(japanese, language) != text) std::abort();
   return 0;

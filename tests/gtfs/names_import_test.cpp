@@ -48,7 +48,7 @@ TEST_F(GtfsImportTest, namesFileComesFromEitherLayoutOfTranslations) {
         << "readings go elsewhere";
     EXPECT_EQ(names.name(QStringLiteral("県立病院"), QStringLiteral("en")), QString()) << "only stop_name";
     EXPECT_FALSE(file.contains("Station Line"));
-    EXPECT_EQ(names.size(), 3) << file.toStdString();
+    EXPECT_EQ(names.size(), 4) << file.toStdString();  // three names, one of them in two languages
     // The manifest lists it, so a later import replaces it without asking.
     EXPECT_TRUE(read(QStringLiteral("import-gtfs-files.txt")).contains("names.csv"));
   }
