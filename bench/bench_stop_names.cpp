@@ -14,7 +14,7 @@ namespace {
 
 QByteArray fullNamesFile() {
   QByteArray file = "# 停留所名 / stop names\n";
-  for (int i = 1; file.count('\n') < dez4::kMaxNamesLines; ++i)
+  for (int i = 1; i < dez4::kMaxNamesLines; ++i)
     file += dez4::stopNamesLine(QStringLiteral("停留所%1丁目").arg(i), QStringLiteral("en"),
                                 QStringLiteral("Stop %1-chome").arg(i));
   return file;
