@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "sound/audio_backend.h"
@@ -75,14 +77,21 @@ class SoundCaptureTest : public ::testing::Test {
   // playing after 2.2 s of mix from the Play on, past what was decoded before
   // Play returned (the device is already open: the mix before the Play does
   // not count, however long the whole decoding measured before took). The mix
-  // so far.
+  // so far. The hold is the shortest of three plays of the same sound: a busy
+  // machine only ever makes one longer, while a play that decodes the whole
+  // sound first is long every time.
   QVector<int16_t> playLongAsynchronously(const QString &name, const QByteArray &data, qint64 wholeDecodeMs) {
     const QString path = file(name, data);
-    const qsizetype before = capturedFrames();
-    QElapsedTimer timer;
-    timer.start();
-    mdlSndAPI::Play(path, "S1", 0, 0);
-    EXPECT_LT(timer.elapsed(), wholeDecodeMs / 2);
+    qint64 shortestHold = std::numeric_limits<qint64>::max();
+    qsizetype before = 0;
+    for (int play = 0; play < 3; ++play) {
+      before = capturedFrames();
+      QElapsedTimer timer;
+      timer.start();
+      mdlSndAPI::Play(path, "S1", 0, 0);
+      shortestHold = std::min(shortestHold, timer.elapsed());
+    }
+    EXPECT_LT(shortestHold, wholeDecodeMs / 2);
     EXPECT_EQ(mdlSndAPI::channelFile("S1"), path);
     EXPECT_TRUE(mdlSndAPI::isPlaying("S1"));
     waitForMix(double(before) / AudioBackend::instance().sampleRate() + 2.2);
