@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/accessible_board.h"
 #include "app/board_looks.h"
 #include "app/english_names.h"
 #include "app/form1.h"
@@ -31,6 +32,7 @@ class Program {
   frmOption &options() { return options_; }
   SettingsFile &settingsFile() { return settingsFile_; }
   EnglishNames &english() { return english_; }
+  BoardAccessibility &boardAccessibility() { return boardAccessibility_; }
 
  private:
   void ApplyFactoryDefaults();
@@ -46,6 +48,7 @@ class Program {
   ProgramSettingsHost settingsHost_;
   SettingsFile settingsFile_;
   EnglishNames english_;
+  BoardAccessibility boardAccessibility_{board_, settings_};
   // Where start-up put the control panel.
   QPoint placedAt_;
   int replaceDelayMs_ = 200;

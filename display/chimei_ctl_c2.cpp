@@ -93,6 +93,8 @@ void ChimeiCtl_C2::setAppearance(std::int16_t appearance) { appearance_ = appear
 void ChimeiCtl_C2::SetChimei(const QString &strText) {
   shownText_ = strText;
   alternateWith_.clear();
+  shownWithTsugiwa_ = !strText.isEmpty() && tsugiwaMode_ != 0;
+  emit chimeiSet();
   processEvents();
   alternateWith_.clear();
   const bool wasSecond = showingSecond_;

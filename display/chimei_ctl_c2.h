@@ -104,6 +104,8 @@ class ChimeiCtl_C2 : public QWidget {
 
   // The text of the last SetChimei (a blanked line reads as "").
   const QString &shownText() const { return shownText_; }
+  // Whether the last SetChimei drew "次は" before the name.
+  bool shownWithTsugiwa() const { return shownWithTsugiwa_; }
   // The whole strip as the line shows it, drawn from its tiles (for short
   // names: it takes the strip's full size), or only its first maxWidth
   // columns.
@@ -129,6 +131,8 @@ class ChimeiCtl_C2 : public QWidget {
  signals:
   // The line turned to the second name (true) or back to the first.
   void secondNameShown(bool shown);
+  // A name or a blank was set: what the line says has changed.
+  void chimeiSet();
 
  protected:
   void paintEvent(QPaintEvent *event) override;
@@ -177,6 +181,7 @@ class ChimeiCtl_C2 : public QWidget {
   int stripLeft_ = 0;
   bool stopFlag_ = false;
   QString shownText_;
+  bool shownWithTsugiwa_ = false;
   // Counts the names drawn, so that a name shown from inside the event pass
   // of another keeps its own scroll state.
   quint64 setChimeiCalls_ = 0;

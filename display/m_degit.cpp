@@ -163,6 +163,7 @@ void M_Degit::DrawDegit() {
                                          .degitForeColor = p_.degitForeColor,
                                          .shown = shownText()});
   update();
+  emit drawn();
 }
 
 void M_Degit::resizeToCells() {

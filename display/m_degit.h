@@ -78,6 +78,8 @@ class M_Degit : public QWidget {
 
  signals:
   void DblClick();
+  // The element was drawn again: what it shows may have changed.
+  void drawn();
 
  protected:
   void paintEvent(QPaintEvent *event) override;

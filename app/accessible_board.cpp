@@ -1,0 +1,215 @@
+#include "app/accessible_board.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QTimer>
+
+#include "app/board_speech.h"
+#include "app/form1.h"
+#include "display/chimei_ctl_c2.h"
+#include "display/m_degit.h"
+
+namespace dez4 {
+
+namespace {
+
+QHash<const QObject *, BoardAccessibility *> &registry() {
+  static QHash<const QObject *, BoardAccessibility *> boards;
+  return boards;
+}
+
+// The slot number of an element of the board, 0 when it is none of 1..40.
+int slotOf(Form1 &board, const QObject *element) {
+  for (int slot = 1; slot <= Form1::kSlotCount; ++slot)
+    if (board.Degit(slot) == element) return slot;
+  return 0;
+}
+
+QString slotNameOf(Form1 &board, const Settings *settings, int slot) {
+  const SlotKind kind = settings ? slotKinds(*settings)[size_t(slot)] : SlotKind::Fare;
+  const M_Degit *degit = board.Degit(slot);
+  const BoardLabel &label = board.lblSeiriNum(slot);
+  return slotSpokenName(slot, label.caption, label.visible, degit->Value(), degit->shownText(), kind);
+}
+
+QString lineTextOf(const ChimeiCtl_C2 *line) {
+  return stopLineSpokenText(line->shownText(), line->shownWithTsugiwa());
+}
+
+// The board window: its name, the line first, then the forty slots in
+// number order, then any other element shown on it.
+class AccessibleBoardWindow : public QAccessibleWidget {
+ public:
+  explicit AccessibleBoardWindow(Form1 *board) : QAccessibleWidget(board, QAccessible::Window) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return QStringLiteral("運賃表示器");
+    return QAccessibleWidget::text(t);
+  }
+  int childCount() const override { return int(children().size()); }
+  QAccessibleInterface *child(int index) const override {
+    const QList<QWidget *> list = children();
+    if (index < 0 || index >= list.size()) return nullptr;
+    return QAccessible::queryAccessibleInterface(list[index]);
+  }
+  int indexOfChild(const QAccessibleInterface *child) const override {
+    if (!child) return -1;
+    return int(children().indexOf(qobject_cast<QWidget *>(child->object())));
+  }
+
+ private:
+  Form1 *board() const { return static_cast<Form1 *>(widget()); }
+  QList<QWidget *> children() const {
+    QList<QWidget *> list{board()->ChimeiCtl()};
+    for (int slot = 1; slot <= Form1::kSlotCount; ++slot) list.append(board()->Degit(slot));
+    // The spare and the clock digits are hidden; other elements count when shown.
+    for (QObject *object : board()->children()) {
+      auto *widget = qobject_cast<QWidget *>(object);
+      if (!widget || widget->isWindow() || widget->isHidden() || list.contains(widget)) continue;
+      if (qobject_cast<M_Degit *>(widget)) continue;
+      list.append(widget);
+    }
+    return list;
+  }
+};
+
+// A digit element of the board. Its slot is looked up when it is read: the
+// interface may be made while the board is still placing its elements.
+class AccessibleSlot : public QAccessibleWidget {
+ public:
+  AccessibleSlot(M_Degit *degit, Form1 *board)
+      : QAccessibleWidget(degit, QAccessible::ListItem), board_(board) {}
+
+  QString text(QAccessible::Text t) const override {
+    const int slot = slotOf(*board_, object());
+    if (t != QAccessible::Name || slot == 0) return QAccessibleWidget::text(t);
+    const BoardAccessibility *a11y = BoardAccessibility::forBoard(board_);
+    return a11y ? a11y->slotName(slot) : slotNameOf(*board_, nullptr, slot);
+  }
+
+ private:
+  Form1 *board_;
+};
+
+// The stop-name line: a read-only text of the whole name.
+class AccessibleStopLine : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit AccessibleStopLine(ChimeiCtl_C2 *line) : QAccessibleWidget(line, QAccessible::StaticText) {}
+
+  void *interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface *>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) {
+      const QString shown = whole();
+      return shown.isEmpty() ? QStringLiteral("行先表示 消灯") : shown;
+    }
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.readOnly = true;
+    return s;
+  }
+
+  // QAccessibleTextInterface: no selection, no caret.
+  void selection(int, int *start, int *end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override { return whole().mid(start, end - start); }
+  int characterCount() const override { return int(whole().size()); }
+  QRect characterRect(int) const override { return QRect(); }
+  int offsetAtPoint(const QPoint &) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int *start, int *end) const override {
+    *start = 0;
+    *end = characterCount();
+    return QString();
+  }
+
+ private:
+  QString whole() const { return lineTextOf(static_cast<ChimeiCtl_C2 *>(widget())); }
+};
+
+// Qt keeps the first interface made for an object, and makes them even while
+// no reader listens (a label's setText does): the factory must be there
+// before the first board element exists.
+const bool factoryInstalled = [] {
+  QAccessible::installFactory(&BoardAccessibility::factory);
+  return true;
+}();
+
+}  // namespace
+
+BoardAccessibility::BoardAccessibility(Form1 &board, const Settings &settings, QObject *parent)
+    : QObject(parent), board_(board), settings_(settings) {
+  registry().insert(&board_, this);
+  scheduleTurn_ = [this](std::function<void()> run) { QTimer::singleShot(kGatherMs, this, std::move(run)); };
+  postEvent_ = [](QAccessibleEvent *event) { QAccessible::updateAccessibility(event); };
+  lastLine_ = lineText();
+  for (int slot = 1; slot <= Form1::kSlotCount; ++slot) lastSlots_[size_t(slot)] = slotName(slot);
+  connect(board_.ChimeiCtl(), &ChimeiCtl_C2::chimeiSet, this, &BoardAccessibility::noteChanged);
+  for (int slot = 1; slot <= Form1::kSlotCount; ++slot)
+    connect(board_.Degit(slot), &M_Degit::drawn, this, &BoardAccessibility::noteChanged);
+}
+
+BoardAccessibility::~BoardAccessibility() { registry().remove(&board_); }
+
+BoardAccessibility *BoardAccessibility::forBoard(const QObject *board) { return registry().value(board); }
+
+QAccessibleInterface *BoardAccessibility::factory(const QString &, QObject *object) {
+  if (!object || !object->isWidgetType()) return nullptr;
+  if (auto *board = qobject_cast<Form1 *>(object)) return new AccessibleBoardWindow(board);
+  if (auto *line = qobject_cast<ChimeiCtl_C2 *>(object)) return new AccessibleStopLine(line);
+  if (auto *degit = qobject_cast<M_Degit *>(object)) {
+    if (auto *board = qobject_cast<Form1 *>(degit->parentWidget())) return new AccessibleSlot(degit, board);
+  }
+  return nullptr;
+}
+
+QString BoardAccessibility::boardName() const { return QStringLiteral("運賃表示器"); }
+
+QString BoardAccessibility::lineText() const { return lineTextOf(board_.ChimeiCtl()); }
+
+QString BoardAccessibility::slotName(int slot) const { return slotNameOf(board_, &settings_, slot); }
+
+void BoardAccessibility::noteChanged() {
+  if (pending_) return;
+  pending_ = true;
+  scheduleTurn_([this] { announceChanges(); });
+}
+
+void BoardAccessibility::announceChanges() {
+  pending_ = false;
+  const std::array<SlotKind, 41> kinds = slotKinds(settings_);
+  int firstChanged = 0;
+  for (int slot = Form1::kSlotCount; slot >= 1; --slot) {
+    const M_Degit *degit = board_.Degit(slot);
+    const BoardLabel &label = board_.lblSeiriNum(slot);
+    QString name = slotSpokenName(slot, label.caption, label.visible, degit->Value(), degit->shownText(),
+                                  kinds[size_t(slot)]);
+    if (name != lastSlots_[size_t(slot)]) {
+      lastSlots_[size_t(slot)] = std::move(name);
+      firstChanged = slot;
+    }
+  }
+  const QString line = lineText();
+  QObject *changed = nullptr;
+  if (line != lastLine_) {
+    lastLine_ = line;
+    changed = board_.ChimeiCtl();
+  } else if (firstChanged > 0) {
+    changed = board_.Degit(firstChanged);
+  }
+  if (!changed) return;
+  QAccessibleEvent event(changed, QAccessible::NameChanged);
+  postEvent_(&event);
+}
+
+}  // namespace dez4
