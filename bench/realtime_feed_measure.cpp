@@ -107,8 +107,8 @@ class NullHost : public RideHost {
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
-  const QByteArray body = bigFeed(2000, 21);
-  std::printf("feed: %.2f MB, 2000 vehicles and 2000 trip updates of 21 stops\n", body.size() / 1e6);
+  const QByteArray body = bigFeed(2000, 66);
+  std::printf("feed: %.2f MB, 2000 vehicles and 2000 trip updates of 66 stops\n", body.size() / 1e6);
 
   std::vector<double> ms;
   double extraMb = 0;

@@ -1,5 +1,7 @@
 #include "ride/realtime_feed.h"
 
+#include <google/protobuf/arena.h>
+
 #include "gtfs_realtime.pb.h"
 
 namespace dez4 {
@@ -104,7 +106,10 @@ RealtimeFeedResult decodeRealtimeFeed(const QByteArray &body) {
     result.problem = QStringLiteral("運行情報が空でした。");
     return result;
   }
-  realtime::FeedMessage message;
+  // On an arena the many small messages of a large feed cost one block of
+  // memory instead of an allocation each.
+  google::protobuf::Arena arena;
+  realtime::FeedMessage &message = *google::protobuf::Arena::CreateMessage<realtime::FeedMessage>(&arena);
   // ParseFromArray keeps protobuf's nesting limit; a body that is not a
   // feed (an HTML error page, a truncated transfer) fails here.
   if (!message.ParseFromArray(body.constData(), int(body.size()))) {
