@@ -38,6 +38,7 @@ RideRunner::RideRunner(frmCtl &panel, Settings &settings, QObject *parent)
   connect(&timer_, &QTimer::timeout, this, &RideRunner::poll);
   host_->setOperatorPressHandler([this] { driver_.operatorTookOver(); });
   driver_.setObserver([this] { driverChanged(); });
+  driver_.setStepObserver([this](int row) { emit stepped(row); });
   speed_ = TimetableRide::validSpeed(settings_.own().value(own::kRideSpeed));
 }
 

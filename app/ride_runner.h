@@ -64,6 +64,8 @@ class RideRunner : public QObject {
 
  signals:
   void changed();
+  // The ride stepped the board to this row.
+  void stepped(int row);
 
  private:
   void setMessage(const QString &message);

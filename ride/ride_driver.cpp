@@ -107,6 +107,7 @@ void RideDriver::departedInTurn(int stop) {
     const int before = host_.currentStop();
     stepOnce();
     if (host_.currentStop() == before) break;  // the board could not move
+    if (stepped_) stepped_(host_.currentStop() + 1);
   }
 }
 

@@ -45,6 +45,9 @@ class RideDriver {
   RideSource *source() const { return source_; }
   // Called after every change of state or message.
   void setObserver(std::function<void()> changed) { changed_ = std::move(changed); }
+  // Called after each step the ride made, with the row the board came to
+  // (a stop-request lamp, a log of the ride).
+  void setStepObserver(std::function<void(int row)> stepped) { stepped_ = std::move(stepped); }
 
   // Sets the route at section 1; once the lamp test has ended, plays the
   // announcements before the first linked one and starts the source.
@@ -80,6 +83,7 @@ class RideDriver {
   RideHost &host_;
   RideSource *source_ = nullptr;
   std::function<void()> changed_;
+  std::function<void(int)> stepped_;
   RideState state_ = RideState::Idle;
   RidePause pause_ = RidePause::None;
   QString message_;
