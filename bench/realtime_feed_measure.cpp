@@ -15,6 +15,7 @@
 #include "bench/process_memory.h"
 #include "gtfs_realtime.pb.h"
 #include "ride/live_ride.h"
+#include "ride/realtime_decode_job.h"
 #include "ride/realtime_feed.h"
 #include "ride/realtime_fetcher.h"
 
@@ -154,15 +155,18 @@ int main(int argc, char **argv) {
   });
   int polls = 0;
   QObject::connect(&fetcher, &RealtimeFetcher::fetched, [&](const QByteArray &b) {
-    QElapsedTimer t;
-    t.start();
-    const RealtimeFeedResult r = decodeRealtimeFeed(b);
-    ride.snapshot(r.feed, qint64(r.feed.timestamp) * 1000);
-    decodeHold = std::max(decodeHold, t.nsecsElapsed());
-    if (++polls < 10)
-      fetcher.fetch();
-    else
-      app.quit();
+    // Decoded on a worker thread, as the ride window does; only the
+    // following of the vehicle runs here.
+    decodeRealtimeFeedInBackground(b, &fetcher, [&](RealtimeFeedResult r) {
+      QElapsedTimer t;
+      t.start();
+      ride.snapshot(r.feed, qint64(r.feed.timestamp) * 1000);
+      decodeHold = std::max(decodeHold, t.nsecsElapsed());
+      if (++polls < 10)
+        fetcher.fetch();
+      else
+        app.quit();
+    });
   });
   QObject::connect(&fetcher, &RealtimeFetcher::failed, [&](const QString &m) {
     std::printf("fetch failed: %s\n", qPrintable(m));
@@ -174,7 +178,8 @@ int main(int argc, char **argv) {
   server.quit();
   server.wait();
   std::printf(
-      "10 polls of the 5 MB feed: longest hold of this thread %.1f ms, of which decode and follow %.1f ms\n",
+      "10 polls of the 5 MB feed: longest hold of this thread %.1f ms, of which following the vehicle %.1f "
+      "ms\n",
       longest / 1e6, decodeHold / 1e6);
   return 0;
 }

@@ -93,3 +93,48 @@ TEST(RealtimeFeedTest, UnknownFieldsOfAFullFeedAreSkipped) {
 
 }  // namespace
 }  // namespace dez4
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QThreadPool>
+
+#include "ride/realtime_decode_job.h"
+
+namespace dez4 {
+namespace {
+
+TEST(RealtimeDecodeJobTest, DecodesOffThisThreadAndAnswersInIt) {
+  test::FeedBuilder b(7);
+  b.vehicle("1", "T", "S1", 1, realtime::VehiclePosition::STOPPED_AT);
+  QObject receiver;
+  bool answered = false;
+  QThread *answeredIn = nullptr;
+  decodeRealtimeFeedInBackground(b.bytes(), &receiver, [&](RealtimeFeedResult r) {
+    answered = true;
+    answeredIn = QThread::currentThread();
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.feed.vehicles.size(), 1u);
+  });
+  EXPECT_FALSE(answered);  // never within the call
+  QElapsedTimer t;
+  t.start();
+  while (!answered && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(answeredIn, QThread::currentThread());
+}
+
+TEST(RealtimeDecodeJobTest, NothingComesOnceTheReceiverIsGone) {
+  bool answered = false;
+  {
+    QObject receiver;
+    decodeRealtimeFeedInBackground(QByteArray("junk"), &receiver,
+                                   [&](RealtimeFeedResult) { answered = true; });
+  }
+  QThreadPool::globalInstance()->waitForDone(5000);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(answered);
+}
+
+}  // namespace
+}  // namespace dez4

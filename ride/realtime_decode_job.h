@@ -1,0 +1,19 @@
+#pragma once
+
+// Decodes a fetched feed on a worker thread, so that a large feed never holds
+// the GUI thread (the board and its scroll) while it is parsed. The result
+// comes back in the application's (GUI) thread through its event loop;
+// nothing comes once the receiver is gone.
+
+#include <QByteArray>
+#include <QObject>
+#include <functional>
+
+#include "ride/realtime_feed.h"
+
+namespace dez4 {
+
+void decodeRealtimeFeedInBackground(QByteArray body, QObject *receiver,
+                                    std::function<void(RealtimeFeedResult)> done);
+
+}  // namespace dez4
