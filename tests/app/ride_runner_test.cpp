@@ -22,17 +22,9 @@ namespace {
 
 QStringList engineLog;
 
-mdlM_Tape::EngineFactory fakeEngine() {
-  return [] {
-    auto engine = std::make_unique<FakeSpeechEngine>();
-    engine->log = &engineLog;
-    return std::unique_ptr<SpeechEngine>(std::move(engine));
-  };
-}
-
 class RideRunnerTest : public ControlPanelTest {
  protected:
-  RideRunnerTest() : ControlPanelTest(fakeEngine()) {
+  RideRunnerTest() : ControlPanelTest(loggingFakeEngines(&engineLog)) {
     engineLog.clear();
     settings.setText(QStringLiteral("BroadcastDataFolder"), dir.path());
     QElapsedTimer timer;

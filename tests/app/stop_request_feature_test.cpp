@@ -26,17 +26,9 @@ namespace {
 
 QStringList engineLog;
 
-mdlM_Tape::EngineFactory fakeEngine() {
-  return [] {
-    auto engine = std::make_unique<FakeSpeechEngine>();
-    engine->log = &engineLog;
-    return std::unique_ptr<SpeechEngine>(std::move(engine));
-  };
-}
-
 class StopRequestFeatureTest : public ControlPanelTest {
  protected:
-  StopRequestFeatureTest() : ControlPanelTest(fakeEngine()) {
+  StopRequestFeatureTest() : ControlPanelTest(loggingFakeEngines(&engineLog)) {
     engineLog.clear();
     settings.setText(QStringLiteral("BroadcastDataFolder"), dir.path());
     chime = dir.filePath(QStringLiteral("stop-request.wav"));

@@ -25,17 +25,9 @@ namespace {
 // What the fake engines of a test were asked.
 QStringList engineLog;
 
-mdlM_Tape::EngineFactory fakeEngine() {
-  return [] {
-    auto engine = std::make_unique<FakeSpeechEngine>();
-    engine->log = &engineLog;
-    return std::unique_ptr<SpeechEngine>(std::move(engine));
-  };
-}
-
 class TapeGroupTest : public ControlPanelTest {
  protected:
-  TapeGroupTest() : ControlPanelTest(fakeEngine()) {
+  TapeGroupTest() : ControlPanelTest(loggingFakeEngines(&engineLog)) {
     engineLog.clear();
     settings.setText(QStringLiteral("BroadcastDataFolder"), dir.path());
     settings.setSelected(QStringLiteral("PreBroadcastByFlag"), true);

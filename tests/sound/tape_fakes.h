@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "sound/speech_engine.h"
@@ -44,6 +45,16 @@ class FakeSpeechEngine : public SpeechEngine {
   void setAdjustment(const VoiceAdjustment &a) override { adjust = a; }
   void setReadings(ReadingsTable readings) override { readingsSize = readings.size(); }
 };
+
+// Makes fake engines that all write to one log: the engine factory the
+// announcements are started with.
+inline std::function<std::unique_ptr<SpeechEngine>()> loggingFakeEngines(QStringList *log) {
+  return [log] {
+    auto engine = std::make_unique<FakeSpeechEngine>();
+    engine->log = log;
+    return std::unique_ptr<SpeechEngine>(std::move(engine));
+  };
+}
 
 class RecordingTapeHost : public TapeHost {
  public:
