@@ -155,7 +155,13 @@ EditorWindow::EditorWindow(QWidget *parent) : QMainWindow(parent), document_(new
   resize(1270, 980);
 }
 
-EditorWindow::~EditorWindow() = default;
+// The document is a child of the window and outlives its slots: its undo
+// stack says it is clean again as it goes, after this window has become a
+// plain QWidget.
+EditorWindow::~EditorWindow() {
+  document_->undoStack()->disconnect(this);
+  document_->disconnect(this);
+}
 
 QAction *EditorWindow::action(const QString &name) const { return findChild<QAction *>(name); }
 

@@ -118,7 +118,7 @@ void HttpConnection::readRequests() {
     }
     const HttpAnswer routed = router_(*request);
     if (routed.upgrade) {
-      QTcpSocket *socket = socket_;
+      auto *socket = static_cast<QTcpSocket *>(socket_.data());
       state_ = State::Closed;
       socket->disconnect(this);
       timer_.stop();

@@ -11,6 +11,7 @@
 #include "remote/http_request_head.h"
 #include "remote/server_limits.h"
 
+class QAbstractSocket;
 class QTcpSocket;
 
 namespace dez4 {
@@ -62,7 +63,9 @@ class HttpConnection : public QObject {
   void startTimer(int ms);
   void end();
 
-  QPointer<QTcpSocket> socket_;
+  // Held as its base: a socket being destroyed says it disconnected from
+  // ~QAbstractSocket, when it is no longer a QTcpSocket.
+  QPointer<QAbstractSocket> socket_;
   ServerLimits limits_;
   Router router_;
   QTimer timer_;
