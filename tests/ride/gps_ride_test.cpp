@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-#include "tests/ride/recording_ride_host.h"
-#include "tests/support/fake_system.h"
+#include "tests/ride/ride_source_fixture.h"
 
 namespace dez4 {
 namespace {
@@ -17,18 +16,8 @@ GeoPoint north(double metres, double east = 0) {
           139.0 + east / (kMetresPerDegree * std::cos(35.0 * 3.14159265358979323846 / 180.0))};
 }
 
-class GpsRideTest : public ::testing::Test {
+class GpsRideTest : public test::RideSourceTest {
  protected:
-  test::FakeSystem system{QDateTime(QDate(2026, 12, 21), QTime(10, 0))};
-  test::RecordingRideHost host;
-  RideDriver driver{host};
-  qint64 now = 0;
-  std::vector<int> rowsSeen;
-
-  void SetUp() override {
-    host.speech = false;
-    now = rideNowMs();
-  }
   // Drives the bus north along x = east metres, a fix every `step` metres a
   // second, from `from` to `to`, writing down each new row of the board.
   void drive(GpsRide &ride, double from, double to, double east = 0, double step = 10) {

@@ -8,8 +8,7 @@
 
 #include "gtfs/import.h"
 #include "tests/ride/realtime_feed_builder.h"
-#include "tests/ride/recording_ride_host.h"
-#include "tests/support/fake_system.h"
+#include "tests/ride/ride_source_fixture.h"
 
 namespace dez4 {
 namespace {
@@ -23,18 +22,8 @@ std::vector<RideStop> stopsNamed(const QStringList &ids) {
   return stops;
 }
 
-class LiveRideTest : public ::testing::Test {
+class LiveRideTest : public test::RideSourceTest {
  protected:
-  test::FakeSystem system{QDateTime(QDate(2026, 12, 21), QTime(10, 0))};
-  test::RecordingRideHost host;
-  RideDriver driver{host};
-  qint64 now = 0;
-  std::vector<int> rowsSeen;
-
-  void SetUp() override {
-    host.speech = false;
-    now = rideNowMs();
-  }
   quint64 feedTime() const { return quint64(now / 1000); }
   void startRide(LiveRide &ride, int rows) {
     host.rows = rows;
