@@ -69,7 +69,7 @@ void writeRoute(const QString &folder, int stops, bool withTape) {
                  ",1,0\r\n");
   }
   dez4::RideData ride;
-  dez4::RideTrip trip{QStringLiteral("長距離便"), QStringLiteral("毎日"), QString(), {}, 0};
+  dez4::RideTrip trip{QStringLiteral("長距離便"), QStringLiteral("毎日"), QString(), {}, 0, {}};
   for (int r = 0; r < stops; ++r) {
     ride.stops.push_back({QStringLiteral("S%1").arg(r + 1), QStringLiteral("停留所%1").arg(r + 1), true,
                           35.0 + 300.0 * r / kMetresPerDegree, 139.0});

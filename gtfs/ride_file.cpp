@@ -36,6 +36,28 @@ QByteArray dateField(const QDate &date) {
 
 QByteArray coordinate(double value) { return QByteArray::number(value, 'f', 6); }
 
+QByteArray sequenceField(int sequence) { return sequence >= 0 ? QByteArray::number(sequence) : QByteArray(); }
+
+// A stop_sequence: a whole number from 0 to kRideMaxSequence; "" is -1; -2 for
+// anything else.
+int parseSequence(const QByteArray &text) {
+  if (text.isEmpty()) return -1;
+  if (text.size() > 9) return -2;
+  for (const char c : text)
+    if (c < '0' || c > '9') return -2;
+  return text.toInt();
+}
+
+// An IANA zone name: letters, digits and "/_+-", as agency_timezone gives it.
+bool isZoneName(const QByteArray &text) {
+  if (text.isEmpty() || text.size() > 64) return false;
+  for (const char c : text)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+          c == '_' || c == '+' || c == '-'))
+      return false;
+  return true;
+}
+
 // One line's fields: split at commas, a field in double quotes may hold
 // commas and doubled quotes. False for a quote left open or text after a
 // closing quote.
@@ -132,14 +154,26 @@ const RideTrip *RideData::trip(const QString &id) const {
   return nullptr;
 }
 
+bool isRideZoneName(const QString &name) {
+  return isZoneName(name.toLatin1()) && name.toLatin1() == name.toUtf8();
+}
+
+int RideData::stopSequence(const RideTrip &trip, std::size_t index) const {
+  if (index < trip.sequences.size()) return trip.sequences[index];
+  return index < stops.size() ? stops[index].sequence : -1;
+}
+
 QString rideFileName(int route) { return QStringLiteral("%1ride.csv").arg(route); }
 QString rideFileName(const QString &route) { return rideFileName(route.toInt()); }
 
 QByteArray writeRideFile(const RideData &data) {
   QByteArray out = kMagic + ',' + QByteArray::number(kVersion) + '\n';
+  if (!data.timeZone.isEmpty()) out += "timezone," + field(data.timeZone) + '\n';
   for (const RideStop &s : data.stops) {
     out += "stop," + field(s.id) + ',' + (s.hasPosition ? coordinate(s.latitude) : QByteArray()) + ',' +
-           (s.hasPosition ? coordinate(s.longitude) : QByteArray()) + ',' + field(s.name) + '\n';
+           (s.hasPosition ? coordinate(s.longitude) : QByteArray()) + ',' + field(s.name);
+    if (s.sequence >= 0) out += ',' + sequenceField(s.sequence);
+    out += '\n';
   }
   for (const RideService &s : data.services) {
     QByteArray days;
@@ -153,6 +187,13 @@ QByteArray writeRideFile(const RideData &data) {
     out += "trip," + field(t.id) + ',' + field(t.service) + ',' + field(t.headsign);
     for (const RideTime &time : t.times)
       out += ',' + timeField(time.arrival) + ',' + timeField(time.departure);
+    out += '\n';
+    bool own = false;
+    for (std::size_t i = 0; i < t.sequences.size() && i < data.stops.size(); ++i)
+      own = own || t.sequences[i] != data.stops[i].sequence;
+    if (!own) continue;
+    out += "trip_sequence," + field(t.id);
+    for (std::size_t i = 0; i < data.stops.size(); ++i) out += ',' + sequenceField(data.stopSequence(t, i));
     out += '\n';
   }
   return out;
@@ -202,7 +243,8 @@ RideFileResult parseRideFile(const QByteArray &bytes) {
       continue;
     }
     if (kind == "stop") {
-      if (f.size() != 5) return fail(lineNo, QStringLiteral("stop の行には 4 つの欄が要ります"));
+      if (f.size() != 5 && f.size() != 6)
+        return fail(lineNo, QStringLiteral("stop の行には 4 つ (か 5 つ) の欄が要ります"));
       if (!data.trips.empty()) return fail(lineNo, QStringLiteral("stop の行は trip の行より前に置きます"));
       if (int(data.stops.size()) >= kRideMaxStops)
         return fail(lineNo, QStringLiteral("停留所が %1 を超えています").arg(kRideMaxStops));
@@ -214,7 +256,30 @@ RideFileResult parseRideFile(const QByteArray &bytes) {
           return fail(lineNo, QStringLiteral("緯度・経度が読めません"));
         stop.hasPosition = true;
       }
+      if (f.size() == 6) {
+        stop.sequence = parseSequence(f[5]);
+        if (stop.sequence == -2) return fail(lineNo, QStringLiteral("stop_sequence が読めません"));
+      }
       data.stops.push_back(stop);
+    } else if (kind == "timezone") {
+      if (f.size() != 2 || !isZoneName(f[1]))
+        return fail(lineNo, QStringLiteral("timezone の行には時間帯の名前 (Asia/Tokyo など) を1つ書きます"));
+      if (!data.timeZone.isEmpty()) return fail(lineNo, QStringLiteral("timezone の行が2つあります"));
+      data.timeZone = QString::fromLatin1(f[1]);
+    } else if (kind == "trip_sequence") {
+      if (data.trips.empty() || f.size() < 2 || QString::fromUtf8(f[1]) != data.trips.back().id)
+        return fail(lineNo, QStringLiteral("trip_sequence の行はその便の trip の行のすぐ後に置きます"));
+      RideTrip &trip = data.trips.back();
+      if (!trip.sequences.empty()) return fail(lineNo, QStringLiteral("trip_sequence の行が2つあります"));
+      if (f.size() != 2 + data.stops.size())
+        return fail(lineNo, QStringLiteral("trip_sequence の行には停留所 %1 か所の stop_sequence が要ります")
+                                .arg(data.stops.size()));
+      for (std::size_t s = 0; s < data.stops.size(); ++s) {
+        const int sequence = parseSequence(f[2 + s]);
+        if (sequence == -2)
+          return fail(lineNo, QStringLiteral("停留所 %1 の stop_sequence が読めません").arg(s + 1));
+        trip.sequences.push_back(sequence);
+      }
     } else if (kind == "service") {
       if (f.size() != 5) return fail(lineNo, QStringLiteral("service の行には 4 つの欄が要ります"));
       RideService &s = serviceFor(QString::fromUtf8(f[1]));

@@ -27,6 +27,7 @@ struct RideStop {
   bool hasPosition = false;
   double latitude = 0;  // degrees, WGS 84
   double longitude = 0;
+  int sequence = -1;  // the feed's stop_sequence of this stop, -1 when unknown
 };
 
 struct RideService {
@@ -46,22 +47,36 @@ struct RideTrip {
   QString headsign;
   std::vector<RideTime> times;  // one per stop of the route
   int line = 0;                 // where it stands in the file, for messages
+  // The trip's own stop_sequence numbers where they differ from the stops'
+  // (one per stop, -1 unknown); empty when the stops' numbers hold.
+  std::vector<int> sequences;
 };
 
 struct RideData {
   std::vector<RideStop> stops;
   std::vector<RideService> services;
   std::vector<RideTrip> trips;
+  // The feed's agency_timezone (an IANA name such as "Asia/Tokyo"); empty
+  // when the file names none, and then the computer's own zone is used.
+  QString timeZone;
 
   const RideService *service(const QString &id) const;
   const RideTrip *trip(const QString &id) const;
+  // The stop_sequence of stop `index` on `trip`: the trip's own number where
+  // it has one, else the stop's; -1 when neither is known.
+  int stopSequence(const RideTrip &trip, std::size_t index) const;
 };
 
 // Bounds of what a ride file may hold.
 inline constexpr qint64 kRideFileMaxBytes = 32 * 1024 * 1024;
 inline constexpr int kRideMaxStops = 301;  // the fare data's rows
 inline constexpr int kRideMaxTrips = 20000;
-inline constexpr int kRideMaxServiceDates = 4000;  // per service
+inline constexpr int kRideMaxServiceDates = 4000;   // per service
+inline constexpr int kRideMaxSequence = 999999999;  // stop_sequence
+
+// An IANA zone name as a ride file's timezone line may hold it: letters,
+// digits and "/_+-", at most 64.
+bool isRideZoneName(const QString &name);
 
 QString rideFileName(int route);
 QString rideFileName(const QString &route);

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "gtfs/feed_csv.h"
@@ -26,6 +27,15 @@ int gtfsTime(const std::string &raw) {
   if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &s, &rest) != 3) return -1;
   if (h < 0 || h > 99 || m < 0 || m > 59 || s < 0 || s > 59) return -1;
   return h * 3600 + m * 60 + s;
+}
+
+// A stop_sequence; -1 when empty, unreadable or out of range.
+int gtfsSequence(const std::string &raw) {
+  const std::string text = trimmed(raw);
+  if (text.empty() || text.size() > 9 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return -1;
+  return std::stoi(text);
 }
 
 QDate gtfsDate(const std::string &raw) {
@@ -66,17 +76,24 @@ void forEachRecord(GtfsArchive &archive, const QString &name, std::initializer_l
 
 GtfsRideTables readGtfsRideTables(const QString &feedPath) {
   QString problem;
-  const std::unique_ptr<GtfsArchive> archive = openGtfsArchive(
-      feedPath,
-      {QStringLiteral("stops.txt"), QStringLiteral("trips.txt"), QStringLiteral("stop_times.txt"),
-       QStringLiteral("calendar.txt"), QStringLiteral("calendar_dates.txt")},
-      problem);
+  const std::unique_ptr<GtfsArchive> archive =
+      openGtfsArchive(feedPath,
+                      {QStringLiteral("agency.txt"), QStringLiteral("stops.txt"), QStringLiteral("trips.txt"),
+                       QStringLiteral("stop_times.txt"), QStringLiteral("calendar.txt"),
+                       QStringLiteral("calendar_dates.txt")},
+                      problem);
   return archive ? readGtfsRideTables(*archive) : GtfsRideTables{};
 }
 
 GtfsRideTables readGtfsRideTables(GtfsArchive &archive) {
   GtfsRideTables tables;
   using Columns = std::vector<int>;
+  // Every agency of a feed shares one zone; the first readable one is taken.
+  forEachRecord(archive, QStringLiteral("agency.txt"), {"agency_timezone"},
+                [&](const Columns &c, const GtfsCsvRecord &r) {
+                  const QString zone = QString::fromStdString(trimmed(r.at(c[0])));
+                  if (tables.timeZone.isEmpty() && isRideZoneName(zone)) tables.timeZone = zone;
+                });
   forEachRecord(archive, QStringLiteral("stops.txt"), {"stop_id", "stop_name", "stop_lat", "stop_lon"},
                 [&](const Columns &c, const GtfsCsvRecord &r) {
                   RideStop stop;
@@ -106,7 +123,7 @@ GtfsRideTables readGtfsRideTables(GtfsArchive &archive) {
                   const auto found = tripIndex.find(trimmed(r.at(c[0])));
                   if (found == tripIndex.end()) return;
                   GtfsRideStopTime st;
-                  st.sequence = std::atoi(trimmed(r.at(c[2])).c_str());
+                  st.sequence = gtfsSequence(r.at(c[2]));
                   st.stop = trimmed(r.at(c[1]));
                   st.time = {gtfsTime(r.at(c[3])), gtfsTime(r.at(c[4]))};
                   tables.trips[found->second].stopTimes.push_back(std::move(st));
@@ -151,6 +168,7 @@ GtfsRideTables readGtfsRideTables(GtfsArchive &archive) {
 
 RideData gtfsRideData(const GtfsRideTables &tables, const GtfsFeed &feed, const GtfsPattern &pattern) {
   RideData data;
+  data.timeZone = tables.timeZone;
   std::vector<std::string> stopIds;
   for (const int index : pattern.stops) {
     const GtfsStop &s = feed.stops[std::size_t(index)];
@@ -173,10 +191,29 @@ RideData gtfsRideData(const GtfsRideTables &tables, const GtfsFeed &feed, const 
     t.id = QString::fromStdString(trip.id);
     t.service = QString::fromStdString(trip.service);
     t.headsign = QString::fromStdString(trip.headsign);
-    for (const GtfsRideStopTime &st : trip.stopTimes) t.times.push_back(st.time);
+    for (const GtfsRideStopTime &st : trip.stopTimes) {
+      t.times.push_back(st.time);
+      t.sequences.push_back(st.sequence);
+    }
     servicesUsed.insert(t.service);
     data.trips.push_back(std::move(t));
   }
+  // The stops carry the numbering most trips share; a trip numbered
+  // otherwise keeps its own.
+  std::map<std::vector<int>, int> numberings;
+  const std::vector<int> *common = nullptr;
+  int most = 0;
+  for (const RideTrip &t : data.trips) {
+    const auto it = numberings.emplace(t.sequences, 0).first;
+    if (++it->second > most) {
+      most = it->second;
+      common = &it->first;
+    }
+  }
+  if (common)
+    for (std::size_t i = 0; i < data.stops.size(); ++i) data.stops[i].sequence = (*common)[i];
+  for (RideTrip &t : data.trips)
+    if (common && t.sequences == *common) t.sequences.clear();
   for (const RideService &s : tables.services)
     if (servicesUsed.count(s.id)) data.services.push_back(s);
   return data;

@@ -36,6 +36,7 @@ struct GtfsRideTables {
   std::unordered_map<std::string, RideStop> stops;  // by stop_id, with positions
   std::vector<GtfsRideTrip> trips;                  // in trips.txt order
   std::vector<RideService> services;                // in the order first named
+  QString timeZone;                                 // agency.txt's agency_timezone, empty when none readable
 };
 
 GtfsRideTables readGtfsRideTables(const QString &feedPath);

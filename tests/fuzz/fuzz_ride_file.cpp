@@ -1,6 +1,7 @@
 // The ride file reader under libFuzzer: any bytes give a result within the
 // bounds or a refusal, never a crash or a hang; what was read writes back to
-// a file that reads the same, and every trip read can be planned or refused.
+// a file that reads the same, and every trip read can be planned or refused;
+// stop_sequence numbers and the zone name stay within what the format allows.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,8 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (d.stops.size() < 2 || int(d.stops.size()) > dez4::kRideMaxStops ||
       int(d.trips.size()) > dez4::kRideMaxTrips)
     std::abort();
+  if (!d.timeZone.isEmpty() && !dez4::isRideZoneName(d.timeZone)) std::abort();
   for (const dez4::RideTrip &trip : d.trips) {
     if (trip.times.size() != d.stops.size()) std::abort();
+    if (!trip.sequences.empty() && trip.sequences.size() != d.stops.size()) std::abort();
+    for (std::size_t i = 0; i < d.stops.size(); ++i)
+      if (d.stopSequence(trip, i) < -1 || d.stopSequence(trip, i) > dez4::kRideMaxSequence) std::abort();
     const dez4::TimetablePlanResult plan = dez4::planTimetable(trip.times);
     if (plan.ok()) {
       for (std::size_t i = 1; i < plan.plan.departureMs.size(); ++i)

@@ -58,9 +58,37 @@ TEST_F(RideImportTest, EachRouteGetsItsStopsTripsAndServiceDays) {
   EXPECT_FALSE(wd->runsOn(QDate(2026, 12, 31)));  // a Thursday taken out
 }
 
+TEST_F(RideImportTest, StopSequencesAndTheAgencyZoneAreKept) {
+  QMap<QString, QByteArray> feed = gtfsFixtureFeed();
+  feed[QStringLiteral("agency.txt")] =
+      "agency_id,agency_name,agency_url,agency_timezone\n"
+      "A,駅前交通,https://example.invalid/, Asia/Tokyo \n";
+  // T2 is numbered 11, 21, ... where T1 (and so the stops) count 10, 20, ...
+  QByteArrayList lines = feed[QStringLiteral("stop_times.txt")].split('\n');
+  for (QByteArray &line : lines) {
+    if (!line.startsWith("T2,")) continue;
+    const qsizetype comma = line.lastIndexOf(',');
+    line = line.left(comma + 1) + QByteArray::number(line.mid(comma + 1).toInt() + 1);
+  }
+  feed[QStringLiteral("stop_times.txt")] = lines.join('\n');
+  const RideFileResult r = importAndRead(feed, 3);
+  ASSERT_TRUE(r.ok()) << r.line << ": " << r.problem.toStdString();
+  EXPECT_EQ(r.data.timeZone, QStringLiteral("Asia/Tokyo"));
+  const RideTrip *t1 = r.data.trip(QStringLiteral("T1")), *t2 = r.data.trip(QStringLiteral("T2"));
+  ASSERT_TRUE(t1 && t2);
+  EXPECT_TRUE(t1->sequences.empty());
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(r.data.stops[i].sequence, int(i + 1) * 10) << i;
+    EXPECT_EQ(r.data.stopSequence(*t1, i), int(i + 1) * 10) << i;
+    EXPECT_EQ(r.data.stopSequence(*t2, i), int(i + 1) * 10 + 1) << i;
+  }
+  EXPECT_EQ(t2->times.front().departure, 8 * 3600 + 5 * 60);
+}
+
 TEST_F(RideImportTest, AFeedWithoutCalendarsStillGetsItsRideFile) {
   const RideFileResult r = importAndRead(gtfsFixtureFeed(), 2);
   ASSERT_TRUE(r.ok()) << r.problem.toStdString();
+  EXPECT_TRUE(r.data.timeZone.isEmpty());  // no agency.txt
   ASSERT_EQ(r.data.trips.size(), 1u);
   EXPECT_EQ(r.data.trips[0].id, "T4");
   EXPECT_TRUE(r.data.services.empty());

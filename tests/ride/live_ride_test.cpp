@@ -223,8 +223,8 @@ TEST_F(LiveRideTest, ChoicesAreTheVehiclesAndTripsOfTheRoute) {
   b.tripUpdate("M1-0900");
   b.tripUpdate("M1-0700", "101");  // the same trip as the vehicle: once
   RideData route;
-  route.trips.push_back({QStringLiteral("M1-0700"), {}, {}, {}, 0});
-  route.trips.push_back({QStringLiteral("M1-0900"), {}, {}, {}, 0});
+  route.trips.push_back({QStringLiteral("M1-0700"), {}, {}, {}, 0, {}});
+  route.trips.push_back({QStringLiteral("M1-0900"), {}, {}, {}, 0, {}});
   const auto choices = liveChoices(decodeRealtimeFeed(b.bytes()).feed, route);
   ASSERT_EQ(choices.size(), 2u);
   EXPECT_EQ(choices[0].vehicleId, QStringLiteral("101"));

@@ -22,12 +22,14 @@ RideData sample() {
   special.id = QStringLiteral("祭");
   special.added = {QDate(2026, 8, 15)};
   d.services = {weekdays, special};
-  d.trips = {{QStringLiteral("平日-0700"),
-              QStringLiteral("WD"),
-              QStringLiteral("山手台"),
-              {{25200, 25200}, {-1, 25440}, {25680, -1}},
-              0},
-             {QStringLiteral("M1,0900"), QStringLiteral("祭"), QString(), {{-1, -1}, {-1, -1}, {-1, -1}}, 0}};
+  d.trips = {
+      {QStringLiteral("平日-0700"),
+       QStringLiteral("WD"),
+       QStringLiteral("山手台"),
+       {{25200, 25200}, {-1, 25440}, {25680, -1}},
+       0,
+       {}},
+      {QStringLiteral("M1,0900"), QStringLiteral("祭"), QString(), {{-1, -1}, {-1, -1}, {-1, -1}}, 0, {}}};
   return d;
 }
 
@@ -50,6 +52,45 @@ TEST(RideFileTest, WrittenDataReadsBackTheSame) {
   EXPECT_EQ(r.data.trips[0].times[2].arrival, 25680);
   EXPECT_EQ(writeRideFile(r.data), bytes);
   EXPECT_EQ(r.data.trip(QStringLiteral("M1,0900"))->service, QStringLiteral("祭"));
+}
+
+TEST(RideFileTest, StopSequencesAndTheTimeZoneReadBack) {
+  RideData d = sample();
+  d.timeZone = QStringLiteral("Asia/Tokyo");
+  d.stops[0].sequence = 10;
+  d.stops[1].sequence = 20;
+  d.stops[2].sequence = 30;
+  d.trips[1].sequences = {0, 1, -1};  // numbered otherwise, one number unknown
+  const QByteArray bytes = writeRideFile(d);
+  EXPECT_TRUE(bytes.contains("\ntimezone,Asia/Tokyo\n")) << bytes.toStdString();
+  EXPECT_TRUE(bytes.contains("\"M1,0900\",祭,,,,,,,\ntrip_sequence,\"M1,0900\",0,1,\n"))
+      << bytes.toStdString();
+  const RideFileResult r = parseRideFile(bytes);
+  ASSERT_TRUE(r.ok()) << r.line << ": " << r.problem.toStdString();
+  EXPECT_EQ(r.data.timeZone, QStringLiteral("Asia/Tokyo"));
+  const RideTrip &first = r.data.trips[0], &second = r.data.trips[1];
+  const int expected[2][3] = {{10, 20, 30}, {0, 1, -1}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(r.data.stopSequence(first, i), expected[0][i]) << i;
+    EXPECT_EQ(r.data.stopSequence(second, i), expected[1][i]) << i;
+  }
+  EXPECT_EQ(writeRideFile(r.data), bytes);
+}
+
+TEST(RideFileTest, AFileOfTheEarlierFormReadsWithoutSequencesOrZone) {
+  const QByteArray earlier =
+      "dez4-ride,1\n"
+      "stop,S1,35.000000,139.000000,みどり町駅\n"
+      "stop,S2,35.004000,139.002000,役場前\n"
+      "service,WD,1111100,20260101,20271231\n"
+      "trip,M1-0700,WD,山手台,07:04:00,07:04:00,07:08:00,07:08:00\n";
+  const RideFileResult r = parseRideFile(earlier);
+  ASSERT_TRUE(r.ok()) << r.line << ": " << r.problem.toStdString();
+  EXPECT_TRUE(r.data.timeZone.isEmpty());
+  ASSERT_EQ(r.data.trips.size(), 1u);
+  EXPECT_EQ(r.data.stopSequence(r.data.trips[0], 0), -1);
+  EXPECT_EQ(r.data.stopSequence(r.data.trips[0], 1), -1);
+  EXPECT_EQ(writeRideFile(r.data), earlier);
 }
 
 TEST(RideFileTest, ServiceDaysFollowTheWeekAndTheExceptions) {
@@ -87,6 +128,17 @@ TEST(RideFileTest, DamagedFilesAreRefusedWithTheLineAtFault) {
       {"an end before the start", good + "service,WD,1111100,20261231,20260101\n", 4},
       {"an unknown exception", good + "service_date,WD,20260101,maybe\n", 4},
       {"an unknown line", good + "bus,1\n", 4},
+      {"a stop_sequence that is no number", "dez4-ride,1\nstop,A,35,139,a,x1\n", 2},
+      {"a negative stop_sequence", "dez4-ride,1\nstop,A,35,139,a,-1\n", 2},
+      {"a stop with too many fields", "dez4-ride,1\nstop,A,35,139,a,1,2\n", 2},
+      {"a zone name with a space", good + "timezone,Asia/Tokyo Japan\n", 4},
+      {"an empty zone", good + "timezone,\n", 4},
+      {"two zones", good + "timezone,Asia/Tokyo\ntimezone,UTC\n", 5},
+      {"trip_sequence before any trip", good + "trip_sequence,T,1,2\n", 4},
+      {"trip_sequence of another trip", good + "trip,T,WD,,,,,\ntrip_sequence,U,1,2\n", 5},
+      {"trip_sequence too short", good + "trip,T,WD,,,,,\ntrip_sequence,T,1\n", 5},
+      {"trip_sequence not a number", good + "trip,T,WD,,,,,\ntrip_sequence,T,1,b\n", 5},
+      {"trip_sequence twice", good + "trip,T,WD,,,,,\ntrip_sequence,T,1,2\ntrip_sequence,T,1,2\n", 6},
   };
   for (const Case &c : cases) {
     const RideFileResult r = parseRideFile(c.bytes);
@@ -95,6 +147,9 @@ TEST(RideFileTest, DamagedFilesAreRefusedWithTheLineAtFault) {
     EXPECT_TRUE(r.data.stops.empty() && r.data.trips.empty()) << c.what;
   }
   EXPECT_TRUE(parseRideFile(good + "# a comment\r\n\r\ntrip,T,WD,,,,,\n").ok());
+  EXPECT_TRUE(parseRideFile(good + "timezone,America/Argentina/Buenos_Aires\ntrip,T,WD,,,,,\n"
+                                   "# its own numbers\ntrip_sequence,T,0,\n")
+                  .ok());
 }
 
 TEST(RideFileTest, AFolderOrAMissingFileIsAClearMessage) {
