@@ -55,17 +55,8 @@ void RideFeature::startFromCommandLine(const RideOption &option) {
     showWindow();
     window().showRoute(option.route);
     if (!runner_->hasData()) return;
-    switch (option.source) {
-      case RideOption::Source::Trip:
-        runner_->playTrip(option.trip, option.speed);
-        break;
-      case RideOption::Source::Clock:
-        runner_->followClock(option.loop);
-        break;
-      case RideOption::Source::Gps:
-        runner_->followGps(option.gpsAddress);
-        break;
-    }
+    if (option.source == RideOption::Source::Live) window().showLive(liveRequestOf(option));
+    runner_->startFromOption(option);
   });
 }
 

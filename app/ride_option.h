@@ -4,6 +4,7 @@
 //   dez4 --ride ROUTE --trip TRIP_ID [--speed N]
 //   dez4 --ride ROUTE --clock [--loop]
 //   dez4 --ride ROUTE --gps [HOST:PORT]
+//   dez4 --ride ROUTE --live URL [--vehicle ID | --trip TRIP_ID] [--poll SECONDS]
 // takeRideOption() removes them from the arguments and leaves the rest to
 // the program's other options.
 
@@ -15,12 +16,15 @@ namespace dez4 {
 struct RideOption {
   bool given = false;
   QString route;
-  enum class Source { Trip, Clock, Gps } source = Source::Trip;
+  enum class Source { Trip, Clock, Gps, Live } source = Source::Trip;
   QString trip;  // UTF-8, may hold Japanese
   int speed = 1;
   bool loop = false;
   QString gpsAddress;  // empty: the setting's (localhost:2947 at first)
-  QString usageError;  // empty when the options are good
+  QString liveUrl;
+  QString vehicle;      // with --live: the vehicle followed (else --trip's trip)
+  int pollSeconds = 0;  // with --live; 0: the setting's (15 s at first)
+  QString usageError;   // empty when the options are good
 };
 
 RideOption takeRideOption(QStringList &arguments);

@@ -4,6 +4,8 @@
 #include "app/panel_ride_host.h"
 #include "platform/system_services.h"
 #include "ride/gpsd_client.h"
+#include "ride/live_settings.h"
+#include "ride/realtime_poller.h"
 #include "route/fare_file_path.h"
 #include "settings/own_setting_keys.h"
 #include "settings/settings.h"
@@ -83,6 +85,11 @@ void RideRunner::dropSources() {
   timetable_.reset();
   gps_.reset();
   gpsd_.reset();
+  live_.reset();
+  if (poller_) poller_->stop();
+  liveProblem_.clear();
+  liveAutoTarget_ = false;
+  liveScheduled_ = false;
   trip_ = nullptr;
 }
 
@@ -95,6 +102,28 @@ void RideRunner::startTimetable(const TimetablePlan &plan, const RideTrip &trip,
   driver_.setSource(timetable_.get());
   driver_.start(route_);
   schedule();
+}
+
+LiveRequest liveRequestOf(const RideOption &option) {
+  LiveRequest request;
+  request.url = option.liveUrl;
+  request.target = {option.vehicle, option.vehicle.isEmpty() ? option.trip : QString()};
+  request.pollSeconds = option.pollSeconds;
+  return request;
+}
+
+bool RideRunner::startFromOption(const RideOption &option) {
+  switch (option.source) {
+    case RideOption::Source::Trip:
+      return playTrip(option.trip, option.speed);
+    case RideOption::Source::Clock:
+      return followClock(option.loop);
+    case RideOption::Source::Gps:
+      return followGps(option.gpsAddress);
+    case RideOption::Source::Live:
+      return followLive(liveRequestOf(option));
+  }
+  return false;
 }
 
 bool RideRunner::playTrip(const QString &tripId, int speed) {
@@ -213,6 +242,153 @@ bool RideRunner::followGps(const QString &address) {
   return true;
 }
 
+FeedAccessKey RideRunner::liveKey() const {
+  const OwnSettings &own = settings_.own();
+  FeedAccessKey key;
+  key.value = qEnvironmentVariableIsSet(kFeedKeyVariable) ? qEnvironmentVariable(kFeedKeyVariable)
+                                                          : own.value(own::kRideLiveKey);
+  key.host = own.value(own::kRideLiveKeyHost);
+  key.name = own.value(own::kRideLiveKeyName);
+  key.place =
+      own.value(own::kRideLiveKeyInQuery) ? FeedAccessKey::Place::Query : FeedAccessKey::Place::Header;
+  return key;
+}
+
+QString RideRunner::liveKeyText() const {
+  const FeedAccessKey key = liveKey();
+  if (key.value.isEmpty()) return QString();
+  return QStringLiteral("%1（%2）")
+      .arg(maskedKey(key.value), qEnvironmentVariableIsSet(kFeedKeyVariable)
+                                     ? QString::fromLatin1(kFeedKeyVariable)
+                                     : QStringLiteral("設定"));
+}
+
+QString RideRunner::settingsUrl() const { return settings_.own().value(own::kRideLiveUrl); }
+int RideRunner::settingsPoll() const { return settings_.own().value(own::kRideLivePoll); }
+
+bool RideRunner::preparePoller(const QString &text, int pollSeconds) {
+  if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
+  if (!poller_) {
+    poller_ = std::make_unique<RealtimePoller>(*network_);
+    connect(poller_.get(), &RealtimePoller::feedDecoded, this, &RideRunner::liveFeed);
+    connect(poller_.get(), &RealtimePoller::failed, this, &RideRunner::liveFailed);
+    connect(poller_.get(), &RealtimePoller::unchanged, this, &RideRunner::liveUnchanged);
+  }
+  poller_->stop();
+  poller_->setAccessKey(liveKey());
+  const QUrl url(text.trimmed(), QUrl::StrictMode);
+  poller_->setUrl(url);
+  const QString scheme = url.scheme().toLower();
+  if (text.trimmed().isEmpty() || !url.isValid() || url.host().isEmpty() ||
+      (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+    setMessage(
+        text.trimmed().isEmpty()
+            ? QStringLiteral("運行情報 (GTFS-Realtime) の URL を入れてください。")
+            : QStringLiteral("運行情報の URL が正しくありません (https:// か http:// で始めてください): %1")
+                  .arg(poller_->shownUrl()));
+    return false;
+  }
+  poller_->setPollSeconds(pollSeconds > 0 ? pollSeconds : settings_.own().value(own::kRideLivePoll));
+  return true;
+}
+
+bool RideRunner::watchLive(const QString &url, int pollSeconds) {
+  if (mode_ == Mode::Live) return false;
+  if (!preparePoller(url, pollSeconds)) return false;
+  liveChoices_.clear();
+  emit liveChoicesChanged();
+  setMessage(QString());
+  poller_->start();
+  return true;
+}
+
+bool RideRunner::followLive(const LiveRequest &request) {
+  if (!loaded_) {
+    setMessage(message_.isEmpty() ? QStringLiteral("運行データが読み込まれていません。") : message_);
+    return false;
+  }
+  // A feed already polled for the window's list starts the ride at once.
+  const bool sameFeed = poller_ && poller_->lastFeed() && poller_->url() == QUrl(request.url.trimmed());
+  stop();
+  if (!preparePoller(request.url, request.pollSeconds)) return false;
+  if (request.remember) {
+    settings_.own().setValue(own::kRideLiveUrl, request.url.trimmed());
+    settings_.own().setValue(own::kRideLivePoll, poller_->pollSeconds());
+  }
+  mode_ = Mode::Live;
+  setMessage(QString());
+  if (request.target.vehicleId.isEmpty() && request.target.tripId.isEmpty()) {
+    liveAutoTarget_ = true;
+    setMessage(QStringLiteral("運行情報を待っています: %1").arg(poller_->shownUrl()));
+  } else {
+    startLive(request.target);
+  }
+  if (sameFeed && poller_->lastFeed()) liveFeed(*poller_->lastFeed());
+  poller_->start();
+  return true;
+}
+
+void RideRunner::startLive(const LiveTarget &target) {
+  liveAutoTarget_ = false;
+  live_ = std::make_unique<LiveRide>(driver_, data_.stops, target);
+  liveScheduled_ = false;
+  driver_.setSource(live_.get());
+  driver_.start(route_);
+  schedule();
+}
+
+void RideRunner::scheduleLive(const RealtimeFeed &feed) {
+  // A trip update that gives only delays needs the trip's timetable.
+  if (liveScheduled_ || !live_) return;
+  QString tripId = live_->target().tripId;
+  if (tripId.isEmpty()) {
+    if (const RealtimeVehicle *v = feed.vehicle(live_->target().vehicleId)) tripId = v->tripId;
+    if (const RealtimeTripUpdate *u = feed.tripUpdateOfVehicle(live_->target().vehicleId))
+      if (tripId.isEmpty()) tripId = u->tripId;
+  }
+  const RideTrip *trip = data_.trip(tripId);
+  if (!trip) return;
+  liveScheduled_ = true;
+  const QDateTime midnight(currentDateTime().date(), QTime(0, 0));
+  live_->setSchedule(trip->times, midnight.toMSecsSinceEpoch());
+}
+
+void RideRunner::liveFeed(const RealtimeFeed &feed) {
+  liveChoices_ = dez4::liveChoices(feed, data_);
+  emit liveChoicesChanged();
+  liveProblem_.clear();
+  if (mode_ == Mode::Live && liveAutoTarget_) {
+    if (liveChoices_.empty()) {
+      setMessage(
+          QStringLiteral("運行情報に系統 %1 の車両がありません。現れるのを待っています。").arg(route_));
+      return;
+    }
+    const LiveChoice &first = liveChoices_.front();
+    setMessage(QString());
+    startLive(first.vehicleId.isEmpty() ? LiveTarget{{}, first.tripId} : LiveTarget{first.vehicleId, {}});
+  }
+  if (live_) {
+    scheduleLive(feed);
+    live_->snapshot(feed, rideNowMs());
+  }
+  schedule();
+  emit changed();
+}
+
+void RideRunner::liveFailed(const QString &message) {
+  liveProblem_ = message;
+  if (live_) live_->fetchFailed(message, rideNowMs());
+  schedule();
+  emit changed();
+}
+
+void RideRunner::liveUnchanged() {
+  liveProblem_.clear();
+  if (live_) live_->poll(rideNowMs());
+  schedule();
+  emit changed();
+}
+
 void RideRunner::pause() { driver_.pause(); }
 void RideRunner::resume() { driver_.resume(); }
 
@@ -237,6 +413,7 @@ void RideRunner::poll() {
   const qint64 now = rideNowMs();
   if (timetable_) timetable_->poll(now);
   if (gps_) gps_->poll(now);
+  if (live_) live_->poll(now);
   if (mode_ == Mode::Clock && (driver_.state() == RideState::Idle || driver_.state() == RideState::Finished))
     clockStep();
   schedule();
@@ -248,6 +425,8 @@ void RideRunner::schedule() {
   if (timetable_) due = timetable_->nextDueMs();
   if (gps_ && gps_->nextDueMs() >= 0) due = std::max(gps_->nextDueMs(), now + kGpsLookMs / 4);
   if (gps_ && driver_.state() == RideState::Paused) due = now + kGpsLookMs;
+  if (live_ && live_->nextDueMs() >= 0)
+    due = due < 0 ? live_->nextDueMs() : std::min(due, live_->nextDueMs());
   if (mode_ == Mode::Clock && nextTrip_ < dayTrips_.size() &&
       (driver_.state() == RideState::Idle || driver_.state() == RideState::Finished)) {
     const qint64 wake = dayTrips_[nextTrip_].startMs - kClockRideLeadMs;
@@ -275,14 +454,17 @@ void RideRunner::driverChanged() {
   }
   if (mode_ == Mode::Clock && driver_.state() == RideState::Finished)
     QTimer::singleShot(0, this, &RideRunner::poll);
+  // The bus has arrived: the feed need not be asked again.
+  if (mode_ == Mode::Live && driver_.state() == RideState::Finished && poller_) poller_->stop();
   emit changed();
 }
 
 QString RideRunner::message() const {
   const QString &ride = driver_.message();
-  if (ride.isEmpty()) return message_;
-  if (message_.isEmpty() || message_ == ride) return ride;
-  return ride + QLatin1Char('\n') + message_;
+  QStringList lines;
+  for (const QString *line : {&ride, &message_, &liveProblem_})
+    if (!line->isEmpty() && !lines.contains(*line)) lines << *line;
+  return lines.join(QLatin1Char('\n'));
 }
 
 QString RideRunner::clockText() const {
@@ -293,6 +475,14 @@ QString RideRunner::clockText() const {
 }
 
 QString RideRunner::tripText() const {
+  if (mode_ == Mode::Live) {
+    if (!live_) return QStringLiteral("ライブ %1").arg(poller_ ? poller_->shownUrl() : QString());
+    const LiveTarget &t = live_->target();
+    QString text = t.vehicleId.isEmpty() ? QStringLiteral("ライブ 便「%1」").arg(t.tripId)
+                                         : QStringLiteral("ライブ 車両「%1」").arg(t.vehicleId);
+    if (!live_->whereText().isEmpty()) text += QStringLiteral("  ") + live_->whereText();
+    return text + QStringLiteral("  %1 秒ごと").arg(poller_ ? poller_->pollSeconds() : 0);
+  }
   if (mode_ == Mode::Gps && gps_) return QStringLiteral("GPS 追従（半径 %1 m）").arg(int(gps_->radius()));
   if (!trip_) return mode_ == Mode::Clock ? QStringLiteral("時刻表どおり（時計）") : QString();
   const TimetablePlanResult plan = planTimetable(trip_->times);

@@ -3,16 +3,21 @@
 // The automatic ride in the program: the ride driver on the control panel,
 // the route's ride file, and the source of motion chosen (one trip played
 // at a speed, the timetable followed at the wall clock's time, or a GPS
-// receiver through gpsd), with the timer that wakes the source when it has
+// receiver through gpsd, or a bus followed live through its operator's
+// GTFS-Realtime feed), with the timer that wakes the source when it has
 // something to do. The 運行 window and the command line drive it; it tells
 // them of every change. No window of its own.
 
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QTimer>
 #include <memory>
 
+#include "app/ride_option.h"
 #include "gtfs/ride_file.h"
 #include "ride/gps_ride.h"
+#include "ride/live_ride.h"
+#include "ride/realtime_fetcher.h"
 #include "ride/ride_driver.h"
 #include "ride/timetable_day.h"
 #include "ride/timetable_ride.h"
@@ -21,14 +26,24 @@ namespace dez4 {
 
 class frmCtl;
 class GpsdClient;
+class RealtimePoller;
 class PanelRideHost;
 class Settings;
+
+// A live ride as the window or the command line asks for it.
+struct LiveRequest {
+  QString url;
+  // What to follow; both empty: the first vehicle the feed shows on the route.
+  LiveTarget target;
+  int pollSeconds = 0;    // 0: the setting's
+  bool remember = false;  // keep the URL and the poll in the settings
+};
 
 class RideRunner : public QObject {
   Q_OBJECT
 
  public:
-  enum class Mode { None, Trip, Clock, Gps };
+  enum class Mode { None, Trip, Clock, Gps, Live };
 
   RideRunner(frmCtl &panel, Settings &settings, QObject *parent = nullptr);
   ~RideRunner() override;
@@ -41,9 +56,24 @@ class RideRunner : public QObject {
   const RideData &data() const { return data_; }
 
   // Each returns false with the reason as the message when it cannot start.
+  // The ride the command line asks for, on the route loaded.
+  bool startFromOption(const RideOption &option);
   bool playTrip(const QString &tripId, int speed);
   bool followClock(bool loop);
   bool followGps(const QString &address);
+  bool followLive(const LiveRequest &request);
+  // Polls the feed without riding, so the window can list what it shows.
+  bool watchLive(const QString &url, int pollSeconds);
+  // The vehicles and trips the last feed showed on the route.
+  const std::vector<LiveChoice> &liveChoices() const { return liveChoices_; }
+  // The feed being polled (null when none is).
+  RealtimePoller *livePoller() const { return poller_.get(); }
+  // The access key the live ride sends, masked ("" when there is none),
+  // and where it comes from.
+  QString liveKeyText() const;
+  // The URL and the poll last chosen in the window.
+  QString settingsUrl() const;
+  int settingsPoll() const;
   void pause();
   void resume();
   void stop();
@@ -64,6 +94,7 @@ class RideRunner : public QObject {
 
  signals:
   void changed();
+  void liveChoicesChanged();
   // The ride stepped the board to this row.
   void stepped(int row);
 
@@ -75,6 +106,13 @@ class RideRunner : public QObject {
   void driverChanged();
   void dropSources();
   QString rideFilePath(const QString &route) const;
+  bool preparePoller(const QString &url, int pollSeconds);
+  FeedAccessKey liveKey() const;
+  void startLive(const LiveTarget &target);
+  void liveFeed(const RealtimeFeed &feed);
+  void liveFailed(const QString &message);
+  void liveUnchanged();
+  void scheduleLive(const RealtimeFeed &feed);
 
   frmCtl &panel_;
   Settings &settings_;
@@ -92,12 +130,23 @@ class RideRunner : public QObject {
   std::unique_ptr<TimetableRide> timetable_;
   std::unique_ptr<GpsRide> gps_;
   std::unique_ptr<GpsdClient> gpsd_;
+  // The live ride: the network, the feed's poller, the source.
+  std::unique_ptr<QNetworkAccessManager> network_;
+  std::unique_ptr<RealtimePoller> poller_;
+  std::unique_ptr<LiveRide> live_;
+  std::vector<LiveChoice> liveChoices_;
+  QString liveProblem_;
+  bool liveAutoTarget_ = false;
+  bool liveScheduled_ = false;
   // Following the clock: today's trips, the next to play, and the day.
   bool loop_ = false;
   QDate day_;
   std::vector<ScheduledTrip> dayTrips_;
   std::size_t nextTrip_ = 0;
 };
+
+// The live ride the command line's options ask for.
+LiveRequest liveRequestOf(const RideOption &option);
 
 // How long before a trip's first departure the clock ride sets the route,
 // so that the lamp test and the opening announcements are over by then.

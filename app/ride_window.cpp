@@ -10,12 +10,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
 
 #include "app/ride_runner.h"
+#include "ride/realtime_poller.h"
 #include "ride/timetable_day.h"
 
 namespace dez4 {
@@ -73,7 +75,8 @@ RideWindow::RideWindow(RideRunner &runner, QWidget *parent) : QWidget(parent, Qt
   byClock_ = new QRadioButton(QStringLiteral("時刻表どおり（時計）"), this);
   byGps_ = new QRadioButton(QStringLiteral("GPS"), this);
   byTrip_->setChecked(true);
-  for (QRadioButton *b : {byTrip_, byClock_, byGps_}) sources_->addButton(b);
+  byLive_ = new QRadioButton(QStringLiteral("ライブ"), this);
+  for (QRadioButton *b : {byTrip_, byClock_, byGps_, byLive_}) sources_->addButton(b);
   speed_ = new QComboBox(this);
   speed_->setObjectName(QStringLiteral("rideSpeed"));
   for (const int s : TimetableRide::kSpeeds) speed_->addItem(QStringLiteral("%1×").arg(s), s);
@@ -88,6 +91,31 @@ RideWindow::RideWindow(RideRunner &runner, QWidget *parent) : QWidget(parent, Qt
   sourceRow->addWidget(loop_, 1, 1, 1, 2);
   sourceRow->addWidget(byGps_, 2, 0);
   sourceRow->addWidget(gpsAddress_, 2, 1, 1, 2);
+  liveUrl_ = new QLineEdit(this);
+  liveUrl_->setObjectName(QStringLiteral("rideLiveUrl"));
+  liveUrl_->setPlaceholderText(QStringLiteral("https://…（GTFS-Realtime の URL）"));
+  liveUrl_->setAccessibleName(QStringLiteral("運行情報の URL"));
+  liveUrl_->setText(runner_.settingsUrl());
+  liveList_ = new QPushButton(QStringLiteral("車両一覧"), this);
+  liveList_->setToolTip(QStringLiteral("運行情報を読み、この系統を走っている車両と便を一覧にします"));
+  liveTarget_ = new QComboBox(this);
+  liveTarget_->setObjectName(QStringLiteral("rideLiveTarget"));
+  liveTarget_->setAccessibleName(QStringLiteral("追う車両・便"));
+  livePoll_ = new QSpinBox(this);
+  livePoll_->setObjectName(QStringLiteral("rideLivePoll"));
+  livePoll_->setRange(RealtimePoller::kMinPollSeconds, RealtimePoller::kMaxPollSeconds);
+  livePoll_->setSuffix(QStringLiteral(" 秒ごと"));
+  livePoll_->setAccessibleName(QStringLiteral("運行情報を読む間隔"));
+  livePoll_->setValue(runner_.settingsPoll());
+  liveKey_ = new QLabel(this);
+  liveKey_->setObjectName(QStringLiteral("rideLiveKey"));
+  sourceRow->addWidget(byLive_, 3, 0);
+  sourceRow->addWidget(liveUrl_, 3, 1, 1, 2);
+  sourceRow->addWidget(liveList_, 3, 3);
+  sourceRow->addWidget(new QLabel(QStringLiteral("車両・便"), this), 4, 0, Qt::AlignRight);
+  sourceRow->addWidget(liveTarget_, 4, 1, 1, 2);
+  sourceRow->addWidget(livePoll_, 4, 3);
+  sourceRow->addWidget(liveKey_, 5, 1, 1, 3);
   layout->addLayout(sourceRow);
 
   auto *buttons = new QHBoxLayout;
@@ -131,6 +159,13 @@ RideWindow::RideWindow(RideRunner &runner, QWidget *parent) : QWidget(parent, Qt
   connect(stop_, &QPushButton::clicked, this, [this] { runner_.stop(); });
   connect(speed_, &QComboBox::activated, this, [this] { runner_.setSpeed(speed_->currentData().toInt()); });
   connect(&runner_, &RideRunner::changed, this, &RideWindow::refresh);
+  connect(&runner_, &RideRunner::liveChoicesChanged, this, &RideWindow::fillLiveTargets);
+  connect(liveList_, &QPushButton::clicked, this, [this] {
+    byLive_->setChecked(true);
+    if (!runner_.hasData() || runner_.route() != route_->text()) showRoute(route_->text());
+    runner_.watchLive(liveUrl_->text(), livePoll_->value());
+  });
+  fillLiveTargets();
   clockTimer_.setInterval(kClockRefreshMs);
   connect(&clockTimer_, &QTimer::timeout, this, [this] { clock_->setText(runner_.clockText()); });
   clockTimer_.start();
@@ -178,10 +213,54 @@ void RideWindow::fillTrips() {
   if (trips_->topLevelItemCount() > 0) trips_->setCurrentItem(trips_->topLevelItem(0));
 }
 
+void RideWindow::showLive(const LiveRequest &request) {
+  byLive_->setChecked(true);
+  liveUrl_->setText(request.url);
+  if (request.pollSeconds > 0) livePoll_->setValue(request.pollSeconds);
+  const QStringList target{request.target.vehicleId, request.target.tripId};
+  if (liveTarget_->findData(target) < 0 && !(target[0].isEmpty() && target[1].isEmpty()))
+    liveTarget_->addItem(target[0].isEmpty() ? QStringLiteral("便 %1").arg(target[1])
+                                             : QStringLiteral("車両 %1").arg(target[0]),
+                         target);
+  liveTarget_->setCurrentIndex(std::max(0, liveTarget_->findData(target)));
+}
+
+void RideWindow::fillLiveTargets() {
+  const QVariant chosen = liveTarget_->currentData();
+  liveTarget_->clear();
+  liveTarget_->addItem(QStringLiteral("（最初に見つかった車両）"), QStringList{QString(), QString()});
+  for (const LiveChoice &c : runner_.liveChoices()) {
+    QString text = c.vehicleId.isEmpty() ? QStringLiteral("便 %1").arg(c.tripId)
+                                         : QStringLiteral("車両 %1").arg(c.vehicleId);
+    if (!c.label.isEmpty() && c.label != c.vehicleId) text += QStringLiteral("「%1」").arg(c.label);
+    if (!c.vehicleId.isEmpty()) text += QStringLiteral("  便 %1").arg(c.tripId);
+    liveTarget_->addItem(text, QStringList{c.vehicleId, c.vehicleId.isEmpty() ? c.tripId : QString()});
+  }
+  const int again = chosen.isValid() ? liveTarget_->findData(chosen) : -1;
+  if (again >= 0) {
+    liveTarget_->setCurrentIndex(again);
+  } else if (chosen.isValid() && !chosen.toStringList().join(QString()).isEmpty()) {
+    // The vehicle chosen is not in this snapshot: it stays chosen.
+    const QStringList t = chosen.toStringList();
+    liveTarget_->addItem(t[0].isEmpty() ? QStringLiteral("便 %1（運行情報にありません）").arg(t[1])
+                                        : QStringLiteral("車両 %1（運行情報にありません）").arg(t[0]),
+                         chosen);
+    liveTarget_->setCurrentIndex(liveTarget_->count() - 1);
+  }
+}
+
 void RideWindow::startRide() {
   if (!runner_.hasData() || runner_.route() != route_->text()) showRoute(route_->text());
   if (!runner_.hasData()) return;
-  if (byGps_->isChecked()) {
+  if (byLive_->isChecked()) {
+    LiveRequest request;
+    request.url = liveUrl_->text();
+    const QStringList target = liveTarget_->currentData().toStringList();
+    if (target.size() == 2) request.target = {target[0], target[1]};
+    request.pollSeconds = livePoll_->value();
+    request.remember = true;
+    runner_.followLive(request);
+  } else if (byGps_->isChecked()) {
     runner_.followGps(gpsAddress_->text());
   } else if (byClock_->isChecked()) {
     runner_.followClock(loop_->isChecked());
@@ -202,6 +281,9 @@ void RideWindow::refresh() {
   pause_->setEnabled(d.state() == RideState::Running);
   resume_->setEnabled(d.state() == RideState::Paused && d.pauseReason() != RidePause::Source);
   stop_->setEnabled(riding || d.state() != RideState::Idle);
+  const QString key = runner_.liveKeyText();
+  liveKey_->setText(key.isEmpty() ? QStringLiteral("アクセスキー: なし")
+                                  : QStringLiteral("アクセスキー: %1").arg(key));
   const int speedIndex = speed_->findData(runner_.speed());
   if (speedIndex >= 0) speed_->setCurrentIndex(speedIndex);
 }

@@ -3,9 +3,9 @@
 // The 運行 window, a window of our own opened from the control panel's
 // right-button menu: the route's trips by first departure with their
 // service days, the choice of source (one trip at a speed, the timetable at
-// the clock's time, GPS), start, pause, resume and stop, a clock of the
-// trip's time and the ride's messages (never a box, so nothing blocks the
-// board). The rules live in RideRunner; this only shows and asks.
+// the clock's time, GPS, a bus followed live through a GTFS-Realtime feed), start, pause, resume and stop, a
+// clock of the trip's time and the ride's messages (never a box, so nothing blocks the board). The rules live
+// in RideRunner; this only shows and asks.
 
 #include <QTimer>
 #include <QWidget>
@@ -17,11 +17,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTreeWidget;
 
 namespace dez4 {
 
 class RideRunner;
+struct LiveRequest;
 
 class RideWindow : public QWidget {
   Q_OBJECT
@@ -31,6 +33,8 @@ class RideWindow : public QWidget {
 
   // Loads the route and lists its trips.
   void showRoute(const QString &route);
+  // Shows a live ride's URL, poll and target (the command line's).
+  void showLive(const LiveRequest &request);
 
   QLineEdit *routeEdit() const { return route_; }
   QTreeWidget *tripList() const { return trips_; }
@@ -38,6 +42,12 @@ class RideWindow : public QWidget {
   QRadioButton *tripChoice() const { return byTrip_; }
   QRadioButton *clockChoice() const { return byClock_; }
   QRadioButton *gpsChoice() const { return byGps_; }
+  QRadioButton *liveChoice() const { return byLive_; }
+  QLineEdit *liveUrlEdit() const { return liveUrl_; }
+  QPushButton *liveListButton() const { return liveList_; }
+  QComboBox *liveTargetBox() const { return liveTarget_; }
+  QSpinBox *livePollBox() const { return livePoll_; }
+  QLabel *liveKeyLabel() const { return liveKey_; }
   QPushButton *startButton() const { return start_; }
   QPushButton *pauseButton() const { return pause_; }
   QPushButton *resumeButton() const { return resume_; }
@@ -47,6 +57,7 @@ class RideWindow : public QWidget {
 
  private:
   void fillTrips();
+  void fillLiveTargets();
   void startRide();
   void refresh();
 
@@ -60,6 +71,12 @@ class RideWindow : public QWidget {
   QButtonGroup *sources_ = nullptr;
   QCheckBox *loop_ = nullptr;
   QLineEdit *gpsAddress_ = nullptr;
+  QRadioButton *byLive_ = nullptr;
+  QLineEdit *liveUrl_ = nullptr;
+  QPushButton *liveList_ = nullptr;
+  QComboBox *liveTarget_ = nullptr;
+  QSpinBox *livePoll_ = nullptr;
+  QLabel *liveKey_ = nullptr;
   QComboBox *speed_ = nullptr;
   QPushButton *start_ = nullptr;
   QPushButton *pause_ = nullptr;
