@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <vector>
 
 #include "platform/user_file.h"
 
@@ -35,23 +36,55 @@ class StopNames {
 
   // Entries: one for each name and language.
   int size() const { return int(entries_.size()); }
-  bool isEmpty() const { return entries_.isEmpty(); }
+  bool isEmpty() const { return entries_.empty(); }
 
   // Names are compared in Unicode's compatibility form, so the board's
   // full-width form of a name finds the feed's half-width one.
   static QString key(const QString &japanese);
+  // Whether a name is its own compatibility form for certain, without
+  // normalising it: printable ASCII, kana and the common ideographs (what
+  // nearly every stop name is made of).
+  static bool isPlainName(QStringView japanese);
 
  private:
-  // By key and language code in lower case (one flat table: a file is read
-  // in a few milliseconds). A regional code ("en-us") is also kept under its
-  // language for the names the file gives no plain entry: the first code in
-  // code order wins there.
-  struct Regional {
-    QString code;
-    QString text;
+  // Every entry's key (the name's compatibility form, a 0, the language code
+  // in lower case) and text lie back to back in one UTF-8 buffer, found
+  // through an open-addressed table of their places: a full file costs a few
+  // allocations, not several a line, and a plain line is copied, not decoded.
+  struct Entry {
+    quint32 hash;
+    quint32 keyAt;
+    quint32 keySize;
+    quint32 textAt;
+    quint32 textSize;
   };
-  QHash<QString, QString> entries_;
-  QHash<QString, Regional> regional_;
+  // A regional code ("en-us") is also kept under its language for the names
+  // the file gives no plain entry: the first code in code order wins there.
+  struct Regional {
+    QByteArray code;
+    QByteArray text;
+  };
+  // A slot holds an index into entries_ (-1 where free) and the entry's hash,
+  // so a probe reads no entry but the one it finds.
+  struct Slot {
+    int entry = -1;
+    quint32 hash = 0;
+  };
+  // Takes the entry whose key and text were just appended to chars_ from
+  // keyAt, or drops them when a part is empty.
+  void putAt(qsizetype keyAt, qsizetype nameSize, qsizetype keySize, qsizetype textAt, qsizetype textSize);
+  const Entry *find(QByteArrayView key, quint32 hash) const;
+  QByteArrayView keyOf(const Entry &entry) const {
+    return QByteArrayView(chars_).sliced(entry.keyAt, entry.keySize);
+  }
+  void reserve(qsizetype entries, qsizetype chars);
+  void rehash(size_t slotCount);
+  void place(size_t index);
+
+  QByteArray chars_;
+  std::vector<Entry> entries_;
+  std::vector<Slot> slots_;  // a power of two long
+  QHash<QByteArray, Regional> regional_;
 };
 
 // One line of the file for a writer, quoting the fields that need it.
