@@ -6,6 +6,7 @@
 #include "app/english_names_dialog.h"
 #include "app/form1.h"
 #include "app/frm_ctl.h"
+#include "app/tape_group.h"
 #include "display/chimei_ctl_c2.h"
 #include "route/english_announcement.h"
 #include "settings/own_setting_keys.h"
@@ -17,6 +18,7 @@ EnglishNames::EnglishNames(Settings &settings, frmCtl &panel, Form1 &board)
     : settings_(settings), panel_(panel), board_(board) {
   panel.setSecondNameSource([this](const QString &name) { return boardName(name); });
   panel.setBroadcastFolderListener([this](const QString &folder) { loadFolder(folder); });
+  panel.tapeGroup().setEnglishSwitch([this] { return isOn(); });
   connect(board.ChimeiCtl(), &ChimeiCtl_C2::secondNameShown, &board, &Form1::setPrintedNextShown);
   connect(&settings.own(), &OwnSettings::changed, this, [this](const QString &key) {
     if (key == QLatin1String(own::kEnglishNameSeconds.key)) applyHoldTime();

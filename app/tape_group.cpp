@@ -15,6 +15,8 @@ namespace dez4 {
 static_assert(own::kVoiceSpeed.minimum == VoiceAdjustment::kMinSpeed &&
               own::kVoiceSpeed.maximum == VoiceAdjustment::kMaxSpeed &&
               own::kVoiceVolume.maximum == VoiceAdjustment::kMaxVolume);
+static_assert(own::kEnglishVoiceSpeed.minimum == VoiceAdjustment::kMinSpeed &&
+              own::kEnglishVoiceSpeed.maximum == VoiceAdjustment::kMaxSpeed);
 static_assert(own::kVoiceSpeed.byDefault == VoiceAdjustment().speed &&
               own::kVoicePitch.byDefault == VoiceAdjustment().pitch &&
               own::kVoiceVolume.byDefault == VoiceAdjustment().volume);
@@ -31,14 +33,25 @@ TapeGroup::TapeGroup(QWidget *owner, Controls controls, Settings &settings, std:
   connect(controls_.adjust, &QPushButton::clicked, this,
           [this] { runInTurn_([this] { cmdTapeSet_Click(); }); });
   tape_.setVoiceAdjustment(storedAdjustment());
+  tape_.setEnglishVoiceAdjustment(storedEnglishAdjustment());
   connect(&settings_.own(), &OwnSettings::changed, this, [this](const QString &key) {
     if (key.startsWith(QLatin1String("voice."))) tape_.setVoiceAdjustment(storedAdjustment());
+    if (key.startsWith(QLatin1String("english.voice")))
+      tape_.setEnglishVoiceAdjustment(storedEnglishAdjustment());
   });
 }
 
 VoiceAdjustment TapeGroup::storedAdjustment() const {
   const OwnSettings &own = settings_.own();
   return {own.value(own::kVoiceSpeed), own.value(own::kVoicePitch), own.value(own::kVoiceVolume)};
+}
+
+VoiceAdjustment TapeGroup::storedEnglishAdjustment() const {
+  const OwnSettings &own = settings_.own();
+  VoiceAdjustment english;
+  english.speed = own.value(own::kEnglishVoiceSpeed);
+  english.pitch = own.value(own::kEnglishVoicePitch);
+  return english;
 }
 
 void TapeGroup::keepAdjustment(const VoiceAdjustment &adjustment) {
@@ -93,5 +106,7 @@ void TapeGroup::playSound(const QString &path, const QString &channel, bool sync
 }
 
 void TapeGroup::stepStop(int index) { stepStop_(index); }
+
+bool TapeGroup::englishSpoken() const { return englishSwitch_ && englishSwitch_(); }
 
 }  // namespace dez4

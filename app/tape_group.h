@@ -54,6 +54,9 @@ class TapeGroup : public QObject, private TapeHost {
   using TurnRunner = std::function<void(std::function<void()>)>;
   void setTurnRunner(TurnRunner runner) { runInTurn_ = std::move(runner); }
 
+  // Whether English is on, asked at each announcement.
+  void setEnglishSwitch(std::function<bool()> on) { englishSwitch_ = std::move(on); }
+
   // "調整": the engine's adjustment dialog titled "音声の調節".
   void cmdTapeSet_Click();
 
@@ -66,15 +69,18 @@ class TapeGroup : public QObject, private TapeHost {
   PreBroadcastSettings preBroadcastSettings() const override;
   void playSound(const QString &path, const QString &channel, bool synchronous) override;
   void stepStop(int index) override;
+  bool englishSpoken() const override;
 
   QWidget *owner_;
   Controls controls_;
   VoiceAdjustment storedAdjustment() const;
+  VoiceAdjustment storedEnglishAdjustment() const;
   void keepAdjustment(const VoiceAdjustment &adjustment);
 
   Settings &settings_;
   std::function<void(int)> stepStop_;
   std::function<void(QWidget *, SpeechEngine &)> runAdjustDialog_;
+  std::function<bool()> englishSwitch_;
   TurnRunner runInTurn_ = [](std::function<void()> handler) { handler(); };
   // Last, so that it goes first: it waits for an engine still being created,
   // whose worker may still post to this object.

@@ -21,7 +21,7 @@ constexpr qint64 kLargestFareFile = 2 + qint64(kFareTableRows) * (2 + 65535 + 2 
 constexpr qint64 kLargestCsv = 64 * 1024 * 1024;
 
 bool sameEntry(const BroadcastEntry &a, const BroadcastEntry &b) {
-  return a.Text == b.Text && a.LinkFlag == b.LinkFlag && a.SoundFlag == b.SoundFlag;
+  return a.Text == b.Text && a.LinkFlag == b.LinkFlag && a.SoundFlag == b.SoundFlag && a.English == b.English;
 }
 
 QString readProblem(const QString &path, UserFileError error) {

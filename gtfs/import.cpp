@@ -18,7 +18,9 @@
 #include "platform/tool_language.h"
 #include "route/board_width_name.h"
 #include "route/data_io.h"
+#include "route/english_announcement.h"
 #include "route/fare_csv.h"
+#include "route/stop_names.h"
 
 namespace dez4 {
 
@@ -44,7 +46,15 @@ QString destination(const GtfsFeed &feed, const GtfsPattern &pattern) {
 // The destination announcement, which does not step the board (link flag 0);
 // "次は、<stop>です。" for every stop after the first, each stepping the board
 // (link flag 1) after the pre-announcement sound 1; then the ending line.
-QByteArray broadcastData(const GtfsFeed &feed, const GtfsPattern &pattern) {
+// A line about a place that has an English name gets its English form as the
+// fourth field, which the English voice speaks after it.
+QByteArray broadcastData(const GtfsFeed &feed, const GtfsPattern &pattern, const StopNames &names) {
+  const auto english = [&](const QString &japanese) { return names.name(japanese, QStringLiteral("en")); };
+  const auto line = [](const QString &text, const char *flags, const QString &englishText) {
+    QByteArray out = broadcastText(text) + flags;
+    if (!englishText.simplified().isEmpty()) out += ',' + broadcastText(englishText.simplified());
+    return out + "\r\n";
+  };
   QString to = destination(feed, pattern);
   // A headsign often says 行き (or 行) itself.
   for (const QString &ending : {QStringLiteral("行き"), QStringLiteral("行")})
@@ -52,14 +62,19 @@ QByteArray broadcastData(const GtfsFeed &feed, const GtfsPattern &pattern) {
       to.chop(ending.size());
       break;
     }
-  QByteArray out =
-      broadcastText(QStringLiteral("ご乗車ありがとうございます。このバスは、%1行きです。").arg(to)) +
-      ",0,1\r\n";
-  for (std::size_t r = 1; r < pattern.stops.size(); ++r)
-    out += broadcastText(QStringLiteral("次は、%1です。").arg(name(feed, pattern.stops[r]))) + ",1,1\r\n";
-  out += broadcastText(QStringLiteral("終点、%1です。ご乗車ありがとうございました。")
-                           .arg(name(feed, pattern.stops.back()))) +
-         ",0,0\r\n";
+  // A headsign that no names entry names (not a stop of the feed) has no English form.
+  QString englishTo = english(to);
+  QByteArray out = line(QStringLiteral("ご乗車ありがとうございます。このバスは、%1行きです。").arg(to),
+                        ",0,1", englishTo.isEmpty() ? QString() : englishBoundFor(englishTo));
+  for (std::size_t r = 1; r < pattern.stops.size(); ++r) {
+    const QString stop = name(feed, pattern.stops[r]);
+    const QString englishStop = english(stop);
+    out += line(QStringLiteral("次は、%1です。").arg(stop), ",1,1",
+                englishStop.isEmpty() ? QString() : englishNextStop(englishStop));
+  }
+  out += line(
+      QStringLiteral("終点、%1です。ご乗車ありがとうございました。").arg(name(feed, pattern.stops.back())),
+      ",0,0", QString());
   return out;
 }
 
@@ -201,6 +216,9 @@ bool importGtfsFeed(const GtfsImportOptions &options, QTextStream &out, QTextStr
   if (!good) problem = target.absolutePath() + QStringLiteral(": ") + temp.errorString();
   const QDir dir(temp.path());
   const GtfsRideTables rideTables = readGtfsRideTables(feedPath);
+  const QByteArray namesFile = gtfsStopNamesFile(feed, stopSeen);
+  // The English sentences are made here from the names written beside them.
+  const StopNames names = StopNames::fromBytes(namesFile);
   for (const GtfsMadeRoute &route : made) {
     good = good &&
            writeFile(dir.filePath(rideFileName(route.number)),
@@ -208,11 +226,11 @@ bool importGtfsFeed(const GtfsImportOptions &options, QTextStream &out, QTextStr
            writeFile(dir.filePath(QStringLiteral("%1.hy3").arg(route.number)),
                      encodeFareFile(route.rows.rows), problem) &&
            writeFile(dir.filePath(QStringLiteral("%1tp.csv").arg(route.number)),
-                     broadcastData(feed, *route.pattern), problem);
+                     broadcastData(feed, *route.pattern, names), problem);
   }
   good = good && writeFile(dir.filePath(QStringLiteral("routes.csv")), routesCsv, problem) &&
          writeFile(dir.filePath(QStringLiteral("readings.csv")), readings, problem) &&
-         writeFile(dir.filePath(QStringLiteral("names.csv")), gtfsStopNamesFile(feed, stopSeen), problem);
+         writeFile(dir.filePath(QStringLiteral("names.csv")), namesFile, problem);
   if (!good) {
     err << problem << '\n' << toolText("Nothing was written.", "何も書いていません。") << '\n';
     return false;

@@ -22,6 +22,10 @@ inline constexpr OwnNumber kVoiceVolume{"voice.volume", 100, 0, 200};
 // English or Japanese name that fits the line stands before the turn.
 inline constexpr OwnFlag kEnglishOn{"english.on", false};
 inline constexpr OwnNumber kEnglishNameSeconds{"english.nameSeconds", 4, 1, 30};
+// The English voice's speed (percent of its normal pace) and pitch, as the
+// voice's own above; its volume is the voice's.
+inline constexpr OwnNumber kEnglishVoiceSpeed{"english.voiceSpeed", 100, 50, 250};
+inline constexpr OwnNumber kEnglishVoicePitch{"english.voicePitch", 50, 0, 100};
 
 // Stop request (降車ボタン): on or off, the chime's sound file (WAV, MP3 or
 // MIDI; none is silent) and the line spoken after it (none is no voice).

@@ -204,10 +204,12 @@ bool AudioBackend::openMidi(const QString &alias, const QString &path) {
 }
 
 bool AudioBackend::openAhead(const QString &alias, const QString &path, SoundKind kind,
-                             std::unique_ptr<SampleSource> source, qint64 mostFrames) {
+                             std::unique_ptr<SampleSource> source, qint64 mostFrames,
+                             qsizetype mostHeadFrames) {
   // Whole steps, so that a MIDI renderer's blocks always fit.
-  const qsizetype headFrames =
+  qsizetype headFrames =
       (qsizetype(kDecodedBeforePlayMs) * sampleRate_ / 1000 / kHeadStepFrames + 1) * kHeadStepFrames;
+  if (mostHeadFrames >= 0) headFrames = std::min(headFrames, std::max<qsizetype>(mostHeadFrames, 1));
   std::vector<int16_t> head(size_t(headFrames) * 2);
   qsizetype decoded = 0;
   int frames = 1;
@@ -282,6 +284,14 @@ bool AudioBackend::openPcm(const QString &alias, const QByteArray &samples, int 
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
   work.truncate(cvt.needed ? cvt.len_cvt : cvt.len);
   return attach(alias, chunkFromDeviceSamples(work), QString(), SoundKind::Wave);
+}
+
+bool AudioBackend::openStream(const QString &alias, std::unique_ptr<SampleSource> source,
+                              qsizetype headFrames) {
+  close(alias);
+  if (!source || !ensureDevice()) return false;
+  return openAhead(alias, QString(), SoundKind::Wave, std::move(source), framesOf(kLongestSoundSeconds),
+                   headFrames);
 }
 
 AudioBackend::Sound *AudioBackend::startable(const QString &alias) {

@@ -45,6 +45,13 @@ class AudioBackend {
   // samples at any rate and channel count (for example speech from a synthesiser).
   bool openWaveData(const QString &alias, const QByteArray &wavFile);
   bool openPcm(const QString &alias, const QByteArray &samples, int sampleRate, int channels);
+  // A sound made while it plays (speech whose later part is synthesised on
+  // the worker): at most headFrames frames are taken from the source on the
+  // caller's thread, the rest on the worker. The source gives samples at
+  // sampleRate(), so the device must be open (openDevice).
+  bool openStream(const QString &alias, std::unique_ptr<SampleSource> source, qsizetype headFrames);
+  // Opens the device if it is not open; false without one.
+  bool openDevice() { return ensureDevice(); }
 
   // Starts the alias's sound from its beginning and returns at once.
   void play(const QString &alias);
@@ -88,7 +95,7 @@ class AudioBackend {
   // Decodes the first second on the calling thread and leaves the rest, up to
   // mostFrames in all, to a worker.
   bool openAhead(const QString &alias, const QString &path, SoundKind kind,
-                 std::unique_ptr<SampleSource> source, qint64 mostFrames);
+                 std::unique_ptr<SampleSource> source, qint64 mostFrames, qsizetype mostHeadFrames = -1);
   qint64 framesOf(double seconds) const;
   std::unique_ptr<MidiRenderer> takeRenderer();
   void giveBack(std::unique_ptr<MidiRenderer> renderer);

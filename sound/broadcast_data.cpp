@@ -74,6 +74,7 @@ std::optional<BroadcastEntry> parseLine(const QString &line) {
   if (!link || !sound) return std::nullopt;
   entry.LinkFlag = *link;
   entry.SoundFlag = *sound;
+  if (pos < line.size()) entry.English = nextField(line, pos);
   return entry;
 }
 

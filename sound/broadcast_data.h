@@ -1,7 +1,7 @@
 #pragma once
 
 // The broadcast data file of a route (<route>tp.csv): one announcement a line,
-// in code page 932, as text, link flag and sound flag. The reader is plain
+// in code page 932 or UTF-8, as text, link flag, sound flag and English text. The reader is plain
 // code without windows; the announcements apply what it found in the steps of
 // their load, so it tells how far a read came, not only whether it worked.
 
@@ -16,6 +16,9 @@ struct BroadcastEntry {
   QString Text;
   qint16 LinkFlag = 0;
   qint16 SoundFlag = 0;
+  // A field of our own after the three: what the English voice says after
+  // Text when English is on; empty says nothing.
+  QString English;
 };
 
 // Files beyond these bounds are refused before their lines are counted, so

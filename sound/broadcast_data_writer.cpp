@@ -14,8 +14,7 @@ bool needsQuotes(const QString &text) {
          text.front() == QLatin1Char('"');
 }
 
-QString storedText(const BroadcastEntry &entry) {
-  QString text = entry.Text;
+QString storedText(QString text) {
   // A line end would start another entry.
   text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
   if (needsQuotes(text)) {
@@ -28,15 +27,19 @@ QString storedText(const BroadcastEntry &entry) {
 }  // namespace
 
 QByteArray encodeBroadcastLine(const BroadcastEntry &entry) {
-  return toCp932(storedText(entry)) + ',' + QByteArray::number(entry.LinkFlag) + ',' +
-         QByteArray::number(entry.SoundFlag);
+  QByteArray line = toCp932(storedText(entry.Text)) + ',' + QByteArray::number(entry.LinkFlag) + ',' +
+                    QByteArray::number(entry.SoundFlag);
+  // Only a line that has an English text gets the fourth field, so that data
+  // without English keep the three fields of the original form.
+  if (!entry.English.isEmpty()) line += ',' + toCp932(storedText(entry.English));
+  return line;
 }
 
 bool broadcastLineKeepsEntry(const BroadcastEntry &entry) {
   const BroadcastFileRead back = parseBroadcastData(encodeBroadcastLine(entry));
   return back.outcome == BroadcastFileRead::Outcome::Loaded && back.entries.size() == 1 &&
          back.entries[0].Text == entry.Text && back.entries[0].LinkFlag == entry.LinkFlag &&
-         back.entries[0].SoundFlag == entry.SoundFlag;
+         back.entries[0].SoundFlag == entry.SoundFlag && back.entries[0].English == entry.English;
 }
 
 QByteArray encodeBroadcastData(const QVector<BroadcastEntry> &entries) {

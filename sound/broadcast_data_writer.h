@@ -1,7 +1,8 @@
 #pragma once
 
 // Writes broadcast data in the form its reader reads: code page 932, three
-// fields a line (text, link flag, sound flag), lines ended by CR LF.
+// fields a line (text, link flag, sound flag) and a fourth, the English text,
+// on the lines that have one; lines ended by CR LF.
 
 #include <QByteArray>
 #include <QVector>

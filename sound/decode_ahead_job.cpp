@@ -28,7 +28,9 @@ DecodeAheadJob::DecodeAheadJob(std::unique_ptr<SampleSource> source, int sampleR
     : source_(std::move(source)),
       sampleRate_(std::max(sampleRate, 1)),
       mostFrames_(mostFrames),
-      ring_(std::max<qsizetype>(ringFrames, kStepFrames)) {}
+      ring_(std::max<qsizetype>(ringFrames, kStepFrames)) {
+  if (source_) source_->watchCancel(&cancelSeen_);
+}
 
 DecodeAheadJob::~DecodeAheadJob() { cancel(); }
 
@@ -38,6 +40,7 @@ void DecodeAheadJob::start(const int16_t *head, qsizetype headFrames) {
 }
 
 void DecodeAheadJob::cancel() {
+  cancelSeen_.store(true, std::memory_order_release);
   {
     std::lock_guard<std::mutex> lock(wakeLock_);
     cancelled_ = true;

@@ -61,7 +61,8 @@ class DecodeAheadJob {
   bool used_ = false;
   std::mutex wakeLock_;
   std::condition_variable wake_;
-  bool cancelled_ = false;  // under wakeLock
+  bool cancelled_ = false;               // under wakeLock
+  std::atomic<bool> cancelSeen_{false};  // the same, for the source to watch without the lock
   std::thread thread_;
 };
 

@@ -52,6 +52,7 @@ void mdlM_Tape::finishInit() {
   init_ = InitState::Done;
   if (creating_.valid()) SpeechEngine_ = creating_.get();
   if (SpeechEngine_ && voiceAdjustment_) SpeechEngine_->setAdjustment(*voiceAdjustment_);
+  if (SpeechEngine_ && englishAdjustment_) SpeechEngine_->setEnglishAdjustment(*englishAdjustment_);
   if (SpeechEngine_) {
     host_.setGroupEnabled(true);
     host_.setGroupCaption(kAvailable);
@@ -124,7 +125,12 @@ void mdlM_Tape::playPreBroadcastSound(const QString &path, const QString &channe
 void mdlM_Tape::TapeSpeak(qint32 n) {
   if (!SpeechEngine_) return;
   if (!SpeechEngine_->stop()) return;
-  if (!SpeechEngine_->speak(entry(n).Text)) return;
+  const BroadcastEntry spoken = entry(n);
+  // Without English, or with no English text, the entry is spoken as it always was.
+  const bool english = !spoken.English.isEmpty() && host_.englishSpoken();
+  if (!(english ? SpeechEngine_->speakThenEnglish(spoken.Text, spoken.English)
+                : SpeechEngine_->speak(spoken.Text)))
+    return;
   if (SpeechEngine_->status() == -1) SpeechEngine_->stop();
 }
 
@@ -167,6 +173,11 @@ void mdlM_Tape::TapeStop() {
 void mdlM_Tape::setVoiceAdjustment(const VoiceAdjustment &adjustment) {
   voiceAdjustment_ = adjustment;
   if (SpeechEngine_) SpeechEngine_->setAdjustment(adjustment);
+}
+
+void mdlM_Tape::setEnglishVoiceAdjustment(const VoiceAdjustment &adjustment) {
+  englishAdjustment_ = adjustment;
+  if (SpeechEngine_) SpeechEngine_->setEnglishAdjustment(adjustment);
 }
 
 void mdlM_Tape::TapeRelease() {

@@ -6,7 +6,8 @@
 // marked with link flag 1 also steps the fare board. Everything fails
 // silently; a route whose data do not load only disables the group. A "送り"
 // past the last line speaks nothing and captions the group "放送終了" until
-// "戻し" or the next load, so the silence has a sign.
+// "戻し" or the next load, so the silence has a sign. With English on, a line
+// that has an English text is followed by it in the English voice.
 //
 // The engine is created once at start-up on a worker thread (loading the
 // dictionary takes longer than the rest of the start-up); its outcome is
@@ -65,6 +66,8 @@ class mdlM_Tape {
   // The voice's speed, pitch and volume: set on the engine, or kept for one
   // still being created and set on it when it is done.
   void setVoiceAdjustment(const VoiceAdjustment &adjustment);
+  // The same for the English voice's speed and pitch.
+  void setEnglishVoiceAdjustment(const VoiceAdjustment &adjustment);
 
  private:
   enum class InitState { NotStarted, Creating, Done };
@@ -80,6 +83,7 @@ class mdlM_Tape {
   std::future<std::unique_ptr<SpeechEngine>> creating_;
   std::unique_ptr<SpeechEngine> SpeechEngine_;
   std::optional<VoiceAdjustment> voiceAdjustment_;
+  std::optional<VoiceAdjustment> englishAdjustment_;
   qint16 TapeAvailable_ = 0;
   qint32 broadcastCount_ = 0;
   QVector<BroadcastEntry> entries_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace dez4 {
@@ -12,6 +13,9 @@ class SampleSource {
   // Writes at most maxFrames frames at out and tells how many it wrote; 0 once
   // the sound has ended.
   virtual int read(int16_t *out, int maxFrames) = 0;
+  // The flag that is set, from another thread, when the sound is closed: a
+  // source whose read can take long (a synthesiser) watches it to end soon.
+  virtual void watchCancel(const std::atomic<bool> *cancelled) { (void)cancelled; }
 };
 
 }  // namespace dez4

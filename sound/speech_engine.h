@@ -27,6 +27,13 @@ class SpeechEngine {
 
   // Starts speaking the text and returns at once. False when it cannot.
   virtual bool speak(const QString &text) = 0;
+  // The same, followed, once the text has ended, by the English text in the
+  // English voice, on the same channel: stop cuts both. An engine without an
+  // English voice speaks the text alone.
+  virtual bool speakThenEnglish(const QString &text, const QString &english) {
+    (void)english;
+    return speak(text);
+  }
   // Cuts off whatever is being spoken.
   virtual bool stop() = 0;
   // 1 while speaking, 0 otherwise. This engine never reports -1.
@@ -34,6 +41,8 @@ class SpeechEngine {
 
   virtual VoiceAdjustment adjustment() const = 0;
   virtual void setAdjustment(const VoiceAdjustment &adjustment) = 0;
+  // The English voice's speed and pitch (its volume is the voice's own).
+  virtual void setEnglishAdjustment(const VoiceAdjustment &adjustment) { (void)adjustment; }
 
   // The readings file of the broadcast data folder, replaced at every route setting.
   virtual void setReadings(ReadingsTable readings) = 0;

@@ -35,6 +35,8 @@ class TapeHost {
   virtual void playSound(const QString &path, const QString &channel, bool synchronous) = 0;
   // The stop advance of the control panel: 0 back, 1 forward.
   virtual void stepStop(int index) = 0;
+  // Whether an entry's English text is spoken after it (English switched on).
+  virtual bool englishSpoken() const { return false; }
 };
 
 }  // namespace dez4

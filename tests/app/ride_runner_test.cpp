@@ -13,6 +13,7 @@
 #include "app/ride_option.h"
 #include "app/ride_window.h"
 #include "platform/cp932.h"
+#include "sound/broadcast_data.h"
 #include "tests/app/control_panel_fixture.h"
 #include "tests/sound/tape_fakes.h"
 #include "tools/dez4_data_commands.h"
@@ -78,11 +79,10 @@ TEST_F(RideRunnerTest, AnImportedTripPlaysAt60xFromFirstStopToLastWithItsAnnounc
   EXPECT_EQ(runner.driver().state(), RideState::Finished);
   // Every announcement of the route once, in order: the opening line before
   // the first departure, one a stop, the closing line at the terminus.
-  QFile tape(dir.filePath(QStringLiteral("1tp.csv")));
-  ASSERT_TRUE(tape.open(QIODevice::ReadOnly));
+  const BroadcastFileRead tape = readBroadcastFile(dir.filePath(QStringLiteral("1tp.csv")));
+  ASSERT_EQ(tape.outcome, BroadcastFileRead::Outcome::Loaded);
   QStringList expected;
-  for (const QString &line : fromCp932(tape.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-    expected << line.section(QLatin1Char(','), 0, -3);
+  for (const BroadcastEntry &entry : tape.entries) expected << entry.Text;
   EXPECT_GE(expected.size(), 6);
   EXPECT_EQ(spoken(), expected);
   EXPECT_EQ(runner.clockText(), QStringLiteral("07:24:00"));

@@ -125,7 +125,7 @@ TEST_F(GtfsImportTest, broadcastDataAnnouncesEveryNextStopAndEndsAtTheTerminus) 
   ASSERT_EQ(importFixture(gtfsFixtureFeed()).code, 0);
   EXPECT_EQ(fromCp932(read(QStringLiteral("3tp.csv"))),
             QStringLiteral("ご乗車ありがとうございます。このバスは、緑町車庫行きです。,0,1\r\n"
-                           "次は、市役所前です。,1,1\r\n"
+                           "次は、市役所前です。,1,1,The next stop is City Hall.\r\n"
                            "次は、中央公園,東口です。,1,1\r\n")
                     .replace(QStringLiteral("次は、中央公園,東口です。"),
                              QStringLiteral("\"次は、中央公園,東口です。\"")) +

@@ -150,7 +150,8 @@ TEST_F(GtfsImportTest, lineBreaksAndControlCharactersInNamesBecomeSpaces) {
   EXPECT_EQ(rows(3)[1].StopName, QStringLiteral("市役所　　前"));
   const QString broadcast = fromCp932(read(QStringLiteral("3tp.csv")));
   EXPECT_EQ(broadcast.count(QLatin1Char('\n')), 6) << broadcast.toStdString();
-  EXPECT_TRUE(broadcast.contains(QStringLiteral("次は、市役所  前です。,1,1\r\n")));
+  EXPECT_TRUE(
+      broadcast.contains(QStringLiteral("次は、市役所  前です。,1,1,The next stop is City Hall.\r\n")));
   EXPECT_TRUE(broadcast.contains(QStringLiteral("このバスは、緑町 車庫行きです。")));
   const QString routes = QString::fromUtf8(read(QStringLiteral("routes.csv")));
   EXPECT_EQ(routes.count(QLatin1Char('\n')), 5) << routes.toStdString();

@@ -1,5 +1,6 @@
 // names.csv from translations.txt, in both of its layouts.
 #include "route/stop_names.h"
+#include "sound/broadcast_data.h"
 #include "tests/gtfs/gtfs_import_run.h"
 
 namespace dez4 {
@@ -62,6 +63,29 @@ TEST_F(GtfsImportTest, namesFileOfAFeedWithoutTranslationsHoldsOnlyComments) {
   // An import again over it replaces it without --replace.
   EXPECT_EQ(importFixture(feedWithTranslations(kCurrentLayout)).code, 0);
   EXPECT_FALSE(StopNames::fromBytes(read(QStringLiteral("names.csv"))).isEmpty());
+}
+
+TEST_F(GtfsImportTest, broadcastLinesOfNamedPlacesCarryTheirEnglishForm) {
+  QByteArray translations = kCurrentLayout;
+  translations += "stops,stop_name,en,Midoricho Depot,,,緑町車庫\n";
+  ASSERT_EQ(importFixture(feedWithTranslations(translations)).code, 0);
+  const BroadcastFileRead tape = parseBroadcastData(read(QStringLiteral("3tp.csv")));
+  ASSERT_EQ(tape.outcome, BroadcastFileRead::Outcome::Loaded);
+  QStringList english;
+  for (const BroadcastEntry &entry : tape.entries)
+    english << entry.Text + QStringLiteral(" | ") + entry.English;
+  EXPECT_EQ(english, QStringList({
+                         "ご乗車ありがとうございます。このバスは、緑町車庫行きです。 | This bus is bound for "
+                         "Midoricho Depot.",
+                         "次は、市役所前です。 | The next stop is City Hall.",
+                         "次は、中央公園,東口です。 | The next stop is Central Park, East.",
+                         "次は、県立病院です。 | ",  // no English name: Japanese only
+                         "次は、緑町車庫です。 | The next stop is Midoricho Depot.",
+                         "終点、緑町車庫です。ご乗車ありがとうございました。 | ",
+                     }));
+  // Without English names the file keeps the three fields of the original form.
+  ASSERT_EQ(importFixture(feedWithTranslations("trans_id,lang,translation\n")).code, 0);
+  EXPECT_FALSE(read(QStringLiteral("3tp.csv")).contains(",1,1,"));
 }
 
 }  // namespace

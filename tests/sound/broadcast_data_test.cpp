@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/cp932.h"
+#include "sound/broadcast_data_writer.h"
 
 namespace dez4 {
 namespace {
@@ -19,6 +20,7 @@ struct LineCase {
   const char16_t *text;
   qint16 link;
   qint16 sound;
+  const char16_t *english = u"";
 };
 
 void PrintTo(const LineCase &c, std::ostream *os) { *os << c.name; }
@@ -33,6 +35,7 @@ TEST_P(BroadcastLineTest, fieldsOfOneLine) {
   EXPECT_EQ(read.entries[0].Text, QString::fromUtf16(c.text));
   EXPECT_EQ(read.entries[0].LinkFlag, c.link);
   EXPECT_EQ(read.entries[0].SoundFlag, c.sound);
+  EXPECT_EQ(read.entries[0].English, QString::fromUtf16(c.english));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,7 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"sixteenBitLimits", "a,-32768,32767", u"a", -32768, 32767},
                       LineCase{"missingFieldsAreEmpty", "案内だけ", u"案内だけ", 0, 0},
                       LineCase{"emptyNumbersAreZero", "a,,", u"a", 0, 0},
-                      LineCase{"extraFieldsIgnored", "a,1,2,3,x", u"a", 1, 2},
+                      LineCase{"fourthFieldIsEnglishFifthIgnored", "a,1,2,3,x", u"a", 1, 2, u"3"},
+                      LineCase{"english", "次は駅前です,1,1,The next stop is Station.", u"次は駅前です", 1, 1,
+                               u"The next stop is Station."},
+                      LineCase{"englishQuotedWithComma", "a,1,1, \"Next, Station Front\" ", u"a", 1, 1,
+                               u"Next, Station Front"},
+                      LineCase{"englishBlanksDropped", "a,1,1,  Next  ", u"a", 1, 1, u"Next"},
+                      LineCase{"englishEmpty", "a,1,1,", u"a", 1, 1, u""},
                       LineCase{"cp932TextWithBackslashTrailByte", "表示ソ,1,2", u"表示ソ", 1, 2}));
 
 struct EncodingCase {
@@ -88,6 +97,20 @@ INSTANTIATE_TEST_SUITE_P(
             "utf8WithByteOrderMarkBeforeQuotedText",
             "\xEF\xBB\xBF" +
                 QStringLiteral("\"次は、市役所前です。\",1,2\nご乗車ありがとうございます\n").toUtf8()}));
+
+TEST(BroadcastDataTest, writer_addsTheEnglishFieldOnlyToLinesThatHaveOne) {
+  BroadcastEntry plain{QStringLiteral("次は、本町です。"), 1, 1, QString()};
+  EXPECT_EQ(encodeBroadcastLine(plain), toCp932(QStringLiteral("次は、本町です。,1,1")));
+  BroadcastEntry english{QStringLiteral("次は、本町です。"), 1, 1,
+                         QStringLiteral("The next stop is Honmachi, 1.")};
+  EXPECT_EQ(encodeBroadcastLine(english),
+            toCp932(QStringLiteral("次は、本町です。,1,1,\"The next stop is Honmachi, 1.\"")));
+  EXPECT_TRUE(broadcastLineKeepsEntry(english));
+  const BroadcastFileRead back = parseBroadcastData(encodeBroadcastData({plain, english}));
+  ASSERT_EQ(back.outcome, Outcome::Loaded);
+  EXPECT_EQ(back.entries[0].English, QString());
+  EXPECT_EQ(back.entries[1].English, english.English);
+}
 
 TEST(BroadcastDataTest, asciiOnlyFileWithByteOrderMarkLosesTheMark) {
   const BroadcastFileRead read = parseBroadcastData("\xEF\xBB\xBFNext stop,1,0\n");

@@ -356,5 +356,65 @@ TEST_F(TapeTest, release_dropsTheEngine) {
   EXPECT_TRUE(spoken().isEmpty());
 }
 
+// English texts in the fourth field: the first has one, the second none,
+// the third an empty one; the last steps the board.
+const QString kEnglishLines = QStringLiteral(
+    "次は、市役所前です。,0,0,The next stop is City Hall.\r\n"
+    "次は、本町です。,0,0\r\n"
+    "次は、車庫です。,1,0,\r\n");
+
+TEST_F(TapeTest, englishOn_anEntryWithAnEnglishTextAsksForItAfterTheJapanese) {
+  startWithEngine();
+  host_.settings.always = false;
+  host_.english = true;
+  load(kEnglishLines);
+  tape_.TapeNext();
+  EXPECT_EQ(host_.log, QStringList({"stop", "speak:次は、市役所前です。",
+                                    "english:The next stop is City Hall.", "status"}));
+  // Without a text, or with an empty one, the Japanese alone, as ever.
+  host_.log.clear();
+  tape_.TapeNext();
+  tape_.TapeNext();
+  EXPECT_EQ(host_.log, QStringList({"stop", "speak:次は、本町です。", "status", "stop",
+                                    "speak:次は、車庫です。", "status", "step:1"}));
+}
+
+TEST_F(TapeTest, englishOff_everyEntryIsSpokenExactlyAsWithoutTheField) {
+  startWithEngine();
+  host_.settings.always = false;
+  load(kEnglishLines);
+  for (int i = 0; i < 3; ++i) tape_.TapeNext();
+  tape_.TapeBack();
+  EXPECT_EQ(host_.log, QStringList({"stop", "speak:次は、市役所前です。", "status", "stop",
+                                    "speak:次は、本町です。", "status", "stop", "speak:次は、車庫です。",
+                                    "status", "step:1", "stop", "speak:次は、本町です。", "status"}));
+}
+
+TEST_F(TapeTest, englishOn_backAndForwardDuringTheEnglishPartStartTheirEntryAndStopCutsIt) {
+  startWithEngine();
+  host_.settings.always = false;
+  host_.english = true;
+  load(QStringLiteral("一,0,0,One\r\n二,0,0,Two\r\n"));
+  tape_.TapeNext();
+  tape_.TapeNext();  // while "One" would still be spoken
+  tape_.TapeBack();
+  tape_.TapeStop();
+  EXPECT_EQ(host_.log,
+            QStringList({"stop", "speak:一", "english:One", "status", "stop", "speak:二", "english:Two",
+                         "status", "stop", "speak:一", "english:One", "status", "stop"}));
+}
+
+TEST_F(TapeTest, englishVoiceAdjustmentIsSetOnTheEngineWhenItIsDone) {
+  VoiceAdjustment english;
+  english.speed = 140;
+  english.pitch = 30;
+  tape_.setEnglishVoiceAdjustment(english);
+  startWithEngine();
+  EXPECT_EQ(engine_->englishAdjust, english);
+  english.speed = 80;
+  tape_.setEnglishVoiceAdjustment(english);
+  EXPECT_EQ(engine_->englishAdjust.speed, 80);
+}
+
 }  // namespace
 }  // namespace dez4

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -136,6 +137,144 @@ TEST_F(SpeechEngineTest, onlyOneEngineAtATime) {
   engine_.reset();
   engine_ = EspeakSpeechEngine::create();
   EXPECT_NE(engine_, nullptr);
+}
+
+// The left channel of 16-bit stereo.
+std::vector<qint16> leftOf(const QByteArray &stereo) {
+  std::vector<qint16> left(size_t(stereo.size() / 4));
+  const auto *frames = reinterpret_cast<const qint16 *>(stereo.constData());
+  for (size_t i = 0; i < left.size(); ++i) left[i] = frames[2 * i];
+  return left;
+}
+
+// The longest run of exact zeros: where it starts and how long it is.
+std::pair<size_t, size_t> longestSilence(const std::vector<qint16> &samples) {
+  std::pair<size_t, size_t> best{0, 0};
+  for (size_t i = 0; i < samples.size();) {
+    if (samples[i] != 0) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < samples.size() && samples[j] == 0) ++j;
+    if (j - i > best.second) best = {i, j - i};
+    i = j;
+  }
+  return best;
+}
+
+// espeak-ng varies a voice's samples a little from one synthesis to the next,
+// so the parts are compared by length.
+void expectNearLength(size_t actual, size_t expected) {
+  EXPECT_NEAR(double(actual), double(expected), double(expected) * 0.04);
+}
+
+TEST_F(SpeechEngineTest, englishPartFollowsTheJapaneseAfterAPauseInTheEnglishVoice) {
+  ASSERT_TRUE(engine_->hasEnglishVoice());
+  const QString japanese = QStringLiteral("次は、市役所前です。");
+  const QString english = QStringLiteral("The next stop is City Hall.");
+  std::vector<qint16> ja, en;
+  ASSERT_TRUE(engine_->synthesise(japanese, &ja));
+  ASSERT_TRUE(engine_->synthesiseEnglish(english, &en));
+  while (!ja.empty() && std::abs(int(ja.back())) <= 16) ja.pop_back();
+  ASSERT_FALSE(en.empty());
+  const int rate = engine_->synthesisRate();
+  QByteArray stereo;
+  ASSERT_TRUE(engine_->announcementSamples(japanese, english, rate, &stereo));
+  const std::vector<qint16> left = leftOf(stereo);
+  const size_t pause = size_t(EspeakSpeechEngine::pauseBeforeEnglishMs()) * size_t(rate) / 1000;
+  const auto [at, length] = longestSilence(left);
+  EXPECT_GE(length, pause);
+  EXPECT_LT(length, pause + size_t(rate) / 100);
+  expectNearLength(at, ja.size());
+  expectNearLength(left.size() - at - length, en.size());
+  // The English voice is not the Japanese one reading Latin letters.
+  std::vector<qint16> japaneseVoice;
+  ASSERT_TRUE(engine_->synthesise(english, &japaneseVoice));
+  EXPECT_GT(std::abs(double(japaneseVoice.size()) - double(en.size())), double(en.size()) * 0.1);
+  // Without an English text there is no pause and no second part.
+  ASSERT_TRUE(engine_->announcementSamples(japanese, QString(), rate, &stereo));
+  expectNearLength(size_t(stereo.size() / 4), ja.size());
+}
+
+TEST_F(SpeechEngineTest, japaneseAloneNeverChangesTheVoice) {
+  std::vector<qint16> samples;
+  // The Japanese voice, whatever an earlier test left set.
+  ASSERT_TRUE(engine_->synthesise(QStringLiteral("次は"), &samples));
+  const int before = EspeakSpeechEngine::voiceChanges();
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(engine_->synthesise(QStringLiteral("次は、県立病院前です。"), &samples));
+  EXPECT_EQ(EspeakSpeechEngine::voiceChanges(), before);
+  ASSERT_TRUE(engine_->synthesiseEnglish(QStringLiteral("The next stop is Prefectural Hospital."), &samples));
+  ASSERT_TRUE(engine_->synthesise(QStringLiteral("次は、県立病院前です。"), &samples));
+  EXPECT_EQ(EspeakSpeechEngine::voiceChanges(), before + 2) << "to English and back";
+  ASSERT_TRUE(engine_->synthesise(QStringLiteral("次は、県立病院前です。"), &samples));
+  EXPECT_EQ(EspeakSpeechEngine::voiceChanges(), before + 2);
+}
+
+TEST_F(SpeechEngineTest, englishSpeedAndPitchChangeOnlyTheEnglishVoice) {
+  const QString japanese = QStringLiteral("次は市役所前です");
+  const QString english = QStringLiteral("The next stop is City Hall.");
+  std::vector<qint16> ja, normal, fast, ja2;
+  ASSERT_TRUE(engine_->synthesise(japanese, &ja));
+  ASSERT_TRUE(engine_->synthesiseEnglish(english, &normal));
+  ASSERT_TRUE(engine_->synthesise(japanese, &ja));
+  VoiceAdjustment a;
+  a.speed = 200;
+  a.pitch = 90;
+  engine_->setEnglishAdjustment(a);
+  EXPECT_EQ(engine_->englishVoiceAdjustment().speed, 200);
+  EXPECT_EQ(engine_->englishVoiceAdjustment().pitch, 90);
+  ASSERT_TRUE(engine_->synthesiseEnglish(english, &fast));
+  EXPECT_LT(fast.size(), normal.size() * 3 / 4);
+  ASSERT_TRUE(engine_->synthesise(japanese, &ja2));
+  expectNearLength(ja2.size(), ja.size());
+  // Its volume is the voice's own.
+  VoiceAdjustment quiet;
+  quiet.volume = 30;
+  engine_->setAdjustment(quiet);
+  EXPECT_EQ(engine_->englishVoiceAdjustment().volume, 30);
+}
+
+TEST_F(SpeechEngineTest, speakThenEnglishPlaysBothPartsOnTheVoiceChannelAndASecondPressReplacesTheFirst) {
+  ASSERT_TRUE(
+      engine_->speakThenEnglish(QStringLiteral("次は駅前です"), QStringLiteral("The next stop is Station.")));
+  EXPECT_EQ(engine_->status(), 1);
+  // Pressed again while the first is playing: the next one replaces it.
+  ASSERT_TRUE(
+      engine_->speakThenEnglish(QStringLiteral("次は駅前です"), QStringLiteral("The next stop is Station.")));
+  EXPECT_EQ(engine_->status(), 1);
+  const QVector<int16_t> mix = captureAfter(3.5);
+  ASSERT_GT(rate_, 0);
+  // Voice, then the pause (the longest quiet stretch between two sounds), then voice again.
+  const qsizetype block = rate_ / 50;
+  QVector<bool> loud;
+  for (qsizetype from = 0; from + block <= mix.size(); from += block)
+    loud << (test::peakOf(mix, from, block) > 500);
+  const qsizetype firstLoud = loud.indexOf(true);
+  const qsizetype lastLoud = loud.lastIndexOf(true);
+  ASSERT_GE(firstLoud, 0);
+  qsizetype longestQuiet = 0;
+  for (qsizetype i = firstLoud; i < lastLoud;) {
+    qsizetype j = i;
+    while (j < lastLoud && !loud[j]) ++j;
+    longestQuiet = std::max(longestQuiet, j - i);
+    i = j + 1;
+  }
+  EXPECT_GE(longestQuiet * 20, EspeakSpeechEngine::pauseBeforeEnglishMs() - 40)
+      << "no English part was heard";
+  EXPECT_LE(longestQuiet * 20, EspeakSpeechEngine::pauseBeforeEnglishMs() + 200);
+  EXPECT_GT(audibleSeconds(mix), 1.5) << "both parts";
+}
+
+TEST_F(SpeechEngineTest, stopDuringAnAnnouncementWithEnglishCutsItWhole) {
+  ASSERT_TRUE(
+      engine_->speakThenEnglish(QStringLiteral("次は駅前です"), QStringLiteral("The next stop is Station.")));
+  EXPECT_EQ(engine_->status(), 1);
+  EXPECT_TRUE(engine_->stop());
+  EXPECT_EQ(engine_->status(), 0);
+  const QVector<int16_t> mix = captureAfter(2.5);
+  EXPECT_LT(audibleSeconds(mix), 0.5);
 }
 
 }  // namespace

@@ -16,11 +16,13 @@ namespace dez4::test {
 
 class FakeSpeechEngine : public SpeechEngine {
  public:
-  // Every call, in order: "stop", "speak:TEXT", "status".
+  // Every call, in order: "stop", "speak:TEXT" (followed by "english:TEXT"
+  // when an English part was asked for), "status".
   QStringList *log = nullptr;
   bool failSpeak = false;
   qint32 statusValue = 0;
   VoiceAdjustment adjust;
+  VoiceAdjustment englishAdjust;
   int readingsSize = -1;
   // Set when the engine is destroyed.
   bool *destroyed = nullptr;
@@ -33,6 +35,11 @@ class FakeSpeechEngine : public SpeechEngine {
     log->append(QStringLiteral("speak:") + text);
     return !failSpeak;
   }
+  bool speakThenEnglish(const QString &text, const QString &english) override {
+    log->append(QStringLiteral("speak:") + text);
+    log->append(QStringLiteral("english:") + english);
+    return !failSpeak;
+  }
   bool stop() override {
     log->append(QStringLiteral("stop"));
     return true;
@@ -43,6 +50,7 @@ class FakeSpeechEngine : public SpeechEngine {
   }
   VoiceAdjustment adjustment() const override { return adjust; }
   void setAdjustment(const VoiceAdjustment &a) override { adjust = a; }
+  void setEnglishAdjustment(const VoiceAdjustment &a) override { englishAdjust = a; }
   void setReadings(ReadingsTable readings) override { readingsSize = readings.size(); }
 };
 
@@ -63,6 +71,7 @@ class RecordingTapeHost : public TapeHost {
   QString caption = QStringLiteral("音合使用不可");
   bool buttonsEnabled = false;
   PreBroadcastSettings settings;
+  bool english = false;
   // Sounds as "CHANNEL:PATH:sync|async", steps as "step:0|1", in one log with
   // the engine's calls.
   QStringList log;
@@ -77,6 +86,7 @@ class RecordingTapeHost : public TapeHost {
                (synchronous ? QStringLiteral(":sync") : QStringLiteral(":async")));
   }
   void stepStop(int index) override { log.append(QStringLiteral("step:%1").arg(index)); }
+  bool englishSpoken() const override { return english; }
 };
 
 }  // namespace dez4::test
