@@ -19,6 +19,7 @@
 #include "platform/cp932.h"
 #include "ride/live_settings.h"
 #include "ride/realtime_poller.h"
+#include "sound/broadcast_data.h"
 #include "tests/app/control_panel_fixture.h"
 #include "tests/ride/loopback_http_server.h"
 #include "tests/ride/realtime_feed_builder.h"
@@ -115,11 +116,10 @@ class LiveRideRunnerTest : public ControlPanelTest {
     return out;
   }
   QStringList tapeLines() const {
-    QFile tape(dir.filePath(QStringLiteral("1tp.csv")));
-    if (!tape.open(QIODevice::ReadOnly)) return {};
+    // The texts as the program reads them (a line may carry an English field).
     QStringList lines;
-    for (const QString &line : fromCp932(tape.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-      lines << line.section(QLatin1Char(','), 0, -3);
+    for (const BroadcastEntry &entry : readBroadcastFile(dir.filePath(QStringLiteral("1tp.csv"))).entries)
+      lines << entry.Text;
     return lines;
   }
 
