@@ -338,7 +338,8 @@ void RideRunner::startLive(const LiveTarget &target) {
 }
 
 void RideRunner::scheduleLive(const RealtimeFeed &feed) {
-  // A trip update that gives only delays needs the trip's timetable.
+  // A trip update that gives only delays needs the trip's timetable, and the
+  // trip's own stop_sequence numbers match its stops.
   if (liveScheduled_ || !live_) return;
   QString tripId = live_->target().tripId;
   if (tripId.isEmpty()) {
@@ -349,6 +350,9 @@ void RideRunner::scheduleLive(const RealtimeFeed &feed) {
   const RideTrip *trip = data_.trip(tripId);
   if (!trip) return;
   liveScheduled_ = true;
+  std::vector<int> sequences;
+  for (std::size_t i = 0; i < data_.stops.size(); ++i) sequences.push_back(data_.stopSequence(*trip, i));
+  live_->setSequences(std::move(sequences));
   const QDateTime midnight(currentDateTime().date(), QTime(0, 0));
   live_->setSchedule(trip->times, midnight.toMSecsSinceEpoch());
 }

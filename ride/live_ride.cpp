@@ -26,7 +26,17 @@ std::vector<LiveChoice> liveChoices(const RealtimeFeed &feed, const RideData &ro
 }
 
 LiveRide::LiveRide(RideDriver &driver, std::vector<RideStop> stops, LiveTarget target)
-    : driver_(driver), stops_(std::move(stops)), target_(std::move(target)) {}
+    : driver_(driver), stops_(std::move(stops)), target_(std::move(target)) {
+  std::vector<int> sequences;
+  for (const RideStop &s : stops_) sequences.push_back(s.sequence);
+  setSequences(std::move(sequences));
+}
+
+void LiveRide::setSequences(std::vector<int> sequences) {
+  sequences.resize(stops_.size(), -1);
+  sequences_ = std::move(sequences);
+  anySequence_ = std::any_of(sequences_.begin(), sequences_.end(), [](int s) { return s >= 0; });
+}
 
 void LiveRide::setSchedule(std::vector<RideTime> times, qint64 serviceDayMs) {
   schedule_ = std::move(times);
@@ -71,6 +81,14 @@ int LiveRide::stopIndex(const QString &stopId, int sequence, int from) const {
       if (stops_[size_t(i)].id == stopId) return i;
     for (int i = 0; i < std::min(from, count); ++i)
       if (stops_[size_t(i)].id == stopId) return i;
+  }
+  if (sequence < 0) return -1;
+  if (anySequence_) {
+    for (int i = std::max(0, from); i < count; ++i)
+      if (sequences_[size_t(i)] == sequence) return i;
+    for (int i = 0; i < std::min(from, count); ++i)
+      if (sequences_[size_t(i)] == sequence) return i;
+    return -1;
   }
   if (sequence >= 1 && sequence <= count) return sequence - 1;
   return -1;

@@ -9,8 +9,9 @@
 // the last stop ends the ride. Without a position, the trip's expected
 // times play as the timetable does, re-timed at every snapshot. Stops are
 // matched by stop id against the route's stops (the first match not behind
-// the bus, for a loop that passes a stop twice), then by stop sequence taken
-// as the stop's place on the route (1 for the first stop).
+// the bus, for a loop that passes a stop twice), then by the stops'
+// stop_sequence from the ride file; a ride file without them (written before
+// they were kept) takes the sequence as the stop's place (1 for the first).
 //
 // Data older than two minutes, a fetch that keeps failing, or the vehicle
 // missing from the feed pause the ride with the reason; fresh data resumes it.
@@ -44,6 +45,10 @@ class LiveRide : public RideSource {
   static constexpr qint64 kStaleMs = 120000;
 
   LiveRide(RideDriver &driver, std::vector<RideStop> stops, LiveTarget target);
+
+  // The followed trip's stop_sequence numbers (one per stop, -1 unknown),
+  // where they differ from the stops'.
+  void setSequences(std::vector<int> sequences);
 
   // The followed trip's timetable, for updates that give only a delay:
   // times of the stops and the clock's time at midnight of the service day.
@@ -81,6 +86,8 @@ class LiveRide : public RideSource {
   RideDriver &driver_;
   std::vector<RideStop> stops_;
   LiveTarget target_;
+  std::vector<int> sequences_;  // per stop, -1 unknown
+  bool anySequence_ = false;
   std::vector<RideTime> schedule_;
   qint64 serviceDayMs_ = 0;
   bool riding_ = false;

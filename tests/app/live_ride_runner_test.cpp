@@ -218,9 +218,10 @@ TEST_F(LiveRideRunnerTest, HostileFeedsShowTheirReasonInTheWindowAndFreshDataRes
     if (!c.pausesAtOnce) {
       EXPECT_EQ(runner.driver().state(), RideState::Running);
       // A failed fetch is shown at once, before it pauses the ride.
-      if (c.shown != QStringLiteral("届いていません"))
+      if (c.shown != QStringLiteral("届いていません")) {
         EXPECT_TRUE(window.messageLabel()->text().contains(c.shown))
             << window.messageLabel()->text().toStdString();
+      }
       // Two minutes of the same: the ride pauses with the reason.
       for (int i = 0; i < 8; ++i) pollOnce();
     }

@@ -100,6 +100,26 @@ TEST_F(LiveRideTest, StopsAreMatchedByIdThenBySequence) {
   EXPECT_EQ(driver.state(), RideState::Finished);
 }
 
+TEST_F(LiveRideTest, SequencesFromTheRideFileAreMatchedAsTheFeedNumbersThem) {
+  // The feed numbers the stops 10, 20, 30... (gaps are common) and names
+  // them by platform codes the route does not know.
+  std::vector<RideStop> stops = stopsNamed({"A", "B", "C", "D", "E", "F"});
+  for (std::size_t i = 0; i < stops.size(); ++i) stops[i].sequence = int(i + 1) * 10;
+  LiveRide ride(driver, stops, {QStringLiteral("101"), {}});
+  startRide(ride, 6);
+  vehicleAt(ride, "P-1", 20, V::STOPPED_AT);
+  EXPECT_EQ(host.stop + 1, 2);
+  vehicleAt(ride, "", 40, V::IN_TRANSIT_TO);  // on the way to the fourth: the third is left
+  EXPECT_EQ(host.stop + 1, 4);
+  vehicleAt(ride, "", 5, V::IN_TRANSIT_TO);  // no stop numbered 5: not the fifth stop
+  EXPECT_EQ(host.stop + 1, 4);
+  // The trip's own numbers, where it has them, win over the stops'.
+  ride.setSequences({1, 2, 3, 4, 5, 6});
+  vehicleAt(ride, "", 6, V::STOPPED_AT);
+  EXPECT_EQ(host.stop + 1, 6);
+  EXPECT_EQ(driver.state(), RideState::Finished);
+}
+
 TEST_F(LiveRideTest, AVehicleAtAStopTheRouteDoesNotHaveDoesNotMoveTheBoard) {
   LiveRide ride(driver, stopsNamed({"S1", "S2", "S3"}), {QStringLiteral("101"), {}});
   startRide(ride, 3);
