@@ -3,11 +3,11 @@
 Run by atspi_board_test.sh inside its own D-Bus session, with the program
 already started on the settings of write_reader_settings.cpp. It sets route
 305 at section 6 by pressing the control panel's keypad through the action
-interface, then presses データ送り three times. After the route setting and
-after each advance it compares the board window's name, the stop-name line's
-text and all forty slots' names with the names worked out here from the
-route's fare data (the CSV of `dez4-data dump`), and counts the name-changed
-events that came from the board.
+interface, then presses データ送り three times, then switches 表示消去 on and
+off from the keyboard. After the route setting and after each of these it compares the board
+window's name, the stop-name line's text and all forty slots' names with the
+names worked out here from the route's fare data (the CSV of `dez4-data
+dump`), and counts the name-changed events that came from the board.
 
 usage: /usr/bin/python3 atspi_board_check.py FARE_DATA_CSV
 Exit code 0 when everything matches, 1 with the differences otherwise.
@@ -80,13 +80,18 @@ def label_words(slot):
     return "無券" if slot == 1 else "整理券 %d 番" % slot
 
 
-def expected_slot(rows, row, slot):
+# What the slots below the section hold: the board update leaves them alone,
+# so they keep the lamp test's 0 (which lights nothing) until display clear
+# blanks them.
+UNTOUCHED_AFTER_LAMP_TEST = "表示なし"
+UNTOUCHED_AFTER_CLEAR = "消灯"
+
+
+def expected_slot(rows, row, slot, untouched):
     if slot == 40:
         return label_words(slot) + " 系統番号 " + ROUTE
     if slot < SECTION:
-        # Not written by the board update: the lamp test left 0 there,
-        # which lights nothing.
-        value = 0
+        return label_words(slot) + " " + untouched
     else:
         value = rows[row]["fares"][slot - 1]
     if value == 0:
@@ -140,17 +145,36 @@ def find_button(root, name):
     return None
 
 
-def press(button, what):
+def act(node, what, action):
     try:
-        actions = button.queryAction()
+        actions = node.queryAction()
     except NotImplementedError:
         fail("%s offers no action" % what)
         return False
     names = [actions.getName(i) for i in range(actions.nActions)]
-    if "Press" not in names:
-        fail("%s offers no Press action (it offers %s)" % (what, names))
+    if action not in names:
+        fail("%s offers no %s action (it offers %s)" % (what, action, names))
         return False
-    actions.doAction(names.index("Press"))
+    actions.doAction(names.index(action))
+    return True
+
+
+def press(button, what):
+    return act(button, what, "Press")
+
+
+def type_space_on(node, what):
+    """Gives the control the keyboard focus through AT-SPI and types a space
+    with the registry's synthesized keyboard (XTest), as a keyboard user would."""
+    try:
+        node.queryComponent().grabFocus()
+    except NotImplementedError:
+        fail("%s cannot take the focus" % what)
+        return False
+    if not pump(5, until=lambda: node.getState().contains(pyatspi.STATE_FOCUSED)):
+        fail("%s did not take the focus" % what)
+        return False
+    pyatspi.Registry.generateKeyboardEvent(0x20, None, pyatspi.KEY_SYM)  # XK_space
     return True
 
 
@@ -170,30 +194,33 @@ def board_reading(board):
     return text, line.name, slots
 
 
-def expected_reading(rows, row):
+def expected_reading(rows, row, untouched=UNTOUCHED_AFTER_LAMP_TEST):
+    """(line text, line name, forty slot names); row None is the cleared board."""
+    if row is None:
+        return "", "行先表示 消灯", [label_words(slot) + " 消灯" for slot in range(1, 41)]
     line = expected_line(rows, row)
-    return line, line, [expected_slot(rows, row, slot) for slot in range(1, 41)]
+    return line, line, [expected_slot(rows, row, slot, untouched) for slot in range(1, 41)]
 
 
-def compare(board, rows, row, where):
+def compare(board, rows, row, where, untouched=UNTOUCHED_AFTER_LAMP_TEST):
     text, name, slots = board_reading(board)
-    line, _, expected = expected_reading(rows, row)
+    line, line_name, expected = expected_reading(rows, row, untouched)
     if text != line:
         fail("%s: the line's text is %r, the board shows %r" % (where, text, line))
-    if name != line:
-        fail("%s: the line's name is %r, the board shows %r" % (where, name, line))
+    if name != line_name:
+        fail("%s: the line's name is %r, the board shows %r" % (where, name, line_name))
     for slot in range(40):
         if slots[slot] != expected[slot]:
             fail("%s: slot %d is named %r, the board shows %r" % (where, slot + 1, slots[slot], expected[slot]))
     return text, slots
 
 
-def reads_as(board, rows, row):
+def reads_as(board, rows, row, untouched=UNTOUCHED_AFTER_LAMP_TEST):
     try:
         text, name, slots = board_reading(board)
     except Exception:
         return False
-    return (text, name, slots) == expected_reading(rows, row)
+    return (text, name, list(slots)) == expected_reading(rows, row, untouched)
 
 
 # --- the events ------------------------------------------------------------
@@ -273,26 +300,53 @@ def main():
         return 1
     pump(SETTLE_SECONDS)
     for advance in range(1, ADVANCES + 1):
-        del board_events[:]
-        if not press(forward, "データ送り"):
-            return 1
         row += 1
-        where = "after advance %d (row %d)" % (advance, row)
-        if not pump(STOP_SECONDS, until=lambda: reads_as(board, rows, row)):
-            compare(board, rows, row, where)
+        if not change_stop(board, rows, lambda: press(forward, "データ送り"), row,
+                           "after advance %d (row %d)" % (advance, row)):
             return 1
-        pump(SETTLE_SECONDS)
-        compare(board, rows, row, where)
-        if not board_events:
-            fail("%s: no name-changed event came from the board" % where)
-        elif len(board_events) > 1:
-            fail("%s: %d events came from the board, not one: %s" % (where, len(board_events), board_events))
-        print("%s: %r, %d event(s) %s" % (where, board_reading(board)[0], len(board_events), board_events),
-              flush=True)
+
+    # Display clear blanks the board; switched off, it shows the stop again,
+    # and the slots below the section stay blank.
+    clear = None
+    for node in descendants(app):
+        if node.getRole() == pyatspi.ROLE_CHECK_BOX and node.name == "表示消去" and is_showing(node):
+            clear = node
+    if clear is None:
+        fail("no showing switch 表示消去")
+        return 1
+    # By the keyboard: its Toggle action only flips the button (Qt's toggle()),
+    # which the panel does not act on.
+    if not change_stop(board, rows, lambda: type_space_on(clear, "表示消去"), None, "after 表示消去 on"):
+        return 1
+    if forward.getState().contains(pyatspi.STATE_ENABLED):
+        fail("データ送り is still enabled while the board is cleared")
+    if not change_stop(board, rows, lambda: type_space_on(clear, "表示消去"), row, "after 表示消去 off",
+                       UNTOUCHED_AFTER_CLEAR):
+        return 1
 
     text, _, slots = board_reading(board)
     print("heard at the last stop: line %r; slots %s" % (text, slots), flush=True)
     return 1 if failures else 0
+
+
+def change_stop(board, rows, do, row, where, untouched=UNTOUCHED_AFTER_LAMP_TEST):
+    """Does what changes the board, waits until it reads as `row` (None: the
+    cleared board), checks every name and that one event came."""
+    del board_events[:]
+    if not do():
+        return False
+    if not pump(STOP_SECONDS, until=lambda: reads_as(board, rows, row, untouched)):
+        compare(board, rows, row, where, untouched)
+        return False
+    pump(SETTLE_SECONDS)
+    compare(board, rows, row, where, untouched)
+    if not board_events:
+        fail("%s: no name-changed event came from the board" % where)
+    elif len(board_events) > 1:
+        fail("%s: %d events came from the board, not one: %s" % (where, len(board_events), board_events))
+    print("%s: %r, %d event(s) %s" % (where, board_reading(board)[0], len(board_events), board_events),
+          flush=True)
+    return True
 
 
 if __name__ == "__main__":
