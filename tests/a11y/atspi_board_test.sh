@@ -13,7 +13,12 @@
 set -u
 
 readonly SKIP=77
-program=$1 data_tool=$2 write_settings=$3 samples=$4 check=$5
+[ $# -eq 5 ] || {
+  echo "usage: $0 DEZ4 DEZ4_DATA WRITE_SETTINGS SAMPLES_FOLDER CHECK_SCRIPT" >&2
+  exit 2
+}
+program=$(realpath "$1") data_tool=$(realpath "$2") write_settings=$(realpath "$3")
+samples=$(realpath "$4") check=$(realpath "$5")
 python=/usr/bin/python3  # pyatspi is a Debian package: only the system python has it
 
 skip() {
