@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QTimer>
 
+#include "app/accessible_panel.h"
 #include "app/board_speech.h"
 #include "app/form1.h"
 #include "display/chimei_ctl_c2.h"
@@ -141,7 +142,7 @@ class AccessibleStopLine : public QAccessibleWidget, public QAccessibleTextInter
 // no reader listens (a label's setText does): the factory must be there
 // before the first board element exists.
 const bool factoryInstalled = [] {
-  QAccessible::installFactory(&BoardAccessibility::factory);
+  BoardAccessibility::installFactory();
   return true;
 }();
 
@@ -163,6 +164,14 @@ BoardAccessibility::~BoardAccessibility() { registry().remove(&board_); }
 
 BoardAccessibility *BoardAccessibility::forBoard(const QObject *board) { return registry().value(board); }
 
+void BoardAccessibility::installFactory() {
+  static const bool installed = [] {
+    QAccessible::installFactory(&BoardAccessibility::factory);
+    return true;
+  }();
+  Q_UNUSED(installed);
+}
+
 QAccessibleInterface *BoardAccessibility::factory(const QString &, QObject *object) {
   if (!object || !object->isWidgetType()) return nullptr;
   if (auto *board = qobject_cast<Form1 *>(object)) return new AccessibleBoardWindow(board);
@@ -170,7 +179,7 @@ QAccessibleInterface *BoardAccessibility::factory(const QString &, QObject *obje
   if (auto *degit = qobject_cast<M_Degit *>(object)) {
     if (auto *board = qobject_cast<Form1 *>(degit->parentWidget())) return new AccessibleSlot(degit, board);
   }
-  return nullptr;
+  return panelAccessibleInterface(object);
 }
 
 QString BoardAccessibility::boardName() const { return QStringLiteral("運賃表示器"); }

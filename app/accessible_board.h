@@ -38,6 +38,9 @@ class BoardAccessibility : public QObject {
 
   // The interface factory for the board's classes; installed before main().
   static QAccessibleInterface *factory(const QString &className, QObject *object);
+  // Installs the factory once; the windows call it before they build their
+  // controls, so that it is in place whatever links the program.
+  static void installFactory();
 
   // The names a reader hears now.
   QString boardName() const;

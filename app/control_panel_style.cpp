@@ -48,6 +48,7 @@ QLabel *makeLabel(QWidget *parent, const QString &text, int left, int top, int w
 QPushButton *makeButton(QWidget *parent, const QString &text, int left, int top, int width, int height) {
   auto *button = new QPushButton(text, parent);
   place(button, left, top, width, height);
+  FocusMark::attach(button, 1);
   return button;
 }
 

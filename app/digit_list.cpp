@@ -1,8 +1,11 @@
 #include "app/digit_list.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <algorithm>
+
+#include "app/accessible_panel.h"
 
 namespace dez4 {
 
@@ -11,6 +14,10 @@ DigitList::DigitList(QWidget *parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setCurrentRow(-1, QItemSelectionModel::NoUpdate);
   connect(this, &QListWidget::itemClicked, this, [this] { emit digitChosen(); });
+  connect(this, &DigitList::digitChosen, this, [this] {
+    QAccessibleValueChangeEvent event(this, shownDigit());
+    tellReaders(&event);
+  });
 }
 
 int DigitList::shownDigit() const {
@@ -60,6 +67,11 @@ void DigitList::keyPressEvent(QKeyEvent *event) {
       turnTo(shownDigit());
       break;
     default:
+      if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9 &&
+          !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        turnTo(event->key() - Qt::Key_0);
+        break;
+      }
       QListWidget::keyPressEvent(event);
       return;
   }

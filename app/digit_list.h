@@ -9,7 +9,9 @@ namespace dez4 {
 // wheel turn or a key that brings a digit into view selects it and reports
 // digitChosen(), as a click does. The wheel and the keys turn it the way a
 // spin box turns: up (wheel up, Up, Page Up) is the next higher digit,
-// Home is "0" and End is "9"; it stops at either end.
+// Home is "0" and End is "9"; it stops at either end. A digit key turns it
+// straight to that digit. A screen reader hears it as a spin box named by
+// its accessible name, whose value is the digit in view.
 class DigitList : public QListWidget {
   Q_OBJECT
 
@@ -18,6 +20,8 @@ class DigitList : public QListWidget {
 
   // The digit in view: the selected one, else the one at the top.
   int shownDigit() const;
+  // Turns the list to the digit (clamped to 0..9), as a key or the wheel does.
+  void chooseDigit(int digit) { turnTo(digit); }
 
  signals:
   void digitChosen();

@@ -13,12 +13,15 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/accessible_board.h"
 #include "app/control_panel_style.h"
 #include "app/digit_list.h"
 #include "app/entry_panel_frame.h"
+#include "app/focus_mark.h"
 #include "app/reversed_scroll_bar.h"
 #include "app/tape_group.h"
 #include "app/form1.h"
+#include "app/keypad_display.h"
 #include "app/panel_backlight.h"
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
@@ -72,6 +75,7 @@ frmCtl::frmCtl(Form1 &board, Settings &settings, QWidget *parent)
       board_(board),
       settings_(settings),
       operation_(route_, settings, *this) {
+  BoardAccessibility::installFactory();
   setObjectName(QStringLiteral("frmCtl"));
   setWindowTitle(QStringLiteral("集中操作盤"));
   setFixedSize(twipsSize(5295, 2595));
@@ -85,6 +89,9 @@ frmCtl::frmCtl(Form1 &board, Settings &settings, QWidget *parent)
   buildScrollFrame();
   buildBottomButtons();
   connectHandlers();
+  nameControls();
+  setReadingOrder();
+  addPanelKeys();
 
   runOptionsDialog_ = [] {};
   saveSettings_ = [] {};
@@ -148,7 +155,13 @@ void frmCtl::buildKeypadPanel(QFrame *panel) {
   const int displayPlaces[3][4] = {{225, 180, 810, 315}, {1125, 180, 150, 150}, {1290, 180, 465, 270}};
   for (int i = 0; i < 3; ++i) {
     const int *p = displayPlaces[i];
-    label2_[size_t(i)] = makeLabel(panel, i == 1 ? QStringLiteral("-") : QString(), p[0], p[1], p[2], p[3], 0x0080FF);
+    if (i == 1) {
+      label2_[size_t(i)] = makeLabel(panel, QStringLiteral("-"), p[0], p[1], p[2], p[3], 0x0080FF);
+    } else {
+      label2_[size_t(i)] = new KeypadDisplay(panel);
+      place(label2_[size_t(i)], p[0], p[1], p[2], p[3]);
+      setTextColor(label2_[size_t(i)], 0x0080FF);
+    }
     label2_[size_t(i)]->setObjectName(QStringLiteral("Label2_%1").arg(i));
     label2_[size_t(i)]->setFont(displayFont);
     label2_[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -256,6 +269,7 @@ void frmCtl::buildScrollFrame() {
   check2_->setObjectName(QStringLiteral("Check2"));
   place(check2_, 105, 1125, 1515, 270);
   check2_->setStyleSheet(QStringLiteral("QCheckBox { color: #ffffc0; background: #000080; padding-left: 2px; }"));
+  FocusMark::attach(check2_);
 }
 
 void frmCtl::buildBottomButtons() {
@@ -276,6 +290,9 @@ void frmCtl::buildBottomButtons() {
   combo1_ = new QComboBox(this);
   combo1_->setObjectName(QStringLiteral("Combo1"));
   place(combo1_, 5430, 2160, 3000, 300);
+  // It lies beyond the right edge until ">>" opens the preview; the Tab key
+  // must not land on a control that cannot be seen.
+  combo1_->setFocusPolicy(Qt::NoFocus);
   mnuHide_ = new QMenu(this);
   mnuHide_->setObjectName(QStringLiteral("MnuHide"));
   mnuHide_->addAction(QStringLiteral("コピー(&C)"))->setObjectName(QStringLiteral("MnuHideCopy"));
@@ -382,25 +399,27 @@ void frmCtl::Command1_Click(int index) {
   if (!result.message.isEmpty()) showMessage(result.message, QString(), MessageButtons::Ok, MessageIcon::None, this);
 }
 
+KeypadDisplay *frmCtl::keypadDisplay(int i) const { return static_cast<KeypadDisplay *>(label2_[size_t(i)]); }
+
 RouteSettingResult frmCtl::keypadRouteSetting(const QString &route, const QString &section) {
-  label2_[0]->setText(route);
-  label2_[2]->setText(section);
+  keypadDisplay(0)->setDigits(route);
+  keypadDisplay(2)->setDigits(section);
   return operation_.RouteSetting(route, section);
 }
 
 void frmCtl::CommandButton1_Click(int index) {
   mdlSndAPI::Play(settings_.text(QStringLiteral("ResetSound")), QStringLiteral("S1"), 0, 0);
   if (index <= 9) {
-    QLabel *display = keypadTarget_ == -1 ? label2_[0] : label2_[2];
+    KeypadDisplay *display = keypadDisplay(keypadTarget_ == -1 ? 0 : 2);
     const int limit = keypadTarget_ == -1 ? 5 : 3;
     if (display->text().size() >= limit) return;
-    display->setText(display->text() + QString::number(index));
+    display->setDigits(display->text() + QString::number(index));
   } else if (index == 10) {
     keypadTarget_ = -1;
-    label2_[0]->clear();
+    keypadDisplay(0)->setDigits(QString());
   } else {
     keypadTarget_ = 0;
-    label2_[2]->clear();
+    keypadDisplay(2)->setDigits(QString());
   }
 }
 
@@ -518,6 +537,7 @@ void frmCtl::Check4_Click() {
     move(x() + widenedLeftBy_, y());
     widenedLeftBy_ = 0;
   }
+  combo1_->setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
   check4_->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
   check4_->setToolTip(open ? QStringLiteral("整理券プレビューを隠します") : QStringLiteral("整理券プレビューを開きます"));
 }

@@ -36,6 +36,7 @@ namespace dez4 {
 class Form1;
 class Settings;
 class EntryPanelFrame;
+class KeypadDisplay;
 class TapeGroup;
 class ReversedScrollBar;
 class TicketPreview;
@@ -149,6 +150,7 @@ class frmCtl : public QWidget, private RouteOperationHost {
  protected:
   void closeEvent(QCloseEvent *event) override;
   void contextMenuEvent(QContextMenuEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
 
  private:
   // RouteOperationHost
@@ -173,6 +175,11 @@ class frmCtl : public QWidget, private RouteOperationHost {
   void buildScrollFrame();
   void buildBottomButtons();
   void connectHandlers();
+  // Names for screen readers, the Tab order and the keys (frm_ctl_reading.cpp).
+  void nameControls();
+  void setReadingOrder();
+  void addPanelKeys();
+  KeypadDisplay *keypadDisplay(int i) const;
 
   void Command1_Click(int index);
   void CommandButton1_Click(int index);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/accessible_board.h"
 #include "app/option_layout.h"
 #include "app/option_page_button.h"
 #include "app/setting_binder.h"
@@ -52,6 +53,7 @@ frmOption::frmOption(Settings &settings, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       settings_(settings),
       binder_(new SettingBinder(settings, this)) {
+  BoardAccessibility::installFactory();
   setObjectName(QStringLiteral("frmOption"));
   setWindowTitle(QStringLiteral("オプション"));
   setFixedSize(twipsSize(9570, 5610));
@@ -65,6 +67,8 @@ frmOption::frmOption(Settings &settings, QWidget *parent)
     palette.setColor(QPalette::Disabled, role, toQColor(0x808080));
   setPalette(palette);
   setAutoFillBackground(true);
+  // The page buttons come first in the Tab order, before the page they show.
+  buildPageButtons();
   for (int i = 0; i < kPageCount; ++i) {
     frame1_[size_t(i)] = makeFrame(this, indexed("Frame1", i), kPageCaptions[i], 1455, 75, 8000, 5000);
     frame1_[size_t(i)]->setAutoFillBackground(true);
@@ -75,11 +79,12 @@ frmOption::frmOption(Settings &settings, QWidget *parent)
   buildStopNamePage(frame1_[3]);
   buildSoundPage(frame1_[4]);
   buildTicketPage(frame1_[5]);
-  buildPageButtons();
 
   command4_ = makeButton(this, QStringLiteral("Command4"), QStringLiteral("OK"), 7995, 5145, 1380, 375);
   connect(command4_, &QPushButton::clicked, this, [this] { Command4_Click(); });
 
+  nameControls();
+  addPageKeys();
   startUp();
   Option1_Click(0);
 }
@@ -89,8 +94,15 @@ frmOption::~frmOption() = default;
 void frmOption::buildPageButtons() {
   option1Group_ = new QButtonGroup(this);
   option1Group_->setExclusive(true);
+  // A tab list for screen readers, over the column of buttons only, placed
+  // at the dialog's corner so that the buttons keep the dialog's places.
+  auto *tabs = new OptionPageTabs(this);
+  tabs->setObjectName(QStringLiteral("pageTabs"));
+  tabs->setAccessibleName(QStringLiteral("設定のページ"));
+  place(tabs, 0, 0, 90 + 1250, kPageButtonTops[kPageCount - 1] + 833);
+  pageTabs_ = tabs;
   for (int i = 0; i < kPageCount; ++i) {
-    auto *button = new OptionPageButton(kPageButtonCaptions[i], this);
+    auto *button = new OptionPageButton(kPageButtonCaptions[i], tabs);
     button->setObjectName(indexed("Option1", i));
     place(button, 90, kPageButtonTops[i], 1250, 833);
     option1Group_->addButton(button, i);

@@ -163,6 +163,9 @@ class frmOption : public QDialog {
   void buildSoundPage(QGroupBox *page);
   void buildTicketPage(QGroupBox *page);
   void connectTicketPage();
+  // Names for screen readers and the page keys (frm_option_reading.cpp).
+  void nameControls();
+  void addPageKeys();
   void followPanelRules();
   void followDigitRules();
   void startUp();
@@ -185,6 +188,7 @@ class frmOption : public QDialog {
   int currentPage_ = 0;
   int currentSoundPage_ = 1;
 
+  QWidget *pageTabs_ = nullptr;
   std::array<QPushButton *, kPageCount> option1_{};
   QButtonGroup *option1Group_ = nullptr;
   std::array<QGroupBox *, kPageCount> frame1_{};

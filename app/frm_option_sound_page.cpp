@@ -130,6 +130,7 @@ void frmOption::buildSoundPage(QGroupBox *page) {
     cmdSelectSound_[size_t(i)] =
         makeButton(parent, indexed("cmdSelectSound", i), QStringLiteral("..."), line.buttonLeft,
                    line.buttonTop, kSoundButtonWidth, kSoundButtonHeight);
+    if (line.label >= 0) label1_[size_t(line.label)]->setBuddy(txtSelectSound_[size_t(i)]);
     binder_->bindText(txtSelectSound_[size_t(i)], QString::fromLatin1(kSoundSettings[i]));
     connect(cmdSelectSound_[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSelectSound_Click(i); });
   };

@@ -6,7 +6,7 @@
 namespace dez4 {
 
 ReversedScrollBar::ReversedScrollBar(int minimum, int maximum, QWidget *parent)
-    : QWidget(parent), minimum_(minimum), maximum_(maximum), bar_(new QScrollBar(Qt::Horizontal, this)) {
+    : QWidget(parent), minimum_(minimum), maximum_(maximum), bar_(new ReversedBar(Qt::Horizontal, this)) {
   bar_->setRange(-maximum, -minimum);
   bar_->setSingleStep(1);
   bar_->setPageStep(std::max(1, (maximum - minimum) / 20));

@@ -1,8 +1,7 @@
 #pragma once
 
+#include <QScrollBar>
 #include <QWidget>
-
-class QScrollBar;
 
 namespace dez4 {
 
@@ -10,6 +9,15 @@ namespace dez4 {
 // panel's scroll speed (2000 ... 1) and interval (3000 ... 0) sliders run.
 // Arrows, page clicks and dragging all move the thumb the way they point;
 // inside, an ordinary scroll bar runs over the negated range.
+// The scroll bar inside: a class of its own, so that screen readers are
+// given the slider's value, not the negated one (accessible_panel.h).
+class ReversedBar : public QScrollBar {
+  Q_OBJECT
+
+ public:
+  using QScrollBar::QScrollBar;
+};
+
 class ReversedScrollBar : public QWidget {
   Q_OBJECT
 
