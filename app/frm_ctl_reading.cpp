@@ -10,12 +10,15 @@
 // - Space or Enter presses the focused button or switch;
 // - a digit key on the keypad panel presses that key; on a digit list it
 //   turns the list to that digit; the arrows turn a list or move a slider;
-// - F2 swaps the two entry panels, as a double-click on the panel does.
+// - F2 swaps the two entry panels, as a double-click on the panel does;
+// - the menu key or Shift+F10 opens the menu of the program's own features
+//   that a right click on the panel opens.
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -82,6 +85,12 @@ void frmCtl::keyPressEvent(QKeyEvent *event) {
       button->click();
       return;
     }
+  }
+  if ((plain && key == Qt::Key_Menu) || (key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    if (ownFeatures_->actions().isEmpty()) return;
+    const QWidget *at = focus ? focus : this;
+    ownFeatures_->popup(at->mapToGlobal(at->rect().center()));
+    return;
   }
   if (plain && key >= Qt::Key_0 && key <= Qt::Key_9 && focus && frame1_[1]->isVisibleTo(this) &&
       frame1_[1]->isAncestorOf(focus)) {

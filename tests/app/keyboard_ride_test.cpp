@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QMenu>
 #include <QScrollBar>
 
 #include "app/focus_mark.h"
@@ -187,6 +188,25 @@ TEST_F(KeyboardRideTest, aWholeRideIsDrivenByTheKeyboardAlone) {
   key(Qt::Key_Enter);
   EXPECT_FALSE(panel.Check1()->isChecked());
   expectBoardAt(stops[13], 14);
+}
+
+// The menu of the program's own features, which a right click opens, opens
+// from the keyboard at the focused control.
+TEST_F(KeyboardRideTest, theOwnFeaturesMenuOpensFromTheKeyboard) {
+  ASSERT_TRUE(active);
+  QMenu *menu = panel.ownFeaturesMenu();
+  menu->addAction(u"降車ボタン"_qs);
+  panel.Command4()->setFocus(Qt::TabFocusReason);
+  for (const auto &[k, modifiers] :
+       {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+    key(k, modifiers);
+    EXPECT_TRUE(menu->isVisible()) << k;
+    EXPECT_TRUE(menu->geometry().contains(panel.Command4()->mapToGlobal(panel.Command4()->rect().center())));
+    menu->close();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    panel.Command4()->setFocus(Qt::TabFocusReason);
+  }
 }
 
 }  // namespace
