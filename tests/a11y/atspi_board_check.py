@@ -344,6 +344,9 @@ def change_stop(board, rows, do, row, where, untouched=UNTOUCHED_AFTER_LAMP_TEST
         fail("%s: no name-changed event came from the board" % where)
     elif len(board_events) > 1:
         fail("%s: %d events came from the board, not one: %s" % (where, len(board_events), board_events))
+    elif board_events[0][1] != expected_reading(rows, row, untouched)[1]:
+        fail("%s: the event came from %r, not from the line (%r)" % (
+            where, board_events[0][1], expected_reading(rows, row, untouched)[1]))
     print("%s: %r, %d event(s) %s" % (where, board_reading(board)[0], len(board_events), board_events),
           flush=True)
     return True
