@@ -145,6 +145,21 @@ def find_button(root, name):
     return None
 
 
+def keypad_display(keypad, name):
+    """The keypad's display named `name` ("系統 305"), whose text is the digits."""
+    digits = name.split(" ", 1)[1]
+    for node in descendants(keypad):
+        if node.getRole() == pyatspi.ROLE_PUSH_BUTTON or node.name != name:
+            continue
+        try:
+            text = node.queryText()
+        except NotImplementedError:
+            continue
+        if text.getText(0, text.characterCount) == digits:
+            return node
+    return None
+
+
 def act(node, what, action):
     try:
         actions = node.queryAction()
@@ -275,8 +290,9 @@ def main():
                        "object:property-change:accessible-value"):
         pyatspi.Registry.registerEventListener(on_event, event_type)
 
-    # Route 305 at section 6 on the keypad, which is in front.
-    keys = ["系統"] + list(ROUTE) + ["区間"] + list(str(SECTION)) + ["リセット"]
+    # Route 305 at section 6 on the keypad, which is in front; its displays
+    # read what was typed.
+    keys = ["系統"] + list(ROUTE) + ["区間"] + list(str(SECTION))
     keypad = find_button(app, "系統").parent
     for key in keys:
         button = find_button(keypad, key)
@@ -286,6 +302,12 @@ def main():
         if not press(button, "the keypad key " + key):
             return 1
         pump(0.05)
+    typed = ["系統 " + ROUTE, "区間 %d" % SECTION]
+    if not pump(5, until=lambda: all(keypad_display(keypad, name) for name in typed)):
+        shown = [node.name for node in descendants(keypad) if node.getRole() != pyatspi.ROLE_PUSH_BUTTON]
+        fail("the keypad's displays do not read %s: %s" % (typed, shown))
+    if not press(find_button(keypad, "リセット"), "the keypad's リセット"):
+        return 1
 
     row = SECTION
     if not pump(STOP_SECONDS, until=lambda: reads_as(board, rows, row)):
