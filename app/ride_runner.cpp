@@ -276,6 +276,8 @@ bool RideRunner::preparePoller(const QString &text, int pollSeconds) {
   }
   poller_->stop();
   poller_->setAccessKey(liveKey());
+  // Listing what runs on the route needs no stop times at all.
+  poller_->setStopFilter(std::make_shared<const RealtimeStopFilter>());
   const QUrl url(text.trimmed(), QUrl::StrictMode);
   poller_->setUrl(url);
   const QString scheme = url.scheme().toLower();
@@ -331,6 +333,13 @@ bool RideRunner::followLive(const LiveRequest &request) {
 void RideRunner::startLive(const LiveTarget &target) {
   liveAutoTarget_ = false;
   live_ = std::make_unique<LiveRide>(driver_, data_.stops, target);
+  // Only the stop times of the route's trips and of the vehicle followed are
+  // decoded: a large feed's stop times are most of its bytes.
+  auto filter = std::make_shared<RealtimeStopFilter>();
+  for (const RideTrip &trip : data_.trips) filter->tripIds.insert(trip.id.toStdString());
+  if (!target.tripId.isEmpty()) filter->tripIds.insert(target.tripId.toStdString());
+  filter->vehicleId = target.vehicleId.toStdString();
+  poller_->setStopFilter(std::move(filter));
   liveScheduled_ = false;
   driver_.setSource(live_.get());
   driver_.start(route_);

@@ -9,6 +9,9 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <vector>
 
@@ -104,6 +107,20 @@ class NullHost : public RideHost {
   int stop = 0;
 };
 
+// The heap the decoded feed holds, from the allocator's own count (the
+// resident peak misses memory the allocator had kept from before).
+double resultHeapMb(const QByteArray &body, const RealtimeStopFilter *filter) {
+#ifdef __GLIBC__
+  const size_t before = mallinfo2().uordblks;
+  const RealtimeFeedResult r = decodeRealtimeFeed(body, filter);
+  return (double(mallinfo2().uordblks) - double(before)) / 1e6;
+#else
+  (void)body;
+  (void)filter;
+  return 0;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -124,9 +141,33 @@ int main(int argc, char **argv) {
     if (!r.ok() || r.feed.vehicles.size() != 2000) return 1;
   }
   std::sort(ms.begin(), ms.end());
-  std::printf("decode: median %.1f ms, best %.1f ms, worst %.1f ms (goal <= 30 ms)\n", ms[ms.size() / 2],
-              ms.front(), ms.back());
-  std::printf("decode: peak extra memory %.1f MB (goal <= 20 MB)\n", extraMb);
+  std::printf(
+      "decode, every trip's stop times: median %.1f ms, best %.1f ms, worst %.1f ms (goal <= 30 ms)\n",
+      ms[ms.size() / 2], ms.front(), ms.back());
+  std::printf(
+      "decode, every trip's stop times: peak extra resident memory %.1f MB, heap held by the result "
+      "%.1f MB (goal <= 20 MB)\n",
+      extraMb, resultHeapMb(body, nullptr));
+
+  // What a ride does: the stop times of the route's trips (here 25) and of
+  // the vehicle followed are kept, the rest are skipped.
+  RealtimeStopFilter route;
+  for (int v = 0; v < 2000; v += 80)
+    route.tripIds.insert("trip_" + std::to_string(100000 + v) + "_weekday_outbound");
+  route.vehicleId = "6999";
+  ms.clear();
+  for (int i = 0; i < 20; ++i) {
+    QElapsedTimer t;
+    t.start();
+    RealtimeFeedResult r = decodeRealtimeFeed(body, &route);
+    ms.push_back(t.nsecsElapsed() / 1e6);
+    if (!r.ok() || r.feed.vehicles.size() != 2000) return 1;
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf(
+      "decode, the stop times of a route's 25 trips: median %.1f ms, best %.1f ms, worst %.1f ms, heap "
+      "held by the result %.1f MB\n",
+      ms[ms.size() / 2], ms.front(), ms.back(), resultHeapMb(body, &route));
 
   // A whole poll on this thread: fetch from loopback, decode, follow one
   // vehicle. A 1 ms timer shows the longest time the thread was held.

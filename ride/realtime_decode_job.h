@@ -8,12 +8,15 @@
 #include <QByteArray>
 #include <QObject>
 #include <functional>
+#include <memory>
 
 #include "ride/realtime_feed.h"
 
 namespace dez4 {
 
+// The filter, when given, says whose stop times are kept.
 void decodeRealtimeFeedInBackground(QByteArray body, QObject *receiver,
-                                    std::function<void(RealtimeFeedResult)> done);
+                                    std::function<void(RealtimeFeedResult)> done,
+                                    std::shared_ptr<const RealtimeStopFilter> keepStopsOf = {});
 
 }  // namespace dez4

@@ -1,6 +1,10 @@
 #include "ride/realtime_feed.h"
 
-#include <google/protobuf/arena.h>
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/wire_format_lite.h>
+
+#include <cstdint>
+#include <limits>
 
 #include "gtfs_realtime.pb.h"
 
@@ -26,9 +30,9 @@ RealtimeStopEvent stopEvent(bool has, const realtime::TripUpdate::StopTimeEvent 
   return out;
 }
 
-RealtimeVehicle vehicleOf(const std::string &entityId, const realtime::VehiclePosition &v) {
+RealtimeVehicle vehicleOf(QString entityId, const realtime::VehiclePosition &v) {
   RealtimeVehicle out;
-  out.entityId = text(entityId);
+  out.entityId = std::move(entityId);
   out.vehicleId = text(v.vehicle().id());
   out.label = text(v.vehicle().label());
   out.tripId = text(v.trip().trip_id());
@@ -50,24 +54,144 @@ RealtimeVehicle vehicleOf(const std::string &entityId, const realtime::VehiclePo
   return out;
 }
 
-RealtimeTripUpdate tripUpdateOf(const std::string &entityId, const realtime::TripUpdate &u) {
-  RealtimeTripUpdate out;
-  out.entityId = text(entityId);
-  out.tripId = text(u.trip().trip_id());
-  out.routeId = text(u.trip().route_id());
-  out.vehicleId = text(u.vehicle().id());
-  out.timestamp = seconds(u.timestamp());
-  out.stops.reserve(size_t(u.stop_time_update_size()));
-  for (const auto &s : u.stop_time_update()) {
-    RealtimeStopTime st;
-    st.stopSequence = sequence(s.has_stop_sequence(), s.stop_sequence());
-    st.stopId = text(s.stop_id());
-    st.arrival = stopEvent(s.has_arrival(), s.arrival());
-    st.departure = stopEvent(s.has_departure(), s.departure());
-    out.stops.push_back(std::move(st));
-  }
-  return out;
+using google::protobuf::io::CodedInputStream;
+using Wire = google::protobuf::internal::WireFormatLite;
+
+// The bytes of a length-delimited field, inside the message being read.
+struct Bytes {
+  const quint8 *data = nullptr;
+  int size = 0;
+};
+
+bool readBytes(CodedInputStream &in, const quint8 *base, Bytes &out) {
+  quint32 length = 0;
+  if (!in.ReadVarint32(&length) || length > quint32(std::numeric_limits<int>::max())) return false;
+  out = {base + in.CurrentPosition(), int(length)};
+  return in.Skip(int(length));
 }
+
+bool isBytes(quint32 tag) { return Wire::GetTagWireType(tag) == Wire::WIRETYPE_LENGTH_DELIMITED; }
+
+// The feed is read field by field here, not as one message, so that the
+// stop times of trips nobody follows are skipped over as bytes; each part
+// that is kept is parsed by the generated code (with its checks). The
+// messages are reused from entity to entity.
+class FeedReader {
+ public:
+  FeedReader(RealtimeFeed &feed, const RealtimeStopFilter *keep) : feed_(feed), keep_(keep) {}
+
+  bool read(const QByteArray &body) {
+    const auto *base = reinterpret_cast<const quint8 *>(body.constData());
+    CodedInputStream in(base, int(body.size()));
+    bool hasHeader = false;
+    while (const quint32 tag = in.ReadTag()) {
+      const int field = Wire::GetTagFieldNumber(tag);
+      if ((field == 1 || field == 2) && isBytes(tag)) {
+        Bytes b;
+        if (!readBytes(in, base, b)) return false;
+        if (field == 1) {
+          if (!header_.ParseFromArray(b.data, b.size)) return false;
+          hasHeader = true;
+        } else if (!entity(b)) {
+          return false;
+        }
+      } else if (!Wire::SkipField(&in, tag)) {
+        return false;
+      }
+    }
+    if (!in.ConsumedEntireMessage() || !hasHeader) return false;
+    feed_.version = text(header_.gtfs_realtime_version());
+    feed_.timestamp = seconds(header_.timestamp());
+    return true;
+  }
+
+ private:
+  bool entity(const Bytes &e) {
+    CodedInputStream in(e.data, e.size);
+    Bytes id, trip, vehicle;
+    bool hasId = false, hasTrip = false, hasVehicle = false;
+    while (const quint32 tag = in.ReadTag()) {
+      const int field = Wire::GetTagFieldNumber(tag);
+      if ((field == 1 || field == 3 || field == 4) && isBytes(tag)) {
+        Bytes b;
+        if (!readBytes(in, e.data, b)) return false;
+        (field == 1 ? id : field == 3 ? trip : vehicle) = b;
+        (field == 1 ? hasId : field == 3 ? hasTrip : hasVehicle) = true;
+      } else if (!Wire::SkipField(&in, tag)) {
+        return false;
+      }
+    }
+    if (!in.ConsumedEntireMessage() || !hasId) return false;
+    const QString entityId = QString::fromUtf8(reinterpret_cast<const char *>(id.data), id.size);
+    if (hasVehicle) {
+      if (!vehicle_.ParseFromArray(vehicle.data, vehicle.size)) return false;
+      feed_.vehicles.push_back(vehicleOf(entityId, vehicle_));
+    }
+    return !hasTrip || tripUpdate(entityId, trip);
+  }
+
+  bool tripUpdate(const QString &entityId, const Bytes &u) {
+    CodedInputStream in(u.data, u.size);
+    stopTimes_.clear();
+    trip_.Clear();
+    vehicle_id_.Clear();
+    bool hasTrip = false;
+    std::uint64_t timestamp = 0;
+    while (const quint32 tag = in.ReadTag()) {
+      const int field = Wire::GetTagFieldNumber(tag);
+      if ((field == 1 || field == 2 || field == 3) && isBytes(tag)) {
+        Bytes b;
+        if (!readBytes(in, u.data, b)) return false;
+        if (field == 1) {
+          if (!trip_.ParseFromArray(b.data, b.size)) return false;
+          hasTrip = true;
+        } else if (field == 3) {
+          if (!vehicle_id_.ParseFromArray(b.data, b.size)) return false;
+        } else {
+          stopTimes_.push_back(b);
+        }
+      } else if (field == 4 && Wire::GetTagWireType(tag) == Wire::WIRETYPE_VARINT) {
+        if (!in.ReadVarint64(&timestamp)) return false;
+      } else if (!Wire::SkipField(&in, tag)) {
+        return false;
+      }
+    }
+    if (!in.ConsumedEntireMessage() || !hasTrip) return false;
+    RealtimeTripUpdate out;
+    out.entityId = entityId;
+    out.tripId = text(trip_.trip_id());
+    out.routeId = text(trip_.route_id());
+    out.vehicleId = text(vehicle_id_.id());
+    out.timestamp = seconds(timestamp);
+    const bool keep = !keep_ || keep_->tripIds.count(trip_.trip_id()) > 0 ||
+                      (!keep_->vehicleId.empty() && vehicle_id_.id() == keep_->vehicleId);
+    if (keep) {
+      out.stops.reserve(stopTimes_.size());
+      for (const Bytes &b : stopTimes_) {
+        if (!stop_.ParseFromArray(b.data, b.size)) return false;
+        RealtimeStopTime st;
+        st.stopSequence = sequence(stop_.has_stop_sequence(), stop_.stop_sequence());
+        st.stopId = text(stop_.stop_id());
+        st.arrival = stopEvent(stop_.has_arrival(), stop_.arrival());
+        st.departure = stopEvent(stop_.has_departure(), stop_.departure());
+        out.stops.push_back(std::move(st));
+      }
+    } else {
+      out.stopsLeftOut = !stopTimes_.empty();
+    }
+    feed_.tripUpdates.push_back(std::move(out));
+    return true;
+  }
+
+  RealtimeFeed &feed_;
+  const RealtimeStopFilter *keep_;
+  realtime::FeedHeader header_;
+  realtime::VehiclePosition vehicle_;
+  realtime::TripDescriptor trip_;
+  realtime::VehicleDescriptor vehicle_id_;
+  realtime::TripUpdate::StopTimeUpdate stop_;
+  std::vector<Bytes> stopTimes_;
+};
 
 }  // namespace
 
@@ -95,7 +219,7 @@ const RealtimeTripUpdate *RealtimeFeed::tripUpdateOfVehicle(const QString &vehic
   return nullptr;
 }
 
-RealtimeFeedResult decodeRealtimeFeed(const QByteArray &body) {
+RealtimeFeedResult decodeRealtimeFeed(const QByteArray &body, const RealtimeStopFilter *keepStopsOf) {
   RealtimeFeedResult result;
   if (body.size() > kRealtimeFeedMaxBytes) {
     result.problem = QStringLiteral("運行情報が大きすぎます (%1 MiB を超えています)。")
@@ -106,22 +230,12 @@ RealtimeFeedResult decodeRealtimeFeed(const QByteArray &body) {
     result.problem = QStringLiteral("運行情報が空でした。");
     return result;
   }
-  // On an arena the many small messages of a large feed cost one block of
-  // memory instead of an allocation each.
-  google::protobuf::Arena arena;
-  realtime::FeedMessage &message = *google::protobuf::Arena::CreateMessage<realtime::FeedMessage>(&arena);
-  // ParseFromArray keeps protobuf's nesting limit; a body that is not a
-  // feed (an HTML error page, a truncated transfer) fails here.
-  if (!message.ParseFromArray(body.constData(), int(body.size()))) {
+  // A body that is not a feed (an HTML error page, a truncated transfer)
+  // fails here; every part parsed keeps protobuf's nesting limit.
+  if (!FeedReader(result.feed, keepStopsOf).read(body)) {
+    result.feed = {};
     result.problem = QStringLiteral("運行情報を読めませんでした (GTFS-Realtime の形式ではありません)。");
     return result;
-  }
-  RealtimeFeed &feed = result.feed;
-  feed.version = text(message.header().gtfs_realtime_version());
-  feed.timestamp = seconds(message.header().timestamp());
-  for (const auto &entity : message.entity()) {
-    if (entity.has_vehicle()) feed.vehicles.push_back(vehicleOf(entity.id(), entity.vehicle()));
-    if (entity.has_trip_update()) feed.tripUpdates.push_back(tripUpdateOf(entity.id(), entity.trip_update()));
   }
   return result;
 }

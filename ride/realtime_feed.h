@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace dez4 {
@@ -53,6 +55,7 @@ struct RealtimeTripUpdate {
   QString routeId;
   QString vehicleId;
   std::vector<RealtimeStopTime> stops;
+  bool stopsLeftOut = false;  // the filter left its stop times out
   qint64 timestamp = 0;
 };
 
@@ -74,6 +77,17 @@ struct RealtimeFeedResult {
   bool ok() const { return problem.isEmpty(); }
 };
 
-RealtimeFeedResult decodeRealtimeFeed(const QByteArray &body);
+// Which trip updates keep their stop times: those of these trips or of this
+// vehicle. The others keep their ids only, which is all the choice of what to
+// follow needs, and their stop times are neither converted nor checked (a
+// large feed's stop times are most of its bytes).
+struct RealtimeStopFilter {
+  std::unordered_set<std::string> tripIds;
+  std::string vehicleId;
+};
+
+// Without a filter every trip update keeps its stop times.
+RealtimeFeedResult decodeRealtimeFeed(const QByteArray &body,
+                                      const RealtimeStopFilter *keepStopsOf = nullptr);
 
 }  // namespace dez4

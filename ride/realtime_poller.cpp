@@ -56,16 +56,19 @@ void RealtimePoller::decode(const QByteArray &body) {
   if (fetchGeneration_ != generation_) return;
   decoding_ = true;
   const int generation = generation_;
-  decodeRealtimeFeedInBackground(body, this, [this, generation](RealtimeFeedResult result) {
-    if (generation != generation_) return;
-    decoding_ = false;
-    if (!result.ok()) {
-      emit failed(QStringLiteral("%1 (%2)").arg(result.problem, fetcher_.shownUrl()));
-      return;
-    }
-    last_ = std::make_shared<const RealtimeFeed>(std::move(result.feed));
-    emit feedDecoded(*last_);
-  });
+  decodeRealtimeFeedInBackground(
+      body, this,
+      [this, generation](RealtimeFeedResult result) {
+        if (generation != generation_) return;
+        decoding_ = false;
+        if (!result.ok()) {
+          emit failed(QStringLiteral("%1 (%2)").arg(result.problem, fetcher_.shownUrl()));
+          return;
+        }
+        last_ = std::make_shared<const RealtimeFeed>(std::move(result.feed));
+        emit feedDecoded(*last_);
+      },
+      filter_);
 }
 
 }  // namespace dez4

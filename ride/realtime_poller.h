@@ -32,6 +32,8 @@ class RealtimePoller : public QObject {
   void setPollSeconds(int seconds);
   int pollSeconds() const { return pollSeconds_; }
   void setTimeoutMs(int ms) { fetcher_.setTimeoutMs(ms); }
+  // Whose stop times the decoded feeds keep (none given: everyone's).
+  void setStopFilter(std::shared_ptr<const RealtimeStopFilter> filter) { filter_ = std::move(filter); }
 
   // Polls now and then every pollSeconds() until stopped.
   void start();
@@ -62,6 +64,7 @@ class RealtimePoller : public QObject {
   int generation_ = 0;
   int fetchGeneration_ = 0;
   std::shared_ptr<const RealtimeFeed> last_;
+  std::shared_ptr<const RealtimeStopFilter> filter_;
 };
 
 }  // namespace dez4

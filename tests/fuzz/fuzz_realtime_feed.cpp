@@ -11,7 +11,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+  // A ride reads only the stop times of its route's trips: that reading
+  // holds too, and refuses nothing the whole reading accepts.
+  dez4::RealtimeStopFilter route;
+  route.tripIds = {"T1", "T"};
+  route.vehicleId = "1";
+  const dez4::RealtimeFeedResult filtered = dez4::decodeRealtimeFeed(bytes, &route);
   const dez4::RealtimeFeedResult read = dez4::decodeRealtimeFeed(bytes);
+  if (read.ok() && !filtered.ok()) std::abort();
   if (!read.ok()) {
     if (read.problem.isEmpty()) std::abort();
     return 0;

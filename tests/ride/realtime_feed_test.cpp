@@ -91,6 +91,103 @@ TEST(RealtimeFeedTest, UnknownFieldsOfAFullFeedAreSkipped) {
   EXPECT_EQ(r.feed.vehicles.size(), 1u);
 }
 
+// The stop times of trips nobody follows are skipped as bytes; the rest of
+// each trip update is read as before.
+TEST(RealtimeFeedTest, AFilterKeepsTheStopTimesOfTheTripsAndVehicleFollowedOnly) {
+  FeedBuilder b(1798200000);
+  for (const char *trip : {"M1-0700", "M1-0900", "X-1"}) {
+    auto *u = b.tripUpdate(trip, std::string("car-") + trip);
+    u->set_timestamp(1798199990);
+    FeedBuilder::stopTime(u, "S1", 1798200300);
+    FeedBuilder::stopTime(u, "S2", 1798200600);
+  }
+  // A damaged stop time in a trip left out does not matter; in one kept it does.
+  auto *odd = b.tripUpdate("Z-9");
+  odd->add_stop_time_update()->set_stop_id(std::string("\xff\xfe", 2));
+  QByteArray bytes = b.bytes();
+  RealtimeStopFilter filter;
+  filter.tripIds = {"M1-0700"};
+  filter.vehicleId = "car-X-1";
+  const RealtimeFeedResult r = decodeRealtimeFeed(bytes, &filter);
+  ASSERT_TRUE(r.ok()) << r.problem.toStdString();
+  ASSERT_EQ(r.feed.tripUpdates.size(), 4u);
+  const auto &kept = r.feed.tripUpdates[0], &left = r.feed.tripUpdates[1], &byVehicle = r.feed.tripUpdates[2];
+  EXPECT_EQ(kept.stops.size(), 2u);
+  EXPECT_FALSE(kept.stopsLeftOut);
+  EXPECT_EQ(kept.stops[1].departure.time, 1798200600);
+  EXPECT_EQ(left.tripId, QStringLiteral("M1-0900"));
+  EXPECT_EQ(left.vehicleId, QStringLiteral("car-M1-0900"));
+  EXPECT_EQ(left.timestamp, 1798199990);
+  EXPECT_TRUE(left.stops.empty());
+  EXPECT_TRUE(left.stopsLeftOut);
+  EXPECT_EQ(byVehicle.stops.size(), 2u);
+  // Without a filter every trip keeps its stop times.
+  const RealtimeFeedResult all = decodeRealtimeFeed(bytes);
+  ASSERT_TRUE(all.ok()) << all.problem.toStdString();
+  EXPECT_EQ(all.feed.tripUpdates[1].stops.size(), 2u);
+  EXPECT_EQ(all.feed.tripUpdates[1].timestamp, 1798199990);
+}
+
+// The feed read field by field gives what protobuf's own parse of the whole
+// message gives, for a feed whose entities hold both kinds and fields come
+// in any order.
+TEST(RealtimeFeedTest, ReadsWhatTheWholeMessageParseReads) {
+  FeedBuilder b(1798200000);
+  for (int i = 0; i < 30; ++i) {
+    const std::string id = std::to_string(i);
+    b.vehicle(id, "T" + id, i % 3 ? "S" + id : "", i % 4, RtStatus(i % 3));
+    auto *u = b.message().mutable_entity(b.message().entity_size() - 1)->mutable_trip_update();
+    u->mutable_trip()->set_trip_id("T" + id);
+    u->mutable_trip()->set_route_id("R" + std::to_string(i % 5));
+    if (i % 2) u->set_timestamp(quint64(1798199000 + i));
+    for (int s = 0; s < i % 7; ++s)
+      FeedBuilder::stopTime(u, "S" + std::to_string(s), 1798200000 + s * 60, s, s % 2);
+  }
+  // Fields in the reverse of their numbers' order, as a feed may send them:
+  // each entity's position, then its trip update, then its id; the header last.
+  const auto field = [](int number, const std::string &bytes) {
+    std::string out(1, char(number << 3 | 2));
+    for (quint32 n = quint32(bytes.size());; n >>= 7) {
+      out += char((n & 0x7f) | (n > 0x7f ? 0x80 : 0));
+      if (n <= 0x7f) break;
+    }
+    return out + bytes;
+  };
+  std::string reversed;
+  for (const auto &e : b.message().entity()) {
+    const std::string entity = field(4, e.vehicle().SerializePartialAsString()) +
+                               field(3, e.trip_update().SerializePartialAsString()) + field(1, e.id());
+    reversed += field(2, entity);
+  }
+  reversed += field(1, b.message().header().SerializeAsString());
+  realtime::FeedMessage whole;
+  ASSERT_TRUE(whole.ParseFromString(b.message().SerializeAsString()));
+  const RealtimeFeedResult r = decodeRealtimeFeed(QByteArray(reversed.data(), qsizetype(reversed.size())));
+  ASSERT_TRUE(r.ok()) << r.problem.toStdString();
+  EXPECT_EQ(r.feed.timestamp, 1798200000);
+  ASSERT_EQ(r.feed.vehicles.size(), size_t(whole.entity_size()));
+  ASSERT_EQ(r.feed.tripUpdates.size(), size_t(whole.entity_size()));
+  for (int i = 0; i < whole.entity_size(); ++i) {
+    const auto &e = whole.entity(i);
+    const RealtimeVehicle &v = r.feed.vehicles[size_t(i)];
+    EXPECT_EQ(v.entityId.toStdString(), e.id());
+    EXPECT_EQ(v.stopId.toStdString(), e.vehicle().stop_id());
+    EXPECT_EQ(v.stopSequence,
+              e.vehicle().has_current_stop_sequence() ? int(e.vehicle().current_stop_sequence()) : -1);
+    EXPECT_EQ(int(v.status), int(e.vehicle().current_status()));
+    const RealtimeTripUpdate &u = r.feed.tripUpdates[size_t(i)];
+    EXPECT_EQ(u.routeId.toStdString(), e.trip_update().trip().route_id());
+    EXPECT_EQ(u.timestamp, qint64(e.trip_update().timestamp()));
+    ASSERT_EQ(u.stops.size(), size_t(e.trip_update().stop_time_update_size()));
+    for (int s = 0; s < e.trip_update().stop_time_update_size(); ++s) {
+      const auto &st = e.trip_update().stop_time_update(s);
+      EXPECT_EQ(u.stops[size_t(s)].stopId.toStdString(), st.stop_id());
+      EXPECT_EQ(u.stops[size_t(s)].departure.hasDelay, st.departure().has_delay());
+      EXPECT_EQ(u.stops[size_t(s)].departure.time, st.departure().time());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dez4
 
