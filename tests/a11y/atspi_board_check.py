@@ -28,8 +28,9 @@ OVERALL_SECONDS = 60
 # How long the board may take to show a stop after the press (the route
 # setting's lamp test alone holds it for three seconds).
 STOP_SECONDS = 20
-# After the names match, events still on their way are collected this long
-# before the next press, so that a second event of the same stop is counted.
+# After the first event of a change, events still on their way are collected
+# this long before the next press, so that a second event of the same stop
+# is counted.
 SETTLE_SECONDS = 0.5
 
 started = time.monotonic()
@@ -360,6 +361,9 @@ def change_stop(board, rows, do, row, where, untouched=UNTOUCHED_AFTER_LAMP_TEST
     if not pump(STOP_SECONDS, until=lambda: reads_as(board, rows, row, untouched)):
         compare(board, rows, row, where, untouched)
         return False
+    # The event comes a moment after the change (the board gathers its
+    # changes first); a second one would come right after it.
+    pump(STOP_SECONDS, until=lambda: len(board_events) > 0)
     pump(SETTLE_SECONDS)
     compare(board, rows, row, where, untouched)
     if not board_events:
