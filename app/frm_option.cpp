@@ -84,6 +84,7 @@ frmOption::frmOption(Settings &settings, QWidget *parent)
   connect(command4_, &QPushButton::clicked, this, [this] { Command4_Click(); });
 
   nameControls();
+  setReadingOrder();
   addPageKeys();
   startUp();
   Option1_Click(0);

@@ -165,6 +165,7 @@ class frmOption : public QDialog {
   void connectTicketPage();
   // Names for screen readers and the page keys (frm_option_reading.cpp).
   void nameControls();
+  void setReadingOrder();
   void addPageKeys();
   void followPanelRules();
   void followDigitRules();

@@ -101,6 +101,50 @@ void frmOption::nameControls() {
   label10_->setAccessibleName(nameOf(option4_[2]->text()));
 }
 
+// The Tab order: the page buttons, then each page as it is read (top to
+// bottom, left to right, a list in a caption's gap after the words before
+// it, a sub-page's buttons before the sub-page), then OK.
+void frmOption::setReadingOrder() {
+  QList<QWidget *> order;
+  for (QPushButton *b : option1_) order << b;
+  for (int i = 0; i < 2; ++i) order << text2_[size_t(i)] << command3_[size_t(i)] << command10_[size_t(i)];
+
+  order << check1_;
+  for (QPushButton *b : command5_) order << b;
+  order << combo2_ << check2_ << option3_[0] << option3_[1];
+  const int pictureOptions[3][2] = {{7, 6}, {3, 2}, {4, 5}};
+  for (int i = 0; i < 3; ++i)
+    order << option3_[size_t(pictureOptions[i][0])] << option3_[size_t(pictureOptions[i][1])]
+          << txtSelectPanel_[size_t(i)] << command6_[size_t(i)];
+
+  for (QPushButton *b : command8_) order << b;
+  order << check3_[0] << combo4_[0] << check3_[4] << check3_[1] << combo4_[1] << check3_[2] << combo4_[2]
+        << check3_[3] << combo4_[4] << combo4_[3];
+
+  order << command9_[0] << command9_[1] << combo3_ << check4_ << combo6_ << command9_[2] << combo5_
+        << check5_;
+
+  const auto sound = [this, &order](int i) {
+    order << txtSelectSound_[size_t(i)] << cmdSelectSound_[size_t(i)];
+  };
+  sound(0);
+  sound(1);
+  order << option5_[1] << option5_[0];
+  order << option6_[0] << option6_[1] << option2_[0];
+  sound(7);
+  order << option2_[1] << combo1_;
+  for (int i : {8, 9, 10}) sound(i);
+  order << option7_[0] << option7_[1] << option2_[2];
+  sound(3);
+  order << option2_[3];
+  for (int i : {4, 5, 6}) sound(i);
+
+  order << chkUseSeiriPrev_ << txtSeiriPlgDir_ << command1_ << command11_ << list1_ << txtPlginComment_;
+  for (QRadioButton *o : option4_) order << o;
+  order << command7_ << command4_;
+  for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 void frmOption::addPageKeys() {
   const auto turn = [this](int by) {
     const int page = (currentPage_ + by + kPageCount) % kPageCount;

@@ -216,5 +216,48 @@ TEST_F(OptionsReadingTest, pagesAreSwitchedWithTheKeyboard) {
   EXPECT_EQ(focused(), dialog.Option1(0));
 }
 
+// Tab from a page's button reads the page as it stands: top to bottom, left
+// to right, a list in a caption's gap right after the words before it, the
+// sounds' sub-page buttons before the sub-page.
+TEST_F(OptionsReadingTest, tabReadsEachPageInItsOrder) {
+  for (const char *on :
+       {"ShowTicketNumbers", "InfoStopOrderOn", "InfoTicketNumberOn", "InfoRouteNumberOn", "InfoColumnOn"})
+    settings.setChecked(QString::fromLatin1(on), true);
+  settings.setSelected(u"PanelIndividual"_qs, true);
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  const auto walk = [&](int page) {
+    dialog.Option1(page)->click();
+    dialog.Option1(page)->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> walked;
+    for (int i = 0; i < 40; ++i) {
+      key(Qt::Key_Tab);
+      if (focused() == dialog.Command4()) break;
+      walked << focused();
+    }
+    return walked;
+  };
+  const QList<QWidget *> panelPage = {
+      dialog.Check1(),   dialog.Command5(0), dialog.Command5(1),       dialog.Command5(2),
+      dialog.Combo2(),   dialog.Check2(),    dialog.Option3(0),        dialog.Option3(1),
+      dialog.Option3(7), dialog.Option3(6),  dialog.txtSelectPanel(0), dialog.Command6(0),
+      dialog.Option3(3), dialog.Option3(2),  dialog.txtSelectPanel(1), dialog.Command6(1),
+      dialog.Option3(4), dialog.Option3(5),  dialog.txtSelectPanel(2), dialog.Command6(2)};
+  EXPECT_EQ(walk(1), panelPage);
+  const QList<QWidget *> digitPage = {
+      dialog.Command8(0), dialog.Command8(1), dialog.Command8(2), dialog.Check3(0), dialog.Combo4(0),
+      dialog.Check3(4),   dialog.Check3(1),   dialog.Combo4(1),   dialog.Check3(2), dialog.Combo4(2),
+      dialog.Check3(3),   dialog.Combo4(4),   dialog.Combo4(3)};
+  EXPECT_EQ(walk(2), digitPage);
+  // The sub-page buttons are one stop, at the one chosen, as the page buttons are.
+  const QList<QWidget *> soundPage = {
+      dialog.txtSelectSound(0),  dialog.cmdSelectSound(0), dialog.txtSelectSound(1), dialog.cmdSelectSound(1),
+      dialog.Option5(1),         dialog.Option6(0),        dialog.Option6(1),        dialog.Option2(0),
+      dialog.txtSelectSound(7),  dialog.cmdSelectSound(7), dialog.Option2(1),        dialog.Combo1(),
+      dialog.txtSelectSound(8),  dialog.cmdSelectSound(8), dialog.txtSelectSound(9), dialog.cmdSelectSound(9),
+      dialog.txtSelectSound(10), dialog.cmdSelectSound(10)};
+  EXPECT_EQ(walk(4), soundPage);
+}
+
 }  // namespace
 }  // namespace dez4::test
