@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <utility>
 
 #include "app/frm_ctl.h"
 #include "app/tape_group.h"
@@ -14,6 +15,8 @@ PanelRideHost::PanelRideHost(frmCtl &panel, QObject *parent) : QObject(parent), 
     connect(button, &QPushButton::clicked, this, [this] {
       if (operatorPressed_) operatorPressed_();
     });
+  voicePoll_.setInterval(kVoicePollMs);
+  connect(&voicePoll_, &QTimer::timeout, this, &PanelRideHost::pollVoice);
 }
 
 void PanelRideHost::runInTurn(std::function<void()> action) { panel_.runInTurn(std::move(action)); }
@@ -42,6 +45,33 @@ void PanelRideHost::pressTapeNext() {
 
 void PanelRideHost::pressStopForward() {
   if (panel_.Command2(1)->isEnabled()) panel_.stepStop(1);
+}
+
+}  // namespace dez4
+
+namespace dez4 {
+
+void PanelRideHost::skipTapeNext() {
+  if (panel_.cmdTapeNext()->isEnabled()) panel_.tapeGroup().tape().TapeSkip();
+}
+
+bool PanelRideHost::announcing() const {
+  SpeechEngine *engine = panel_.tapeGroup().tape().engine();
+  return engine && engine->status() == 1;
+}
+
+void PanelRideHost::whenAnnouncementEnds(std::function<void()> ended) {
+  announcementEnded_ = std::move(ended);
+  if (announcementEnded_)
+    voicePoll_.start();
+  else
+    voicePoll_.stop();
+}
+
+void PanelRideHost::pollVoice() {
+  if (announcementEnded_ && announcing()) return;
+  voicePoll_.stop();
+  if (auto ended = std::exchange(announcementEnded_, {})) ended();
 }
 
 }  // namespace dez4

@@ -5,9 +5,12 @@
 // "データ送り" as a driver presses them: a button that is disabled (display
 // clear, no broadcast data) cannot be pressed by the ride either. Presses of
 // the stop buttons by hand (also from the served operator page, which
-// clicks the same buttons) are told as the operator taking over.
+// clicks the same buttons) are told as the operator taking over. The end of
+// an announcement is found by looking at the speech engine every kVoicePollMs
+// while the ride waits for it.
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 
 #include "ride/ride_host.h"
@@ -35,10 +38,19 @@ class PanelRideHost : public QObject, public RideHost {
   bool tapeEntryLinked(int n) const override;
   void pressTapeNext() override;
   void pressStopForward() override;
+  void skipTapeNext() override;
+  bool announcing() const override;
+  void whenAnnouncementEnds(std::function<void()> ended) override;
+
+  static constexpr int kVoicePollMs = 40;
+  // One look at the voice (the timer's tick; tests call it).
+  void pollVoice();
 
  private:
   frmCtl &panel_;
   std::function<void()> operatorPressed_;
+  std::function<void()> announcementEnded_;
+  QTimer voicePoll_;
 };
 
 }  // namespace dez4

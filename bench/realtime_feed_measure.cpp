@@ -104,6 +104,11 @@ class NullHost : public RideHost {
   bool tapeEntryLinked(int) const override { return false; }
   void pressTapeNext() override {}
   void pressStopForward() override { ++stop; }
+  void skipTapeNext() override {}
+  bool announcing() const override { return false; }
+  void whenAnnouncementEnds(std::function<void()> ended) override {
+    if (ended) ended();
+  }
   int stop = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "ride/ride_driver.h"
 
+#include <algorithm>
+
 #include "platform/system_services.h"
 
 namespace dez4 {
@@ -7,6 +9,8 @@ namespace dez4 {
 qint64 rideNowMs() { return currentDateTime().toMSecsSinceEpoch(); }
 
 RideDriver::RideDriver(RideHost &host) : host_(host) {}
+
+RideDriver::~RideDriver() { host_.whenAnnouncementEnds({}); }
 
 void RideDriver::notify() {
   if (changed_) changed_();
@@ -23,6 +27,7 @@ void RideDriver::start(const QString &route) {
   if (state_ != RideState::Idle && state_ != RideState::Finished && source_) source_->rideStopped();
   route_ = route;
   const unsigned ride = ++ride_;
+  dropWork();
   setState(RideState::Starting, RidePause::None, QString());
   host_.runInTurn([this, ride] {
     if (ride == ride_ && state_ == RideState::Starting) startInTurn();
@@ -41,15 +46,26 @@ void RideDriver::startInTurn() {
     while (firstLinked <= host_.tapeCount() && !host_.tapeEntryLinked(firstLinked)) ++firstLinked;
     // Without any linked entry every departure is a データ送り, and the
     // announcements are left to the operator.
-    if (firstLinked <= host_.tapeCount())
-      while (host_.tapePos() + 1 < firstLinked) host_.pressTapeNext();
+    if (firstLinked <= host_.tapeCount()) firstLinked_ = firstLinked;
   }
   setState(RideState::Running, RidePause::None, QString());
+  work();
   if (source_) source_->rideStarted(rideNowMs());
+}
+
+void RideDriver::dropWork() {
+  firstLinked_ = 0;
+  target_ = 0;
+  silentTo_ = 0;
+  rush_ = false;
+  farewell_ = false;
+  waiting_ = false;
+  host_.whenAnnouncementEnds({});
 }
 
 void RideDriver::stop() {
   ++ride_;
+  dropWork();
   const bool wasRiding = state_ != RideState::Idle && state_ != RideState::Finished;
   setState(RideState::Idle, RidePause::None, QString());
   if (wasRiding && source_) source_->rideStopped();
@@ -64,12 +80,16 @@ void RideDriver::pause() {
 void RideDriver::resume() {
   if (state_ != RideState::Paused || pause_ == RidePause::Source) return;
   setState(RideState::Running, RidePause::None, QString());
+  workInTurn();
   if (source_) source_->rideResumed(rideNowMs());
 }
 
 void RideDriver::operatorTookOver() {
   if (state_ != RideState::Running && !(state_ == RideState::Paused && pause_ == RidePause::Source)) return;
   const bool wasRunning = state_ == RideState::Running;
+  // The operator's presses have moved the board and the announcements: what
+  // was still due is theirs now.
+  dropWork();
   setState(RideState::Paused, RidePause::Operator,
            QStringLiteral("手動で操作されたため一時停止しました。「再開」で続けます。"));
   if (wasRunning && source_) source_->ridePaused(rideNowMs());
@@ -88,27 +108,48 @@ void RideDriver::sourcePaused(const QString &message) {
 void RideDriver::sourceResumed() {
   if (state_ != RideState::Paused || pause_ != RidePause::Source) return;
   setState(RideState::Running, RidePause::None, QString());
+  workInTurn();
   if (source_) source_->rideResumed(rideNowMs());
 }
 
-void RideDriver::departed(int stop) {
+void RideDriver::departed(int stop, RideCatchUp catchUp) {
   const unsigned ride = ride_;
-  host_.runInTurn([this, ride, stop] {
-    if (ride == ride_) departedInTurn(stop);
+  host_.runInTurn([this, ride, stop, catchUp] {
+    if (ride == ride_) departedInTurn(stop, catchUp);
   });
 }
 
-void RideDriver::departedInTurn(int stop) {
+void RideDriver::departedInTurn(int stop, RideCatchUp catchUp) {
   if (state_ != RideState::Running) return;
   // A departure from a stop behind the bus (GPS jitter, a repeated event)
   // does nothing; one from a stop ahead (the operator stepped back while
-  // paused) brings the board up to it, a step at a time.
-  while (host_.currentStop() <= stop && host_.currentStop() < host_.rowCount() - 1) {
-    const int before = host_.currentStop();
-    stepOnce();
-    if (host_.currentStop() == before) break;  // the board could not move
-    if (stepped_) stepped_(host_.currentStop() + 1);
-  }
+  // paused, polls skipped) brings the board up to it, a step at a time.
+  const int to = std::min(stop + 1, host_.rowCount() - 1);
+  if (to <= std::max(target_, host_.currentStop())) return;
+  if (host_.currentStop() < target_) rush_ = true;
+  target_ = to;
+  silentTo_ = rush_ || catchUp == RideCatchUp::LastOnly ? to - 1 : 0;
+  work();
+}
+
+void RideDriver::workInTurn() {
+  const unsigned ride = ride_;
+  host_.runInTurn([this, ride] {
+    if (ride == ride_) work();
+  });
+}
+
+void RideDriver::waitForVoice() {
+  if (waiting_) return;
+  waiting_ = true;
+  const unsigned ride = ride_;
+  host_.whenAnnouncementEnds([this, ride] {
+    host_.runInTurn([this, ride] {
+      if (ride != ride_) return;
+      waiting_ = false;
+      work();
+    });
+  });
 }
 
 bool RideDriver::linkedEntryAhead() const {
@@ -117,31 +158,77 @@ bool RideDriver::linkedEntryAhead() const {
   return false;
 }
 
-void RideDriver::stepOnce() {
-  const int before = host_.currentStop();
-  if (host_.tapeUsable() && linkedEntryAhead()) {
-    // Unlinked entries met on the way (a line between two stops) are spoken
-    // in order; the linked one steps the board. Past the last linked entry
-    // (a farewell is left) the board steps by data alone.
-    while (host_.tapePos() < host_.tapeCount()) {
-      const bool linked = host_.tapeEntryLinked(host_.tapePos() + 1);
+void RideDriver::work() {
+  while (true) {
+    const bool running = state_ == RideState::Running;
+    const int stop = host_.currentStop();
+    const int pos = host_.tapePos();
+    const bool tape = host_.tapeUsable();
+    const bool nextLinked = tape && host_.tapeEntryLinked(pos + 1);
+    enum class Due { Opening, Step, Farewell } due;
+    bool useTape = false;
+    bool spoken = false;
+    bool waits = false;
+    if (running && tape && firstLinked_ > 0 && pos + 1 < firstLinked_) {
+      due = Due::Opening;
+      useTape = true;
+      spoken = waits = !rush_;
+    } else if (running && stop < target_ && stop < host_.rowCount() - 1) {
+      due = Due::Step;
+      firstLinked_ = 0;
+      // Unlinked entries met on the way (a line between two stops) are
+      // spoken in order; the linked one steps the board. Past the last
+      // linked entry (a farewell is left) the board steps by data alone.
+      useTape = tape && linkedEntryAhead();
+      spoken = useTape && stop + 1 > silentTo_ && (!rush_ || nextLinked);
+      waits = spoken && !rush_;
+    } else if (farewell_ && tape && pos < host_.tapeCount() && !nextLinked) {
+      due = Due::Farewell;
+      useTape = spoken = waits = true;
+    } else {
+      rush_ = false;
+      farewell_ = false;
+      return;
+    }
+    if (waits && host_.announcing()) {
+      waitForVoice();
+      return;
+    }
+    if (!useTape)
+      host_.pressStopForward();
+    else if (spoken)
       host_.pressTapeNext();
-      if (linked) break;
+    else
+      host_.skipTapeNext();
+    if (due == Due::Step && nextLinked && host_.currentStop() == stop) host_.pressStopForward();
+    if (due == Due::Farewell) farewell_ = false;
+    if (host_.currentStop() != stop) {
+      if (stepped_) stepped_(host_.currentStop() + 1);
+    } else if (host_.tapePos() == pos) {
+      // Nothing moved (a button that cannot be pressed): what was due is
+      // given up rather than tried forever.
+      firstLinked_ = 0;
+      target_ = std::min(target_, stop);
+      farewell_ = false;
     }
   }
-  if (host_.currentStop() == before) host_.pressStopForward();
 }
 
 void RideDriver::arrivedAtEnd() {
   const unsigned ride = ride_;
   host_.runInTurn([this, ride] {
     if (ride != ride_ || state_ != RideState::Running) return;
-    // The bus has reached the terminus: the entry after the last linked one
-    // (a farewell) is spoken now.
-    if (host_.tapeUsable() && host_.tapePos() < host_.tapeCount() &&
-        !host_.tapeEntryLinked(host_.tapePos() + 1))
-      host_.pressTapeNext();
+    // The board is brought up to the last stop if its announcement is still
+    // waiting; then the entry after the last linked one (a farewell) is
+    // spoken once the voice is free.
+    if (host_.currentStop() < target_) {
+      rush_ = true;
+      silentTo_ = target_ - 1;
+      work();
+    }
     setState(RideState::Finished, RidePause::None, QStringLiteral("終点に着きました。"));
+    farewell_ = true;
+    work();
     if (source_) source_->rideStopped();
   });
 }

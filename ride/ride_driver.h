@@ -12,6 +12,13 @@
 // Every action runs in the panel's turn, in the order asked, so a press of
 // the operator's is never lost or applied over a half-done step; a stop
 // button pressed by hand pauses the ride until it is resumed.
+//
+// Each 送り waits until the announcement before it has been spoken to its
+// end, so that the opening lines and the lines between two stops are heard
+// whole. The wait is bounded by the bus: when it leaves the next stop while
+// presses are still waiting, the board is brought up to it at once, in
+// order, the entries it has not reached passed without speaking and the
+// stop's own entry spoken over whatever still sounds.
 
 #include <QString>
 #include <functional>
@@ -36,9 +43,19 @@ enum class RidePause {
   Source,    // the source lost its way (no GPS fix); it resumes by itself
 };
 
+// How a departure from a stop ahead of the board, the bus having passed
+// stops on the way unseen (a live feed that skipped polls), is shown.
+enum class RideCatchUp {
+  EachStop,  // each stop on the way is stepped to and announced in turn
+  LastOnly,  // the stops on the way are stepped silently, the last announced
+};
+
 class RideDriver {
  public:
   explicit RideDriver(RideHost &host);
+  ~RideDriver();
+  RideDriver(const RideDriver &) = delete;
+  RideDriver &operator=(const RideDriver &) = delete;
 
   // The source of motion for the next rides; not owned. May be null.
   void setSource(RideSource *source) { source_ = source; }
@@ -61,7 +78,7 @@ class RideDriver {
   void sourceResumed();
 
   // From the source: the bus left stop r (0-based, the row r + 1).
-  void departed(int stop);
+  void departed(int stop, RideCatchUp catchUp = RideCatchUp::EachStop);
   // From the source: the bus is at the last stop; the ride ends.
   void arrivedAtEnd();
 
@@ -74,8 +91,12 @@ class RideDriver {
 
  private:
   void startInTurn();
-  void departedInTurn(int stop);
-  void stepOnce();
+  void departedInTurn(int stop, RideCatchUp catchUp);
+  // Makes the presses due, one at a time, until one must wait for the voice.
+  void work();
+  void workInTurn();
+  void waitForVoice();
+  void dropWork();
   bool linkedEntryAhead() const;
   void setState(RideState state, RidePause pause, const QString &message);
   void notify();
@@ -91,6 +112,18 @@ class RideDriver {
   // Counts rides, so that an action asked for an earlier ride (still
   // waiting its turn) does nothing to a later one.
   unsigned ride_ = 0;
+
+  // The presses still due: the opening entries before firstLinked_ (0 when
+  // none are left), the board up to the stop target_ (CurrentStop), the
+  // steps up to silentTo_ made without speaking, the farewell.
+  int firstLinked_ = 0;
+  int target_ = 0;
+  int silentTo_ = 0;
+  // The bus has left a stop while presses for the one before were still
+  // due: the board is brought up without waiting for the voice.
+  bool rush_ = false;
+  bool farewell_ = false;
+  bool waiting_ = false;  // for the announcement being spoken to end
 };
 
 // The clock seam's time in milliseconds.

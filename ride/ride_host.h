@@ -39,6 +39,17 @@ class RideHost {
   // The panel's own actions.
   virtual void pressTapeNext() = 0;     // 送り
   virtual void pressStopForward() = 0;  // データ送り
+  // The announcement position one entry on without speaking it, as 送り
+  // would leave it: a linked entry steps the board. For stops the ride
+  // passes without announcing them.
+  virtual void skipTapeNext() = 0;
+
+  // Whether an announcement is being spoken now.
+  virtual bool announcing() const = 0;
+  // Calls ended once when the announcement being spoken has ended (at once
+  // when none is); replaces a call asked for before, and an empty function
+  // asks for none.
+  virtual void whenAnnouncementEnds(std::function<void()> ended) = 0;
 };
 
 }  // namespace dez4

@@ -150,6 +150,13 @@ void mdlM_Tape::TapeNext() {
   if (inTable(tapePos_) && entry(tapePos_).LinkFlag == 1) host_.stepStop(1);
 }
 
+void mdlM_Tape::TapeSkip() {
+  finishInit();
+  if (tapePos_ >= broadcastCount_) return;
+  tapePos_ += 1;
+  if (entry(tapePos_).LinkFlag == 1) host_.stepStop(1);
+}
+
 void mdlM_Tape::TapeBack() {
   finishInit();
   tapePos_ -= 1;

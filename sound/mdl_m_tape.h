@@ -50,6 +50,10 @@ class mdlM_Tape {
 
   void TapeLoad(const QString &folder, const QString &route);
   void TapeNext();
+  // The position one entry on without speaking it or its pre-announcement
+  // sound; a linked entry steps the board as TapeNext does. Nothing past
+  // the last entry.
+  void TapeSkip();
   void TapeBack();
   // "■": the engine's stop.
   void TapeStop();

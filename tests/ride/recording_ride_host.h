@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "ride/ride_host.h"
@@ -25,6 +26,9 @@ class RecordingRideHost : public RideHost {
   int turnsRun = 0;
   // Run inside setRoute, as the lamp test's event pass lets other input in.
   std::function<void()> duringLampTest;
+  // When set, an entry spoken by 送り sounds until endAnnouncement().
+  bool announcementsLast = false;
+  bool speaking = false;
 
   void runInTurn(std::function<void()> action) override {
     waiting_.push_back(std::move(action));
@@ -59,7 +63,25 @@ class RecordingRideHost : public RideHost {
     const bool steps = linked[size_t(pos - 1)];
     if (steps && stop < rows - 1) ++stop;
     calls << QStringLiteral("送り %1 -> row %2").arg(pos).arg(stop + 1);
+    speaking = announcementsLast;
   }
+  void skipTapeNext() override {
+    if (pos < int(linked.size())) ++pos;
+    if (linked[size_t(pos - 1)] && stop < rows - 1) ++stop;
+    calls << QStringLiteral("skip %1 -> row %2").arg(pos).arg(stop + 1);
+  }
+  bool announcing() const override { return speaking; }
+  void whenAnnouncementEnds(std::function<void()> ended) override {
+    ended_ = std::move(ended);
+    if (!speaking) endAnnouncement();
+  }
+  // The voice falls silent; the call asked for, if any, runs.
+  void endAnnouncement() {
+    if (speaking) calls << QStringLiteral("ended %1").arg(pos);
+    speaking = false;
+    if (auto ended = std::exchange(ended_, {})) ended();
+  }
+  bool waitingForTheEnd() const { return bool(ended_); }
   void pressStopForward() override {
     if (stop < rows - 1) ++stop;
     calls << QStringLiteral("データ送り -> row %1").arg(stop + 1);
@@ -75,6 +97,7 @@ class RecordingRideHost : public RideHost {
  private:
   std::vector<std::function<void()>> waiting_;
   bool running_ = false;
+  std::function<void()> ended_;
 };
 
 }  // namespace dez4::test

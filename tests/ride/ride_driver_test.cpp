@@ -166,5 +166,147 @@ TEST_F(RideDriverTest, TheSourcesOwnPauseEndsWithGoodFixesAndKeepsItsNewestMessa
   EXPECT_TRUE(driver.message().isEmpty());
 }
 
+// The voice takes time: each entry 送り speaks sounds until the test ends it.
+class RideDriverVoiceTest : public RideDriverTest {
+ protected:
+  void SetUp() override {
+    RideDriverTest::SetUp();
+    host.announcementsLast = true;
+  }
+};
+
+TEST_F(RideDriverVoiceTest, TheOpeningIsHeardToItsEndBeforeTheFirstStopIsAnnounced) {
+  host.rows = 4;
+  // "ご乗車ありがとうございます。", "このバスは〇〇行きです。", then a stop each.
+  host.linked = {false, false, true, true, true, false};
+  driver.start(QStringLiteral("12"));
+  driver.departed(0);  // right as the lamp test ends
+  EXPECT_EQ(host.calls, QStringList({"route 12 section 1", "送り 1 -> row 1"}));
+  host.endAnnouncement();
+  EXPECT_EQ(host.calls.last(), "送り 2 -> row 1");
+  host.endAnnouncement();
+  EXPECT_EQ(host.calls, QStringList({"route 12 section 1", "送り 1 -> row 1", "ended 1", "送り 2 -> row 1",
+                                     "ended 2", "送り 3 -> row 2"}));
+  EXPECT_EQ(source.told, QStringList({"started"}));
+}
+
+TEST_F(RideDriverVoiceTest, EntriesBetweenTwoStopsAreEachHeardWhole) {
+  host.rows = 3;
+  host.linked = {true, false, false, true};
+  driver.start(QStringLiteral("5"));
+  driver.departed(0);
+  host.endAnnouncement();
+  host.calls.clear();
+  driver.departed(1);
+  EXPECT_EQ(host.calls, QStringList({"送り 2 -> row 2"}));
+  host.endAnnouncement();
+  host.endAnnouncement();
+  host.endAnnouncement();
+  EXPECT_EQ(host.calls, QStringList({"送り 2 -> row 2", "ended 2", "送り 3 -> row 2", "ended 3",
+                                     "送り 4 -> row 3", "ended 4"}));
+  EXPECT_FALSE(host.waitingForTheEnd());
+}
+
+TEST_F(RideDriverVoiceTest, TheNextDepartureBringsTheBoardUpToTheBusAtOnce) {
+  host.rows = 4;
+  host.linked = {false, true, false, true, true, false};
+  driver.start(QStringLiteral("8"));
+  driver.departed(0);  // waits for the opening
+  driver.departed(1);  // the bus is on: the opening is cut, stop 2 passed silently
+  EXPECT_EQ(host.calls, QStringList({"route 8 section 1", "送り 1 -> row 1", "skip 2 -> row 2",
+                                     "skip 3 -> row 2", "送り 4 -> row 3"}));
+  EXPECT_EQ(host.stop, 2);
+  EXPECT_EQ(host.pos, 4);  // where a spoken ride leaves it
+  host.endAnnouncement();
+  driver.departed(2);
+  EXPECT_EQ(host.calls.last(), "送り 5 -> row 4");
+  // The farewell waits for the last stop's announcement.
+  driver.arrivedAtEnd();
+  EXPECT_EQ(driver.state(), RideState::Finished);
+  EXPECT_EQ(host.calls.last(), "送り 5 -> row 4");
+  host.endAnnouncement();
+  EXPECT_EQ(host.calls.last(), "送り 6 -> row 4");
+}
+
+TEST_F(RideDriverVoiceTest, ArrivingWhileTheLastStopWaitsShowsItThenTheFarewell) {
+  host.rows = 3;
+  host.linked = {true, true, false};
+  driver.start(QStringLiteral("8"));
+  driver.departed(0);
+  driver.departed(1);  // waits for the stop before
+  driver.arrivedAtEnd();
+  EXPECT_EQ(host.calls, QStringList({"route 8 section 1", "送り 1 -> row 2", "送り 2 -> row 3"}));
+  host.endAnnouncement();
+  EXPECT_EQ(host.calls.last(), "送り 3 -> row 3");
+}
+
+TEST_F(RideDriverVoiceTest, AStoppedOrTakenOverRidePressesNothingWhenTheVoiceEnds) {
+  host.rows = 4;
+  host.linked = {false, true, true, true};
+  driver.start(QStringLiteral("8"));
+  driver.departed(0);
+  driver.stop();
+  host.endAnnouncement();
+  EXPECT_EQ(host.calls, QStringList({"route 8 section 1", "送り 1 -> row 1", "ended 1"}));
+
+  driver.start(QStringLiteral("8"));
+  driver.departed(0);
+  driver.operatorTookOver();
+  host.endAnnouncement();
+  EXPECT_EQ(host.stop, 0);
+  driver.resume();
+  EXPECT_EQ(host.stop, 0);  // nothing was left due
+  driver.departed(0);
+  EXPECT_EQ(host.calls.last(), "送り 2 -> row 2");
+}
+
+TEST_F(RideDriverVoiceTest, AUserPauseHoldsThePressesUntilResumed) {
+  host.rows = 4;
+  host.linked = {false, true, true, true};
+  driver.start(QStringLiteral("8"));
+  driver.departed(0);
+  driver.pause();
+  host.endAnnouncement();
+  EXPECT_EQ(host.stop, 0);
+  driver.resume();
+  EXPECT_EQ(host.calls.last(), "送り 2 -> row 2");
+}
+
+TEST_F(RideDriverTest, StopsPassedUnseenAreSteppedSilentlyAndTheLastIsAnnounced) {
+  // An opening line, four stops with a line between the second and the
+  // third, a farewell.
+  const std::vector<bool> linked = {false, true, true, false, true, true, false};
+  host.rows = 5;
+  host.linked = linked;
+  driver.start(QStringLiteral("9"));
+  host.calls.clear();
+  driver.departed(2, RideCatchUp::LastOnly);
+  EXPECT_EQ(host.calls,
+            QStringList({"skip 2 -> row 2", "skip 3 -> row 3", "送り 4 -> row 3", "送り 5 -> row 4"}));
+
+  // The same ride announcing each stop ends at the same place.
+  RecordingRideHost spokenHost;
+  spokenHost.rows = 5;
+  spokenHost.linked = linked;
+  RideDriver spoken(spokenHost);
+  spoken.start(QStringLiteral("9"));
+  for (int r = 0; r <= 2; ++r) spoken.departed(r);
+  EXPECT_EQ(host.pos, spokenHost.pos);
+  EXPECT_EQ(host.stop, spokenHost.stop);
+
+  // From there on the ride goes as usual.
+  driver.departed(3);
+  EXPECT_EQ(host.calls.last(), "送り 6 -> row 5");
+  // Without the voice the steps are data steps either way.
+  RecordingRideHost dataHost;
+  dataHost.rows = 5;
+  dataHost.speech = false;
+  RideDriver data(dataHost);
+  data.start(QStringLiteral("9"));
+  data.departed(2, RideCatchUp::LastOnly);
+  EXPECT_EQ(dataHost.calls, QStringList({"route 9 section 1", "データ送り -> row 2", "データ送り -> row 3",
+                                         "データ送り -> row 4"}));
+}
+
 }  // namespace
 }  // namespace dez4

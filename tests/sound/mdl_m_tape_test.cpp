@@ -280,6 +280,22 @@ TEST_F(TapeTest, linkedEntries_stepForwardAfterSpeakingAndBackOnTheBackStep) {
   EXPECT_EQ(host_.log.filter(QStringLiteral("step")), QStringList({"step:0"}));
 }
 
+TEST_F(TapeTest, skip_movesOnSilentlyStepsOnALinkedEntryAndStopsAtTheEnd) {
+  startWithEngine();
+  load(QStringLiteral("一,0,0\r\n二,1,0\r\n三,0,0\r\n"));
+  tape_.TapeSkip();
+  tape_.TapeSkip();
+  EXPECT_EQ(host_.log, QStringList({"step:1"}));  // no sound, no speech, no cut
+  EXPECT_EQ(tape_.TapePos(), 2);
+  tape_.TapeSkip();
+  tape_.TapeSkip();
+  EXPECT_EQ(tape_.TapePos(), 3);
+  EXPECT_EQ(host_.caption, QStringLiteral("音合使用可"));
+  tape_.TapeBack();  // the hand's step back from there as after 送り
+  EXPECT_EQ(spoken(), QStringList({"二"}));
+  EXPECT_EQ(host_.log.filter(QStringLiteral("step")), QStringList({"step:1", "step:0"}));
+}
+
 TEST_F(TapeTest, shorterSecondFile_leavesNoEntryOfTheFirstReachable) {
   startWithEngine();
   load(QStringLiteral("一,0,0\r\n二,0,0\r\n三,0,0\r\n四,0,0\r\n"));

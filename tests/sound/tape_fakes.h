@@ -21,6 +21,8 @@ class FakeSpeechEngine : public SpeechEngine {
   QStringList *log = nullptr;
   bool failSpeak = false;
   qint32 statusValue = 0;
+  // When set, a line spoken sounds (status 1) until stop() or the test ends it.
+  bool speakingLasts = false;
   VoiceAdjustment adjust;
   VoiceAdjustment englishAdjust;
   int readingsSize = -1;
@@ -33,6 +35,7 @@ class FakeSpeechEngine : public SpeechEngine {
 
   bool speak(const QString &text) override {
     log->append(QStringLiteral("speak:") + text);
+    if (speakingLasts && !failSpeak) statusValue = 1;
     return !failSpeak;
   }
   bool speakThenEnglish(const QString &text, const QString &english) override {
@@ -42,6 +45,7 @@ class FakeSpeechEngine : public SpeechEngine {
   }
   bool stop() override {
     log->append(QStringLiteral("stop"));
+    if (speakingLasts) statusValue = 0;
     return true;
   }
   qint32 status() override {
