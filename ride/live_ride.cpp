@@ -102,8 +102,8 @@ void LiveRide::reach(int next, bool atEnd) {
   if (!riding_ || ended_ || driver_.state() != RideState::Running) return;
   // One departure for the furthest stop left: the driver steps the board
   // once for every stop up to it, so stops passed between two polls are
-  // each shown in turn.
-  if (next_ > 0) driver_.departed(next_ - 1);
+  // each shown in turn, and only the last is announced.
+  if (next_ > 0) driver_.departed(next_ - 1, RideCatchUp::LastOnly);
   if (atEnd_) {
     ended_ = true;
     driver_.arrivedAtEnd();

@@ -84,6 +84,18 @@ TEST_F(LiveRideTest, ABusThatPassedStopsBetweenPollsStepsOncePerStop) {
                          QStringLiteral("データ送り -> row 5")}));
 }
 
+TEST_F(LiveRideTest, StopsPassedBetweenPollsAreSteppedSilentlyAndTheLastIsAnnounced) {
+  LiveRide ride(driver, stopsNamed({"S1", "S2", "S3", "S4", "S5", "S6"}), {QStringLiteral("101"), {}});
+  host.speech = true;
+  host.linked = {false, true, true, true, true, true, false};
+  startRide(ride, 6);
+  vehicleAt(ride, "S2", 0, V::IN_TRANSIT_TO);
+  vehicleAt(ride, "S5", 0, V::IN_TRANSIT_TO);
+  EXPECT_EQ(host.calls, (QStringList{QStringLiteral("route 1 section 1"), QStringLiteral("送り 1 -> row 1"),
+                                     QStringLiteral("送り 2 -> row 2"), QStringLiteral("skip 3 -> row 3"),
+                                     QStringLiteral("skip 4 -> row 4"), QStringLiteral("送り 5 -> row 5")}));
+}
+
 TEST_F(LiveRideTest, StopsAreMatchedByIdThenBySequence) {
   // A loop that passes S1 twice; the feed names one stop only by sequence,
   // and one by an id the route does not know but a sequence it does.
