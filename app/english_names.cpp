@@ -47,7 +47,10 @@ void EnglishNames::applyHoldTime() {
 }
 
 void EnglishNames::openDialog() {
-  auto *dialog = new EnglishNamesDialog(isOn(), settings_.own().value(own::kEnglishNameSeconds), &panel_);
+  const OwnSettings &own = settings_.own();
+  auto *dialog = new EnglishNamesDialog(
+      isOn(), own.value(own::kEnglishNameSeconds),
+      {own.value(own::kEnglishVoiceSpeed), own.value(own::kEnglishVoicePitch)}, &panel_);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::accepted, this, [this, dialog] {
     if (dialog->englishOn() != isOn() || !runOverride_) {
@@ -55,6 +58,9 @@ void EnglishNames::openDialog() {
       settings_.own().setValue(own::kEnglishOn, dialog->englishOn());
     }
     settings_.own().setValue(own::kEnglishNameSeconds, dialog->nameSeconds());
+    // Put on the engine at once through the settings' change signal.
+    settings_.own().setValue(own::kEnglishVoiceSpeed, dialog->voice().speed);
+    settings_.own().setValue(own::kEnglishVoicePitch, dialog->voice().pitch);
   });
   dialog->open();
 }
