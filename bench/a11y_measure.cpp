@@ -9,8 +9,9 @@
 //   handed to Qt): mean and worst time per stop change (goal 1 ms);
 // - with an in-process reader: its reading of the event's object, the line's
 //   text and the forty slot names through Qt's interfaces;
-// - the CPU time of the whole process per stop change (the stop change
-//   itself, the gathering, answering the reader);
+// - the CPU time per stop change of the whole process and of the GUI thread
+//   alone (the stop change itself, the gathering, answering the reader;
+//   Qt's D-Bus traffic runs partly on a thread of its own);
 // - the scroll of the longest name for a few seconds: frames per second, the
 //   mean and worst time between two frames, and frames that came late
 //   (more than 1.5 frame intervals after the one before).
@@ -23,12 +24,15 @@
 //   bridge     Qt's AT-SPI bridge active under a D-Bus session with
 //              at-spi2-core's bus, and a real AT-SPI client (a11y_reader.py)
 //              that reads every board event's object (the name a reader
-//              speaks), or also the whole board after each event
+//              speaks), or also the whole board after each event; or no
+//              client at all (the bridge on, nobody listening)
 // With no mode it runs them all: off and in-process on the offscreen
 // platform, then off and bridge (with either reader) on an X server of its
 // own (Xvfb), each in a D-Bus session of its own (a11y_bridge_session.sh),
 // and prints the figures.
-//   bench_a11y [--mode off|in-process|bridge] [stop changes=60] [scroll seconds=3]
+//   bench_a11y [--mode off|in-process|bridge] [stop changes=120] [scroll seconds=3]
+#include <time.h>
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAccessibleTextInterface>
@@ -42,6 +46,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
@@ -61,6 +66,13 @@ namespace {
 
 using dez4::bench::cpuSeconds;
 
+// The CPU time of the calling thread (the GUI thread: what holds the frames).
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // After a stop change: long enough for the gathering (50 ms) and a reader's
 // questions to be answered.
 constexpr int kQuietMs = 150;
@@ -71,6 +83,7 @@ struct Figures {
   std::vector<double> gatherUs;
   std::vector<double> readUs;
   double cpuMsPerStop = 0;
+  double threadCpuMsPerStop = 0;
   double framesPerSecond = 0;
   double meanFrameGapMs = 0;
   double worstFrameGapMs = 0;
@@ -113,9 +126,9 @@ class FrameClock : public QObject {
 
 // What a screen reader in the process does on an event: it reads the
 // changed object, then the line and the forty slots again.
-int readBoard(QAccessibleEvent *event, dez4::Form1 &board) {
+int readBoard(QObject *changedObject, dez4::Form1 &board) {
   int characters = 0;
-  if (QAccessibleInterface *changed = event->accessibleInterface())
+  if (QAccessibleInterface *changed = QAccessible::queryAccessibleInterface(changedObject))
     characters += int(changed->text(QAccessible::Name).size());
   QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&board);
   if (!window) return characters;
@@ -151,10 +164,14 @@ int measure(const QString &mode, int stopChanges, double scrollSeconds) {
     a11y.setEventSink([&, inProcessReader](QAccessibleEvent *event) {
       QAccessible::updateAccessibility(event);
       if (!inProcessReader) return;
-      QElapsedTimer read;
-      read.start();
-      readBoard(event, board);
-      figures.readUs.push_back(double(read.nsecsElapsed()) / 1e3);
+      // The reader reads after the event is out, as a reader does, so its
+      // time is not the gathering's.
+      QTimer::singleShot(0, &a11y, [&, changed = event->object()] {
+        QElapsedTimer read;
+        read.start();
+        readBoard(changed, board);
+        figures.readUs.push_back(double(read.nsecsElapsed()) / 1e3);
+      });
     });
     // The gathering as the program runs it, after kGatherMs, timed.
     a11y.setTurnScheduler([&](std::function<void()> run) {
@@ -181,6 +198,7 @@ int measure(const QString &mode, int stopChanges, double scrollSeconds) {
   int row = 1;
   int direction = 1;
   const double cpuStart = cpuSeconds();
+  const double threadStart = threadCpuSeconds();
   for (int i = 0; i < stopChanges; ++i) {
     if (row + direction < 1 || row + direction > rows) direction = -direction;
     panel.Command2(direction > 0 ? 1 : 0)->click();
@@ -188,6 +206,7 @@ int measure(const QString &mode, int stopChanges, double scrollSeconds) {
     runFor(kQuietMs);
   }
   figures.cpuMsPerStop = 1e3 * (cpuSeconds() - cpuStart) / stopChanges;
+  figures.threadCpuMsPerStop = 1e3 * (threadCpuSeconds() - threadStart) / stopChanges;
 
   // The scroll: to the longest name and watch its frames.
   while (row != kLongNameRow) {
@@ -235,6 +254,7 @@ int measure(const QString &mode, int stopChanges, double scrollSeconds) {
                 worst(figures.readUs));
   std::printf("CPU per stop change (whole process, %d changes): %.3f ms\n", stopChanges,
               figures.cpuMsPerStop);
+  std::printf("GUI thread CPU per stop change: %.3f ms\n", figures.threadCpuMsPerStop);
   std::printf("scroll: %d frames in %.1f s, %.1f frames/s, gap mean %.2f ms, worst %.2f ms, late %d\n",
               figures.frames, elapsed, figures.framesPerSecond, figures.meanFrameGapMs,
               figures.worstFrameGapMs, figures.lateFrames);
@@ -264,6 +284,8 @@ double figure(const QString &output, const char *pattern) {
 void printComparison(const char *what, const QString &off, const QString &on) {
   const double cpuOff = figure(off, "CPU per stop change[^:]*: ([0-9.]+) ms");
   const double cpuOn = figure(on, "CPU per stop change[^:]*: ([0-9.]+) ms");
+  const double threadOff = figure(off, "GUI thread CPU per stop change: ([0-9.]+) ms");
+  const double threadOn = figure(on, "GUI thread CPU per stop change: ([0-9.]+) ms");
   const double fpsOff = figure(off, "([0-9.]+) frames/s");
   const double fpsOn = figure(on, "([0-9.]+) frames/s");
   const double lateOff = figure(off, "late ([0-9]+)");
@@ -275,6 +297,8 @@ void printComparison(const char *what, const QString &off, const QString &on) {
               gatherWorst / 1e3);
   std::printf("CPU per stop change: off %.3f ms, on %.3f ms, accessibility adds %.3f ms (goal 1 ms)\n",
               cpuOff, cpuOn, cpuOn - cpuOff);
+  std::printf("GUI thread CPU per stop change: off %.3f ms, on %.3f ms, accessibility adds %.3f ms\n",
+              threadOff, threadOn, threadOn - threadOff);
   std::printf("scroll: off %.1f frames/s with %d late, on %.1f frames/s with %d late\n", fpsOff, int(lateOff),
               fpsOn, int(lateOn));
 }
@@ -363,8 +387,12 @@ int measureAll(const QStringList &arguments) {
           "for (the event's share included): %.3f ms\n",
           names / events, added / (names / events));
   };
+  measureBridge("is not there (nobody listens)", QStringLiteral("quiet"));
   measureBridge("reads the changed object", QStringLiteral("changed"));
   measureBridge("re-reads the whole board", QStringLiteral("board"));
+  // The accessibility bus's launcher also speaks to the X server; it ends a
+  // moment after its session.
+  QThread::msleep(500);
   server.terminate();
   server.waitForFinished(5000);
   return 0;
@@ -380,7 +408,7 @@ int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QString mode = QString::fromLatin1(argv[2]);
-  const int stopChanges = argc > 3 ? std::max(1, std::atoi(argv[3])) : 60;
+  const int stopChanges = argc > 3 ? std::max(1, std::atoi(argv[3])) : 120;
   const double scrollSeconds = argc > 4 ? std::atof(argv[4]) : 3.0;
   return measure(mode, stopChanges, scrollSeconds);
 }
