@@ -53,7 +53,6 @@ class AccessibleReversedSlider : public QAccessibleWidget, public QAccessibleVal
     return QAccessibleWidget::interface_cast(t);
   }
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name) return slider_->accessibleName();
     if (t == QAccessible::Value) return QString::number(slider_->value());
     return QAccessibleWidget::text(t);
   }

@@ -7,7 +7,7 @@ namespace dez4 {
 
 FocusMark *FocusMark::attach(QWidget *control, int inset) { return new FocusMark(control, inset); }
 
-FocusMark::FocusMark(QWidget *control, int inset) : QWidget(control), inset_(inset) {
+FocusMark::FocusMark(QWidget *control, int inset) : QFocusFrame(control), inset_(inset) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
@@ -31,7 +31,7 @@ bool FocusMark::eventFilter(QObject *watched, QEvent *event) {
         break;
     }
   }
-  return QWidget::eventFilter(watched, event);
+  return QObject::eventFilter(watched, event);
 }
 
 void FocusMark::paintEvent(QPaintEvent *) {

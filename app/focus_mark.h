@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QWidget>
+#include <QFocusFrame>
 
 namespace dez4 {
 
 // A frame drawn over a control while it holds the keyboard focus. The panel's
 // digit lists and sliders show no focus of their own in the panel's look, and
 // the keys act on the control that has it, so the operator must see which.
-class FocusMark : public QWidget {
+// It is a focus frame to Qt, so that screen readers do not find it as a
+// child of every control it marks; it draws itself and follows its control.
+class FocusMark : public QFocusFrame {
   Q_OBJECT
 
  public:

@@ -45,8 +45,10 @@ void frmCtl::nameControls() {
   for (QPushButton *reset : command1_)
     reset->setAccessibleDescription(QStringLiteral("入力した系統と区間で系統設定します"));
   cmdTapeStop_->setAccessibleDescription(QStringLiteral("放送を止めます"));
-  hScroll1_[0]->setAccessibleName(QStringLiteral("ｽｸﾛｰﾙ速度"));
-  hScroll1_[1]->setAccessibleName(QStringLiteral("ｽｸﾛｰﾙ間隔"));
+  // On the scroll bar inside, which takes the focus; the slider around it
+  // is only its frame.
+  hScroll1_[0]->bar()->setAccessibleName(QStringLiteral("ｽｸﾛｰﾙ速度"));
+  hScroll1_[1]->bar()->setAccessibleName(QStringLiteral("ｽｸﾛｰﾙ間隔"));
   picSeirikenPrev_->setAccessibleName(label4_->text());
   label4_->setBuddy(combo1_);
 }

@@ -45,6 +45,14 @@ void nameChooser(QPushButton *button, const QString &what) {
 }  // namespace
 
 void frmOption::nameControls() {
+  // A frame inside a frame would be read by the outer one's caption (Qt
+  // names a control by the frame it stands in): each is named by its own.
+  // A caption's note after "：" is its description.
+  for (QGroupBox *frame : findChildren<QGroupBox *>()) {
+    if (frame->title().isEmpty()) continue;
+    frame->setAccessibleName(nameOf(frame->title().section(u'：', 0, 0)));
+    frame->setAccessibleDescription(frame->title().section(u'：', 1));
+  }
   for (int i = 0; i < 2; ++i) {
     nameBy(label3_[size_t(i)], text2_[size_t(i)]);
     nameChooser(command3_[size_t(i)], text2_[size_t(i)]->accessibleName());

@@ -93,6 +93,12 @@ TEST_F(OptionsReadingTest, controlsAreNamedByTheCaptionTheyStandBeside) {
       {"notes", dialog.txtPlginComment(), u"上記プラグインの特記事項"_qs, {}},
       {"fixed date", dialog.Label10(), u"右記の日付に固定"_qs, {}},
       {"OK", dialog.Command4(), u"OK"_qs, {}},
+      {"page", dialog.Frame1(1), u"パネルと整理券番号表示"_qs, {}},
+      {"frame in a page", dialog.Frame4(), u"本体パネル"_qs, {}},
+      {"frame in a frame", dialog.Frame6(0), u"バックライトOFF時の画像"_qs, {}},
+      {"frame with a note", dialog.Frame2(0), u"放送前のサウンド"_qs,
+       u"※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"_qs},
+      {"label frame", dialog.Frame3(), u"整理券番号自動表示機能を使用"_qs, {}},
   };
   for (const NameCase &c : cases) {
     SCOPED_TRACE(c.what);

@@ -78,6 +78,10 @@ TEST_F(PanelReadingTest, everyControlIsReadByItsCaptionWithItsRoleAndState) {
     EXPECT_EQ(reader->state().disabled, !c.enabled);
     EXPECT_EQ(reader->state().checkable, c.checkable);
     EXPECT_EQ(reader->state().checked, c.checked);
+    // The focus mark drawn over a control is no child a reader should find.
+    if (c.role != QAccessible::Grouping) {
+      EXPECT_EQ(reader->childCount(), 0);
+    }
   }
   EXPECT_EQ(readerOf(panel.Check4())->text(QAccessible::Description), u"整理券プレビューを開きます"_qs);
   EXPECT_EQ(readerOf(panel.CommandButton1(10))->text(QAccessible::Description), u"系統番号を打ち始めます"_qs);
