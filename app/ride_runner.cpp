@@ -158,8 +158,8 @@ bool RideRunner::followClock(bool loop) {
   stop();
   mode_ = Mode::Clock;
   loop_ = loop;
-  day_ = currentDateTime().date();
-  dayTrips_ = tripsStartingOn(data_, day_);
+  day_ = currentDateTime().toTimeZone(rideTimeZone(data_)).date();
+  dayTrips_ = tripsStartingOn(data_, day_, rideTimeZone(data_));
   nextTrip_ = 0;
   clockStep();
   schedule();
@@ -178,7 +178,7 @@ void RideRunner::clockStep() {
       return;
     }
     day_ = day_.addDays(1);
-    dayTrips_ = tripsStartingOn(data_, day_);
+    dayTrips_ = tripsStartingOn(data_, day_, rideTimeZone(data_));
     nextTrip_ = 0;
   }
   const ScheduledTrip &next = dayTrips_[nextTrip_];
@@ -188,9 +188,11 @@ void RideRunner::clockStep() {
     startTimetable(next.plan, *next.trip, next.startMs);
     return;
   }
-  const QDateTime at = QDateTime::fromMSecsSinceEpoch(next.startMs);
-  const QString day =
-      at.date() == currentDateTime().date() ? QString() : at.date().toString(QStringLiteral("M/d "));
+  const QTimeZone zone = rideTimeZone(data_);
+  const QDateTime at = QDateTime::fromMSecsSinceEpoch(next.startMs, zone);
+  const QString day = at.date() == currentDateTime().toTimeZone(zone).date()
+                          ? QString()
+                          : at.date().toString(QStringLiteral("M/d "));
   setMessage(
       QStringLiteral("次の発車 %1%2 便「%3」%4")
           .arg(day, at.toString(QStringLiteral("HH:mm")), next.trip->id,
@@ -362,7 +364,8 @@ void RideRunner::scheduleLive(const RealtimeFeed &feed) {
   std::vector<int> sequences;
   for (std::size_t i = 0; i < data_.stops.size(); ++i) sequences.push_back(data_.stopSequence(*trip, i));
   live_->setSequences(std::move(sequences));
-  const QDateTime midnight(currentDateTime().date(), QTime(0, 0));
+  const QTimeZone zone = rideTimeZone(data_);
+  const QDateTime midnight(currentDateTime().toTimeZone(zone).date(), QTime(0, 0), zone);
   live_->setSchedule(trip->times, midnight.toMSecsSinceEpoch());
 }
 
@@ -484,7 +487,7 @@ QString RideRunner::clockText() const {
   const qint64 now = rideNowMs();
   if (timetable_ && driver_.state() != RideState::Idle) return clockOf(timetable_->tripClockMs(now));
   if (mode_ == Mode::None) return QStringLiteral("--:--:--");
-  return clockOf(currentDateTime().time().msecsSinceStartOfDay());
+  return clockOf(currentDateTime().toTimeZone(rideTimeZone(data_)).time().msecsSinceStartOfDay());
 }
 
 QString RideRunner::tripText() const {
@@ -497,12 +500,15 @@ QString RideRunner::tripText() const {
     return text + QStringLiteral("  %1 秒ごと").arg(poller_ ? poller_->pollSeconds() : 0);
   }
   if (mode_ == Mode::Gps && gps_) return QStringLiteral("GPS 追従（半径 %1 m）").arg(int(gps_->radius()));
-  if (!trip_) return mode_ == Mode::Clock ? QStringLiteral("時刻表どおり（時計）") : QString();
+  // The clock mode's times are those of the timetable's zone, named.
+  const QString zone =
+      mode_ == Mode::Clock ? QStringLiteral("  ") + rideTimeZoneText(data_, currentDateTime()) : QString();
+  if (!trip_) return mode_ == Mode::Clock ? QStringLiteral("時刻表どおり（時計）") + zone : QString();
   const TimetablePlanResult plan = planTimetable(trip_->times);
   QString text = QStringLiteral("便「%1」 %2 発").arg(trip_->id, rideTimeText(plan.plan.firstDeparture));
   if (!trip_->headsign.isEmpty()) text += QStringLiteral(" %1行").arg(trip_->headsign);
   if (mode_ == Mode::Trip) text += QStringLiteral("  %1×").arg(timetable_ ? timetable_->speed() : speed_);
-  return text;
+  return text + zone;
 }
 
 }  // namespace dez4

@@ -1,13 +1,36 @@
 #include "ride/timetable_day.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace dez4 {
 
-std::vector<ScheduledTrip> tripsStartingOn(const RideData &data, const QDate &day) {
+QTimeZone rideTimeZone(const RideData &data) {
+  if (!data.timeZone.isEmpty()) {
+    const QTimeZone zone(data.timeZone.toLatin1());
+    if (zone.isValid()) return zone;
+  }
+  return QTimeZone::systemTimeZone();
+}
+
+QString rideTimeZoneText(const RideData &data, const QDateTime &at) {
+  const QTimeZone zone = rideTimeZone(data);
+  const int offset = zone.offsetFromUtc(at) / 60;
+  const QString utc = QStringLiteral("UTC%1%2:%3")
+                          .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                          .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
+                          .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
+  if (!data.timeZone.isEmpty() && QString::fromLatin1(zone.id()) == data.timeZone)
+    return QStringLiteral("%1（%2）").arg(data.timeZone, utc);
+  const QString own = QStringLiteral("このパソコンの時間帯（%1）").arg(utc);
+  if (data.timeZone.isEmpty()) return own;
+  return QStringLiteral("%1: 運行データの時間帯 %2 はこのパソコンで分かりません").arg(own, data.timeZone);
+}
+
+std::vector<ScheduledTrip> tripsStartingOn(const RideData &data, const QDate &day, const QTimeZone &zone) {
   std::vector<ScheduledTrip> trips;
   for (const QDate &serviceDay : {day.addDays(-1), day}) {
-    const QDateTime midnight(serviceDay, QTime(0, 0));
+    const QDateTime midnight(serviceDay, QTime(0, 0), zone);
     for (const RideTrip &trip : data.trips) {
       const RideService *service = data.service(trip.service);
       if (!service || !service->runsOn(serviceDay)) continue;
@@ -16,7 +39,7 @@ std::vector<ScheduledTrip> tripsStartingOn(const RideData &data, const QDate &da
       // Seconds after the service day's midnight, counted on the clock: a
       // day of a clock change is as long as the clock makes it.
       const qint64 startMs = midnight.addSecs(planned.plan.firstDeparture).toMSecsSinceEpoch();
-      if (QDateTime::fromMSecsSinceEpoch(startMs).date() != day) continue;
+      if (QDateTime::fromMSecsSinceEpoch(startMs, zone).date() != day) continue;
       trips.push_back({&trip, serviceDay, startMs, startMs + planned.plan.endMs, std::move(planned.plan)});
     }
   }

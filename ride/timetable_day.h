@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QTimeZone>
 #include <vector>
 
 #include "gtfs/ride_file.h"
@@ -22,8 +23,17 @@ struct ScheduledTrip {
   TimetablePlan plan;
 };
 
-// The trips that start on the given day of the local clock, by first departure.
-std::vector<ScheduledTrip> tripsStartingOn(const RideData &data, const QDate &day);
+// The zone a route's timetable runs in: the ride file's agency_timezone when
+// this computer knows it, else the computer's own, so that a computer set to
+// another zone (an exhibition abroad) still runs the trips at their own time.
+QTimeZone rideTimeZone(const RideData &data);
+// The zone for the window, with its offset at the moment given:
+// "Asia/Tokyo（UTC+09:00）"; "このパソコンの時間帯（UTC+01:00）" when the file
+// names none; a zone this computer does not know is said so.
+QString rideTimeZoneText(const RideData &data, const QDateTime &at);
+
+// The trips that start on the given day of the zone's clock, by first departure.
+std::vector<ScheduledTrip> tripsStartingOn(const RideData &data, const QDate &day, const QTimeZone &zone);
 
 // The days on which a trip's service runs, for the ride window: "月〜金",
 // "土日", "毎日", or the dates given ("12/26 ほか 3 日"); "運行日不明" when the

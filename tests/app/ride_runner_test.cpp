@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTextStream>
+#include <QTimeZone>
 #include <QTreeWidget>
 
 #include "app/ride_option.h"
@@ -32,8 +34,8 @@ class RideRunnerTest : public ControlPanelTest {
     timer.start();
     while (panel.grpM_Tape()->title() != QStringLiteral("音合使用可") && timer.elapsed() < 5000)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    // Monday 21 December 2026, 06:00.
-    system.setNow(QDateTime(QDate(2026, 12, 21), QTime(6, 0)));
+    // Monday 21 December 2026, 06:00 in Japan, where the sample feed runs.
+    system.setNow(QDateTime(QDate(2026, 12, 21), QTime(6, 0), QTimeZone("Asia/Tokyo")));
   }
 
   // The sample feed imported into the fare data folder, as dez4-data does it.
@@ -187,6 +189,32 @@ TEST_F(RideRunnerTest, FollowingTheClockShowsTheNextDepartureAndPlaysEachTripAtI
   runClock(20 * 60'000, 1000);
   EXPECT_EQ(route().CurrentStop, 5);
   EXPECT_TRUE(runner.message().contains(QStringLiteral("次の発車 09:04"))) << runner.message().toStdString();
+}
+
+TEST_F(RideRunnerTest, TheClockFollowsTheTimetablesZoneOnAComputerSetToAnother) {
+  // A computer at an exhibition in Los Angeles: Sunday 14:00 there is Monday
+  // 07:00 in Tokyo, where the sample's weekday trips run at 07:04.
+  const QByteArray savedZone = qgetenv("TZ");
+  qputenv("TZ", "America/Los_Angeles");
+  const auto restore = qScopeGuard([&] {
+    if (savedZone.isNull())
+      qunsetenv("TZ");
+    else
+      qputenv("TZ", savedZone);
+  });
+  system.setNow(QDateTime(QDate(2026, 12, 20), QTime(22, 0), QTimeZone::utc()).toLocalTime());
+  ASSERT_EQ(currentDateTime().date(), QDate(2026, 12, 20));
+  importSample();
+  ASSERT_TRUE(runner.loadRoute(QStringLiteral("1")));
+  ASSERT_TRUE(runner.followClock(false)) << runner.message().toStdString();
+  EXPECT_TRUE(runner.message().contains(QStringLiteral("次の発車 07:04"))) << runner.message().toStdString();
+  EXPECT_EQ(runner.clockText(), QStringLiteral("07:00:00"));
+  EXPECT_TRUE(runner.tripText().contains(QStringLiteral("Asia/Tokyo（UTC+09:00）")))
+      << runner.tripText().toStdString();
+  runClock(4 * 60'000 - kClockRideLeadMs, 1000);
+  EXPECT_EQ(runner.driver().state(), RideState::Running);
+  runClock(kClockRideLeadMs, 1000);
+  EXPECT_EQ(route().CurrentStop, 1);
 }
 
 TEST_F(RideRunnerTest, TheWindowListsTripsByFirstDepartureAndShowsMessagesInItself) {
