@@ -3,8 +3,8 @@
 Run by atspi_board_test.sh inside its own D-Bus session, with the program
 already started on the settings of write_reader_settings.cpp. It sets route
 305 at section 6 by pressing the control panel's keypad through the action
-interface, then presses データ送り three times, then switches 表示消去 on and
-off from the keyboard. After the route setting and after each of these it compares the board
+interface, then presses データ送り three times and データ戻し once, then
+switches 表示消去 on and off from the keyboard. After the route setting and after each of these it compares the board
 window's name, the stop-name line's text and all forty slots' names with the
 names worked out here from the route's fare data (the CSV of `dez4-data
 dump`), and counts the name-changed events that came from the board.
@@ -327,6 +327,14 @@ def main():
         if not change_stop(board, rows, lambda: press(forward, "データ送り"), row,
                            "after advance %d (row %d)" % (advance, row)):
             return 1
+
+    back = find_button(app, "データ戻し")
+    if back is None:
+        fail("no showing button データ戻し")
+        return 1
+    row -= 1
+    if not change_stop(board, rows, lambda: press(back, "データ戻し"), row, "after データ戻し (row %d)" % row):
+        return 1
 
     # Display clear blanks the board; switched off, it shows the stop again,
     # and the slots below the section stay blank.
