@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (const dez4::BroadcastEntry &entry : read.entries) {
     if (!dez4::broadcastLineKeepsEntry(entry)) continue;
     const dez4::BroadcastFileRead back = dez4::parseBroadcastData(dez4::encodeBroadcastLine(entry));
-    if (back.entries.size() != 1 || back.entries[0].Text != entry.Text) std::abort();
+    if (back.entries.size() != 1 || back.entries[0].Text != entry.Text || back.entries[0].English != entry.English)
+      std::abort();
   }
   return 0;
 }
