@@ -28,7 +28,9 @@ class AccessibleDigitList : public QAccessibleWidget, public QAccessibleValueInt
     return QAccessibleWidget::text(t);
   }
   int childCount() const override { return 0; }
-  QAccessibleInterface *child(int) const override { return nullptr; }
+  // The list view still tells of its items by their index (the focus moving
+  // to the current item, a selection); each is the list itself to a reader.
+  QAccessibleInterface *child(int) const override { return QAccessible::queryAccessibleInterface(widget()); }
   int indexOfChild(const QAccessibleInterface *) const override { return -1; }
 
   QVariant currentValue() const override { return list()->shownDigit(); }

@@ -139,6 +139,9 @@ TEST_F(PanelReadingTest, digitListsAreReadAsTheDigitInViewAndTellEveryTurn) {
   EXPECT_EQ(value->currentValue().toInt(), 0);
   EXPECT_EQ(value->maximumValue().toInt(), 9);
   EXPECT_EQ(reader->childCount(), 0) << "the ten digits are its value, not ten items to walk";
+  // What the list view tells of an item by its index (the focus on the
+  // current one) is told of the list, not of an item Qt cannot find.
+  EXPECT_EQ(reader->child(3), reader);
   QTest::keyClick(list, Qt::Key_Up);
   QTest::keyClick(list, Qt::Key_7);
   QTest::keyClick(list, Qt::Key_Down);
