@@ -200,7 +200,10 @@ class FeedReader {
              toolText("stop_id %1 is not in stops.txt", "stop_id %1 が stops.txt にありません")
                  .arg(quoted(r.at(stop))));
       }
-      GtfsStopTime time{tripFound->second, 0, stopFound->second, -1, r.line};
+      GtfsStopTime time{tripFound->second, 0, stopFound->second, -1, r.line, -1, -1};
+      for (const auto &[column, value] :
+           {std::pair{arrival, &time.arrivalTime}, {departure, &time.departureTime}})
+        if (column >= 0 && (!readTime(r.at(column), *value) || *value >= 100 * 3600)) *value = -1;
       if (!readInt(r.at(sequence), time.sequence) || time.sequence < 0)
         fail(t->file, r.line,
              toolText("stop_sequence is not a whole number", "stop_sequence が0以上の整数ではありません"));

@@ -52,6 +52,10 @@ struct GtfsStopTime {
   int stop = 0;        // index into stops
   int departure = -1;  // seconds after midnight of the service day, -1 when not given
   int line = 0;
+  // The two times as given, for the ride file: -1 when empty or unreadable
+  // (departure above falls back to the arrival).
+  int arrivalTime = -1;
+  int departureTime = -1;
 };
 
 struct GtfsFareRule {

@@ -215,7 +215,7 @@ bool importGtfsFeed(const GtfsImportOptions &options, QTextStream &out, QTextStr
   bool good = temp.isValid();
   if (!good) problem = target.absolutePath() + QStringLiteral(": ") + temp.errorString();
   const QDir dir(temp.path());
-  const GtfsRideTables rideTables = readGtfsRideTables(feedPath);
+  const GtfsRideTables rideTables = readGtfsRideTables(feedPath, feed);
   const QByteArray namesFile = gtfsStopNamesFile(feed, stopSeen);
   // The English sentences are made here from the names written beside them.
   const StopNames names = StopNames::fromBytes(namesFile);

@@ -18,26 +18,6 @@ std::string trimmed(const std::string &text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// "H:MM:SS" or "HH:MM:SS"; -1 when empty or unreadable.
-int gtfsTime(const std::string &raw) {
-  const std::string text = trimmed(raw);
-  int h = 0, m = 0, s = 0;
-  char rest = 0;
-  if (text.size() < 7 || text.size() > 8) return -1;
-  if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &s, &rest) != 3) return -1;
-  if (h < 0 || h > 99 || m < 0 || m > 59 || s < 0 || s > 59) return -1;
-  return h * 3600 + m * 60 + s;
-}
-
-// A stop_sequence; -1 when empty, unreadable or out of range.
-int gtfsSequence(const std::string &raw) {
-  const std::string text = trimmed(raw);
-  if (text.empty() || text.size() > 9 ||
-      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return -1;
-  return std::stoi(text);
-}
-
 QDate gtfsDate(const std::string &raw) {
   const std::string text = trimmed(raw);
   if (text.size() != 8 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -74,18 +54,17 @@ void forEachRecord(GtfsArchive &archive, const QString &name, std::initializer_l
 
 }  // namespace
 
-GtfsRideTables readGtfsRideTables(const QString &feedPath) {
+GtfsRideTables readGtfsRideTables(const QString &feedPath, const GtfsFeed &feed) {
   QString problem;
   const std::unique_ptr<GtfsArchive> archive =
       openGtfsArchive(feedPath,
                       {QStringLiteral("agency.txt"), QStringLiteral("stops.txt"), QStringLiteral("trips.txt"),
-                       QStringLiteral("stop_times.txt"), QStringLiteral("calendar.txt"),
-                       QStringLiteral("calendar_dates.txt")},
+                       QStringLiteral("calendar.txt"), QStringLiteral("calendar_dates.txt")},
                       problem);
-  return archive ? readGtfsRideTables(*archive) : GtfsRideTables{};
+  return archive ? readGtfsRideTables(*archive, feed) : GtfsRideTables{};
 }
 
-GtfsRideTables readGtfsRideTables(GtfsArchive &archive) {
+GtfsRideTables readGtfsRideTables(GtfsArchive &archive, const GtfsFeed &feed) {
   GtfsRideTables tables;
   using Columns = std::vector<int>;
   // Every agency of a feed shares one zone; the first readable one is taken.
@@ -117,17 +96,18 @@ GtfsRideTables readGtfsRideTables(GtfsArchive &archive) {
                   tripIndex[trip.id] = tables.trips.size();
                   tables.trips.push_back(std::move(trip));
                 });
-  forEachRecord(archive, QStringLiteral("stop_times.txt"),
-                {"trip_id", "stop_id", "stop_sequence", "arrival_time", "departure_time"},
-                [&](const Columns &c, const GtfsCsvRecord &r) {
-                  const auto found = tripIndex.find(trimmed(r.at(c[0])));
-                  if (found == tripIndex.end()) return;
-                  GtfsRideStopTime st;
-                  st.sequence = gtfsSequence(r.at(c[2]));
-                  st.stop = trimmed(r.at(c[1]));
-                  st.time = {gtfsTime(r.at(c[3])), gtfsTime(r.at(c[4]))};
-                  tables.trips[found->second].stopTimes.push_back(std::move(st));
-                });
+  std::vector<int> rideTripOf;  // by the feed's trip index
+  rideTripOf.reserve(feed.trips.size());
+  for (const GtfsTrip &t : feed.trips) {
+    const auto found = tripIndex.find(t.id);
+    rideTripOf.push_back(found == tripIndex.end() ? -1 : int(found->second));
+  }
+  for (const GtfsStopTime &st : feed.stopTimes) {
+    if (st.trip < 0 || std::size_t(st.trip) >= rideTripOf.size() || rideTripOf[std::size_t(st.trip)] < 0)
+      continue;
+    tables.trips[std::size_t(rideTripOf[std::size_t(st.trip)])].stopTimes.push_back(
+        {st.sequence, st.stop, {st.arrivalTime, st.departureTime}});
+  }
   for (GtfsRideTrip &t : tables.trips)
     std::stable_sort(
         t.stopTimes.begin(), t.stopTimes.end(),
@@ -169,10 +149,8 @@ GtfsRideTables readGtfsRideTables(GtfsArchive &archive) {
 RideData gtfsRideData(const GtfsRideTables &tables, const GtfsFeed &feed, const GtfsPattern &pattern) {
   RideData data;
   data.timeZone = tables.timeZone;
-  std::vector<std::string> stopIds;
   for (const int index : pattern.stops) {
     const GtfsStop &s = feed.stops[std::size_t(index)];
-    stopIds.push_back(s.id);
     const auto found = tables.stops.find(s.id);
     RideStop stop = found != tables.stops.end() ? found->second : RideStop{};
     stop.id = QString::fromStdString(s.id);
@@ -183,9 +161,10 @@ RideData gtfsRideData(const GtfsRideTables &tables, const GtfsFeed &feed, const 
   std::set<QString> servicesUsed;
   for (const GtfsRideTrip &trip : tables.trips) {
     if (trip.route != routeId || trip.direction != pattern.direction) continue;
-    if (trip.stopTimes.size() != stopIds.size()) continue;
+    if (trip.stopTimes.size() != pattern.stops.size()) continue;
     bool same = true;
-    for (std::size_t i = 0; same && i < stopIds.size(); ++i) same = trip.stopTimes[i].stop == stopIds[i];
+    for (std::size_t i = 0; same && i < pattern.stops.size(); ++i)
+      same = trip.stopTimes[i].stop == pattern.stops[i];
     if (!same || int(data.trips.size()) >= kRideMaxTrips) continue;
     RideTrip t;
     t.id = QString::fromStdString(trip.id);
@@ -193,7 +172,7 @@ RideData gtfsRideData(const GtfsRideTables &tables, const GtfsFeed &feed, const 
     t.headsign = QString::fromStdString(trip.headsign);
     for (const GtfsRideStopTime &st : trip.stopTimes) {
       t.times.push_back(st.time);
-      t.sequences.push_back(st.sequence);
+      t.sequences.push_back(st.sequence <= kRideMaxSequence ? st.sequence : -1);
     }
     servicesUsed.insert(t.service);
     data.trips.push_back(std::move(t));

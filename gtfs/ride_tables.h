@@ -19,7 +19,7 @@ namespace dez4 {
 
 struct GtfsRideStopTime {
   int sequence = 0;
-  std::string stop;
+  int stop = 0;  // index into the feed's stops
   RideTime time;
 };
 
@@ -39,8 +39,10 @@ struct GtfsRideTables {
   QString timeZone;                                 // agency.txt's agency_timezone, empty when none readable
 };
 
-GtfsRideTables readGtfsRideTables(const QString &feedPath);
-GtfsRideTables readGtfsRideTables(GtfsArchive &archive);
+// The stop times come from the feed already read, so that stop_times.txt,
+// the largest file of a feed, is read once.
+GtfsRideTables readGtfsRideTables(const QString &feedPath, const GtfsFeed &feed);
+GtfsRideTables readGtfsRideTables(GtfsArchive &archive, const GtfsFeed &feed);
 
 // The ride data of one route number: the pattern's stops and the trips that
 // follow exactly that pattern, with the services they name.

@@ -2,8 +2,11 @@
 
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 
+#include "gtfs/feed_archive.h"
 #include "gtfs/ride_file.h"
+#include "gtfs/ride_tables.h"
 #include "tests/gtfs/gtfs_fixture.h"
 #include "tools/dez4_data_commands.h"
 
@@ -83,6 +86,34 @@ TEST_F(RideImportTest, StopSequencesAndTheAgencyZoneAreKept) {
     EXPECT_EQ(r.data.stopSequence(*t2, i), int(i + 1) * 10 + 1) << i;
   }
   EXPECT_EQ(t2->times.front().departure, 8 * 3600 + 5 * 60);
+}
+
+TEST(RideTablesTest, StopTimesComeFromTheFeedAlreadyReadWithTheirTimesAsGiven) {
+  QMap<QString, QByteArray> files = gtfsFixtureFeed();
+  QByteArray &times = files[QStringLiteral("stop_times.txt")];
+  times.replace("T1,07:10:00,07:10:00,S2,20", "T1,,07:10:00,S2,20");
+  times.replace("T1,07:15:00,07:15:00,S3,30", "T1,07:15:00,,S3,30");
+  const auto inMemory = [](const QMap<QString, QByteArray> &map) {
+    QHash<QString, QByteArray> hash;
+    for (auto it = map.begin(); it != map.end(); ++it) hash.insert(it.key(), it.value());
+    return gtfsArchiveInMemory(hash);
+  };
+  const GtfsFeedResult feed = readGtfsFeed(*inMemory(files));
+  ASSERT_TRUE(feed.ok());
+  // stop_times.txt is not read a second time: the ride tables do without it.
+  files.remove(QStringLiteral("stop_times.txt"));
+  const GtfsRideTables tables = readGtfsRideTables(*inMemory(files), feed.feed);
+  const auto t1 = std::find_if(tables.trips.begin(), tables.trips.end(),
+                               [](const GtfsRideTrip &t) { return t.id == "T1"; });
+  ASSERT_NE(t1, tables.trips.end());
+  ASSERT_EQ(t1->stopTimes.size(), 5u);
+  EXPECT_EQ(t1->stopTimes[0].time.arrival, 7 * 3600 + 5 * 60);
+  EXPECT_EQ(t1->stopTimes[1].time.arrival, -1);
+  EXPECT_EQ(t1->stopTimes[1].time.departure, 7 * 3600 + 10 * 60);
+  EXPECT_EQ(t1->stopTimes[2].time.arrival, 7 * 3600 + 15 * 60);
+  EXPECT_EQ(t1->stopTimes[2].time.departure, -1);
+  EXPECT_EQ(t1->stopTimes[4].sequence, 50);
+  EXPECT_EQ(feed.feed.stops[std::size_t(t1->stopTimes[4].stop)].id, "S5");
 }
 
 TEST_F(RideImportTest, AFeedWithoutCalendarsStillGetsItsRideFile) {
