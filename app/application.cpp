@@ -11,6 +11,7 @@
 #include "app/ride_option.h"
 #include "app/standard_dialog_language.h"
 #include "platform/dialogs/message_box_window.h"
+#include "platform/window_updates.h"
 #include "remote/key_file.h"
 #include "remote/remote_board_server.h"
 #include "settings/settings_file_location.h"
@@ -18,6 +19,7 @@
 namespace dez4 {
 
 void choosePlatformBeforeStart() {
+  sendWindowUpdatesOverTheConnection();
   if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
   const bool wayland = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
                        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");

@@ -13,7 +13,8 @@ class RemoteBoard;
 
 // Picks the window system before the QApplication exists: under a Wayland
 // session the windows could not be placed where the board expects them, so
-// Qt's X11 platform is preferred whenever an X display is available.
+// Qt's X11 platform is preferred whenever an X display is available. Under X
+// window updates go over the connection (platform/window_updates.h).
 void choosePlatformBeforeStart();
 
 // "--help" is answered before the window system is asked for, so it works

@@ -8,13 +8,16 @@
 // With --both it measures itself twice, on the offscreen platform and on X
 // (a virtual X screen of its own, started with Xvfb), and prints the two
 // shares of a core and their ratio, so that the cost of showing the frames
-// on a real display stands beside the cost of drawing them.
+// on a real display stands beside the cost of drawing them, and the X
+// server's own share while it showed them.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -25,6 +28,7 @@
 
 #include "bench/cpu_time.h"
 #include "display/chimei_ctl_c2.h"
+#include "platform/window_updates.h"
 
 namespace {
 
@@ -70,6 +74,18 @@ double measureChild(const QString &program, const QStringList &arguments, const 
   return cpu.hasMatch() ? cpu.captured(1).toDouble() : -1;
 }
 
+// The CPU seconds a process of ours has used so far (Linux: /proc), or -1.
+double processCpuSeconds(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray line = stat.readAll();
+  // The fields after the command's closing parenthesis; utime and stime are
+  // the 14th and 15th of the line.
+  const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+  if (fields.size() < 13) return -1;
+  return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
 int measureBoth(const QStringList &arguments) {
   const QString self = QCoreApplication::applicationFilePath();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -97,7 +113,17 @@ int measureBoth(const QStringList &arguments) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
   std::printf("== X (Xvfb :%d)\n", display);
+  const double serverStart = processCpuSeconds(server.processId());
+  QElapsedTimer run;
+  run.start();
   const double x = measureChild(self, arguments, env);
+  // The server draws what the window sends: its share shows whether a change
+  // only moved work from the window to the server. Counted over the whole
+  // run, the window's start included.
+  const double serverCpu = processCpuSeconds(server.processId()) - serverStart;
+  if (serverStart >= 0)
+    std::printf("X server over the run: %.2f %% of one core\n",
+                100.0 * serverCpu / (double(run.elapsed()) / 1000));
   server.terminate();
   server.waitForFinished(5000);
   if (offscreen > 0 && x > 0) std::printf("X / offscreen: %.2f\n", x / offscreen);
@@ -112,6 +138,8 @@ int main(int argc, char **argv) {
     return measureBoth(app.arguments().mid(2));
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // As the program does.
+  dez4::sendWindowUpdatesOverTheConnection();
   QApplication app(argc, argv);
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
   const int speed = argc > 2 ? std::atoi(argv[2]) : 1;

@@ -1,8 +1,10 @@
 #include "display/chimei_ctl_c2.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
+#include <cmath>
 
 #include "display/chimei_layout.h"
 #include "platform/system_services.h"
@@ -257,8 +259,8 @@ void ChimeiCtl_C2::advanceScroll() {
       return;
     }
     // Nothing moves meanwhile: the timer wakes as seldom as a frame may count.
-    const int interval = int(
-        std::clamp<qint64>(holdMs_ - (nowMs - holdStartMs_), kFrameIntervalMs, ScrollState::kMaxFrameMs));
+    const int interval =
+        int(std::clamp<qint64>(holdMs_ - (nowMs - holdStartMs_), kFrameIntervalMs, ScrollState::kMaxFrameMs));
     if (frameTimer_.interval() != interval) frameTimer_.setInterval(interval);
     return;
   }
@@ -279,11 +281,29 @@ void ChimeiCtl_C2::advanceScroll() {
   const int interval =
       scroll_.pausing()
           ? int(std::clamp<qint64>(scroll_.pauseLeftMs(), kFrameIntervalMs, ScrollState::kMaxFrameMs))
-          : kFrameIntervalMs;
+          : msToNextFrame(nowMs);
   if (frameTimer_.interval() != interval) frameTimer_.setInterval(interval);
   // Painted here, within the timer's turn of the event loop: a posted update
   // would cost each frame a second turn.
-  if (moveStrip(scroll_.left())) repaint();
+  const int before = stripLeft_;
+  if (moveStrip(scroll_.left())) showMove(before);
+}
+
+int ChimeiCtl_C2::msToNextFrame(qint64 nowMs) {
+  const qint64 tick = nowMs * kFramesPerSecond / 1000 + 1;
+  const qint64 due = (tick * 1000 + kFramesPerSecond - 1) / kFramesPerSecond;
+  return int(std::max<qint64>(1, due - nowMs));
+}
+
+void ChimeiCtl_C2::showMove(int before) {
+  const int dx = stripLeft_ - before;
+  const qreal ratio = devicePixelRatioF();
+  if (dx < 0 && -dx < kWidth && ratio == std::floor(ratio)) {
+    scroll(dx, 0);
+    repaint(QRect(kWidth + dx, 0, -dx, kHeight));
+  } else {
+    repaint();
+  }
 }
 
 void ChimeiCtl_C2::endScroll() {
@@ -300,14 +320,16 @@ bool ChimeiCtl_C2::moveStrip(int left) {
   return true;
 }
 
-void ChimeiCtl_C2::paintEvent(QPaintEvent *) {
+void ChimeiCtl_C2::paintEvent(QPaintEvent *event) {
   QPainter painter(this);
-  const QRect box(0, 0, kWidth, kBoxHeight);
+  // Only what the event asks for: a scroll frame asks for the columns it
+  // brings in.
+  const QRect box = QRect(0, 0, kWidth, kBoxHeight) & event->rect();
   // The box shows its background wherever the strip does not cover it; the
   // strip is painted first so that each pixel of a scroll frame is written once.
   QRegion uncovered(box);
-  const int first = std::max(0, -stripLeft_ / kTileWidth);
-  const int last = std::min(tileCount() - 1, (-stripLeft_ + kWidth - 1) / kTileWidth);
+  const int first = std::max(0, (box.left() - stripLeft_) / kTileWidth);
+  const int last = std::min(tileCount() - 1, (box.right() - stripLeft_) / kTileWidth);
   for (int index = first; index <= last; ++index) {
     const QImage &image = tile(index);
     const QPoint at(stripLeft_ + index * kTileWidth, kStripTop);

@@ -40,6 +40,12 @@ class ChimeiCtl_C2 : public QWidget {
   static constexpr int kStripTop = -1;
   // The frame timer's interval: about 60 frames a second.
   static constexpr int kFrameIntervalMs = 16;
+  // While the strip moves, the frames keep to a grid of this many a second
+  // on the scroll's clock, a display's own pace (at Speed 1 each frame then
+  // moves the strip by the same two pixels), not one frame every 16 ms.
+  static constexpr int kFramesPerSecond = 60;
+  // The milliseconds from nowMs to the next frame on that grid (1 at least).
+  static int msToNextFrame(qint64 nowMs);
   // The strip's tiles: one line wide; at most this many are held at a time.
   static constexpr int kTileWidth = 432;
   static constexpr int kMostTiles = 4;
@@ -147,6 +153,13 @@ class ChimeiCtl_C2 : public QWidget {
   qint64 now() const { return clock_ ? clock_() : steadyClock_.elapsed(); }
   // Whether the strip moved (and so needs painting).
   bool moveStrip(int left);
+  // Shows the strip moved from before. A move left by less than the line's
+  // width moves what is shown already (on X the server copies it; elsewhere
+  // the backing store's own scroll) and paints only the columns it brings
+  // in, so a frame sends those few columns to the display, not the whole
+  // box; a paint still to come for a change of the strip is painted with
+  // them. Anything else is painted whole.
+  void showMove(int before);
   // Blanks the strip: no name, no tiles, width and place kept.
   void blankStrip();
   int tileCount() const { return (stripWidth_ + kTileWidth - 1) / kTileWidth; }
