@@ -43,9 +43,9 @@ const QList<Option> &options() {
          return line.english.has_value();
        },
        QStringLiteral(
-           "  --languages ja,en        この実行だけ、停留所名を英語でも表示します（ja なら日本語だけ）"),
-       QStringLiteral(
-           "  --languages ja,en        this run shows stop names in English as well (ja: Japanese only)")},
+           "  --languages ja,en        この実行だけ、停留所名の表示と放送を英語でも（ja なら日本語だけ）"),
+       QStringLiteral("  --languages ja,en        this run shows and speaks stop names in English too (ja: "
+                      "Japanese only)")},
       {QStringLiteral("--help"), false,
        [](CommandLine &line, const QString &) {
          line.help = true;
