@@ -4,11 +4,12 @@
 # Starts an X server of its own (Qt's AT-SPI bridge comes with the xcb
 # platform, not with offscreen) and a D-Bus session of its own with the
 # accessibility bus of at-spi2-core, runs dez4 on route 305 with its own
-# settings file, HOME and runtime folders, and lets atspi_board_check.py read
+# settings file, HOME and runtime folders, and lets the check script read
 # the tree and the events. Everything started here is ended here, and every
 # wait is bounded.
 #
 # usage: atspi_board_test.sh DEZ4 DEZ4_DATA WRITE_SETTINGS SAMPLES_FOLDER CHECK_SCRIPT
+# (CHECK_SCRIPT: atspi_board_check.py or atspi_keyboard_ride_check.py)
 # Exit code 0 pass, 1 fail, 77 skipped (no X server or no D-Bus session).
 set -u
 
