@@ -30,6 +30,7 @@ BroadcastPanel::BroadcastPanel(RouteDocument *document, QWidget *parent)
   table_->setColumnWidth(BroadcastTableModel::NumberColumn, 40);
   table_->setColumnWidth(BroadcastTableModel::LinkColumn, 48);
   table_->setColumnWidth(BroadcastTableModel::SoundColumn, 56);
+  table_->setColumnWidth(BroadcastTableModel::EnglishColumn, 240);
   table_->copyBlock = [this](const QModelIndexList &indexes) {
     QVector<QStringList> grid;
     int lastRow = -1;
@@ -127,7 +128,10 @@ bool BroadcastPanel::listen() {
                            ? ReadingsTable()
                            : ReadingsTable::fromFile(QDir(folder).filePath(QStringLiteral("readings.csv"))));
   engine_->stop();
-  return engine_->speak(document_->broadcastEntry(line).Text);
+  // The English text too, as the announcement makes it with English on.
+  const BroadcastEntry &entry = document_->broadcastEntry(line);
+  return entry.English.isEmpty() ? engine_->speak(entry.Text)
+                                 : engine_->speakThenEnglish(entry.Text, entry.English);
 }
 
 void BroadcastPanel::stopSpeaking() {

@@ -52,6 +52,15 @@ QVariant BroadcastTableModel::data(const QModelIndex &index, int role) const {
       if (role == Qt::ToolTipRole) return QStringLiteral("放送前の効果音 1・2・3（それ以外は鳴らしません）");
       if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
       return {};
+    case EnglishColumn:
+      if (role == Qt::DisplayRole || role == Qt::EditRole) return entry.English;
+      if (role == Qt::ToolTipRole)
+        return broadcastLineKeepsEntry(entry)
+                   ? QStringLiteral("英語を入れたとき、文のあとに英語の声で読みます（空なら読みません）。")
+                   : QStringLiteral(
+                         "この英語はそのままでは保存できません（Shift-JIS にない文字か、引用符の中の \"）。");
+      if (role == Qt::ForegroundRole && !broadcastLineKeepsEntry(entry)) return QBrush(QColor(0xC0, 0, 0));
+      return {};
   }
   return {};
 }
@@ -61,6 +70,9 @@ bool BroadcastTableModel::setData(const QModelIndex &index, const QVariant &valu
   BroadcastEntry entry = document_->broadcastEntry(index.row());
   if (index.column() == TextColumn && role == Qt::EditRole) {
     entry.Text = value.toString();
+  } else if (index.column() == EnglishColumn && role == Qt::EditRole) {
+    // Blanks at its ends would be dropped by the reader anyway.
+    entry.English = value.toString().trimmed();
   } else if (index.column() == LinkColumn && role == Qt::CheckStateRole) {
     entry.LinkFlag = value.toInt() == Qt::Checked ? 1 : 0;
   } else if (index.column() == SoundColumn && role == Qt::EditRole) {
@@ -77,7 +89,8 @@ bool BroadcastTableModel::setData(const QModelIndex &index, const QVariant &valu
 
 Qt::ItemFlags BroadcastTableModel::flags(const QModelIndex &index) const {
   Qt::ItemFlags f = QAbstractTableModel::flags(index);
-  if (index.column() == TextColumn || index.column() == SoundColumn) f |= Qt::ItemIsEditable;
+  if (index.column() == TextColumn || index.column() == SoundColumn || index.column() == EnglishColumn)
+    f |= Qt::ItemIsEditable;
   if (index.column() == LinkColumn) f |= Qt::ItemIsUserCheckable;
   return f;
 }
@@ -93,6 +106,8 @@ QVariant BroadcastTableModel::headerData(int section, Qt::Orientation orientatio
       return QStringLiteral("連動");
     case SoundColumn:
       return QStringLiteral("効果音");
+    case EnglishColumn:
+      return QStringLiteral("英語 / English");
     default:
       return {};
   }

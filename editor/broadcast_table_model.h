@@ -7,12 +7,13 @@
 namespace dez4 {
 
 // The broadcast data (Ntp.csv) as a table: line number, the text spoken, the
-// link flag (the button also steps the board) and the sound flag.
+// link flag (the button also steps the board), the sound flag and the English
+// text spoken after the text when English is on.
 class BroadcastTableModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  enum Column { NumberColumn, TextColumn, LinkColumn, SoundColumn, ColumnCount };
+  enum Column { NumberColumn, TextColumn, LinkColumn, SoundColumn, EnglishColumn, ColumnCount };
 
   explicit BroadcastTableModel(RouteDocument *document, QObject *parent = nullptr);
 

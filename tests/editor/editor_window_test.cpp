@@ -48,6 +48,10 @@ class RecordingEngine : public SpeechEngine {
     *said_ << text;
     return true;
   }
+  bool speakThenEnglish(const QString &text, const QString &english) override {
+    *said_ << text << QStringLiteral("English: ") + english;
+    return true;
+  }
   bool stop() override { return true; }
   qint32 status() override { return 0; }
   VoiceAdjustment adjustment() const override { return {}; }
@@ -297,9 +301,19 @@ TEST_F(EditorWindowTest, listen_speaksTheLineThroughTheEngine_withTheReadingsBes
   EditorTableView *lines = window.broadcast()->table();
   lines->setCurrentIndex(lines->model()->index(1, 1));
   window.findChild<QPushButton *>(QStringLiteral("listen"))->click();
-  EXPECT_EQ(said, QStringList{doc().broadcastEntry(1).Text});
+  // The sample's line has an English text, which follows it.
+  ASSERT_FALSE(doc().broadcastEntry(1).English.isEmpty());
+  EXPECT_EQ(said, QStringList({doc().broadcastEntry(1).Text, "English: " + doc().broadcastEntry(1).English}));
   EXPECT_EQ(readings, ReadingsTable::fromFile(QStringLiteral(DEZ4_SAMPLES_DIR "/readings.csv")).size());
   EXPECT_GT(readings, 0);
+  // A line without one is spoken alone.
+  said.clear();
+  int plain = 0;
+  while (plain < doc().broadcastCount() && !doc().broadcastEntry(plain).English.isEmpty()) ++plain;
+  ASSERT_LT(plain, doc().broadcastCount());
+  lines->setCurrentIndex(lines->model()->index(plain, 1));
+  window.findChild<QPushButton *>(QStringLiteral("listen"))->click();
+  EXPECT_EQ(said, QStringList{doc().broadcastEntry(plain).Text});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "editor/broadcast_table_model.h"
 #include "gtfs/import.h"
 #include "platform/cp932.h"
 #include "route/data_io.h"
@@ -131,6 +132,27 @@ TEST(RouteDocumentFiles, editedLine_isWrittenInTheReadersForm) {
   EXPECT_EQ(back.entries[1].Text, QStringLiteral("次は、本町, 一丁目です。"));
   EXPECT_EQ(back.entries[1].LinkFlag, 1);
   EXPECT_EQ(back.entries[1].SoundFlag, 3);
+}
+
+TEST(RouteDocumentFiles, englishTextsAreShownEditedAndKept) {
+  QTemporaryDir dir;
+  writeBytes(dir.filePath(QStringLiteral("3.hy3")), encodeFareFile(threeStops()));
+  writeBytes(dir.filePath(QStringLiteral("3tp.csv")),
+             toCp932(QString::fromUtf8("一,0,1,One\r\n二,1,2\r\n三,1,2,Three\r\n")));
+  RouteDocument doc;
+  ASSERT_TRUE(doc.openFareFile(dir.filePath(QStringLiteral("3.hy3"))).ok());
+  BroadcastTableModel model(&doc);
+  const auto cell = [&](int row) { return model.index(row, BroadcastTableModel::EnglishColumn); };
+  EXPECT_EQ(model.data(cell(0), Qt::DisplayRole).toString(), QStringLiteral("One"));
+  EXPECT_EQ(model.data(cell(1), Qt::DisplayRole).toString(), QString());
+  EXPECT_TRUE(model.flags(cell(1)) & Qt::ItemIsEditable);
+  ASSERT_TRUE(model.setData(cell(1), QStringLiteral("  The next stop is Two, North. "), Qt::EditRole));
+  // Editing the Japanese text keeps the line's English.
+  ASSERT_TRUE(
+      model.setData(model.index(2, BroadcastTableModel::TextColumn), QStringLiteral("参"), Qt::EditRole));
+  ASSERT_TRUE(doc.saveFareFile(dir.filePath(QStringLiteral("3.hy3"))).ok());
+  EXPECT_EQ(fromCp932(bytesOf(dir.filePath(QStringLiteral("3tp.csv")))),
+            QString::fromUtf8("一,0,1,One\r\n二,1,2,\"The next stop is Two, North.\"\r\n参,1,2,Three\r\n"));
 }
 
 struct DamagedCase {
