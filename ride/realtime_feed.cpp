@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 
 #include "gtfs_realtime.pb.h"
 
@@ -70,6 +71,12 @@ bool readBytes(CodedInputStream &in, const quint8 *base, Bytes &out) {
   return in.Skip(int(length));
 }
 
+// Parsed with its required fields checked, without the library's log line
+// for a message that lacks one (a hostile feed would fill the log).
+bool parsed(google::protobuf::MessageLite &message, const quint8 *data, int size) {
+  return message.ParsePartialFromArray(data, size) && message.IsInitialized();
+}
+
 bool isBytes(quint32 tag) { return Wire::GetTagWireType(tag) == Wire::WIRETYPE_LENGTH_DELIMITED; }
 
 // The feed is read field by field here, not as one message, so that the
@@ -90,7 +97,7 @@ class FeedReader {
         Bytes b;
         if (!readBytes(in, base, b)) return false;
         if (field == 1) {
-          if (!header_.ParseFromArray(b.data, b.size)) return false;
+          if (!parsed(header_, b.data, b.size)) return false;
           hasHeader = true;
         } else if (!entity(b)) {
           return false;
@@ -124,7 +131,7 @@ class FeedReader {
     if (!in.ConsumedEntireMessage() || !hasId) return false;
     const QString entityId = QString::fromUtf8(reinterpret_cast<const char *>(id.data), id.size);
     if (hasVehicle) {
-      if (!vehicle_.ParseFromArray(vehicle.data, vehicle.size)) return false;
+      if (!parsed(vehicle_, vehicle.data, vehicle.size)) return false;
       feed_.vehicles.push_back(vehicleOf(entityId, vehicle_));
     }
     return !hasTrip || tripUpdate(entityId, trip);
@@ -143,10 +150,10 @@ class FeedReader {
         Bytes b;
         if (!readBytes(in, u.data, b)) return false;
         if (field == 1) {
-          if (!trip_.ParseFromArray(b.data, b.size)) return false;
+          if (!parsed(trip_, b.data, b.size)) return false;
           hasTrip = true;
         } else if (field == 3) {
-          if (!vehicle_id_.ParseFromArray(b.data, b.size)) return false;
+          if (!parsed(vehicle_id_, b.data, b.size)) return false;
         } else {
           stopTimes_.push_back(b);
         }
@@ -168,10 +175,10 @@ class FeedReader {
     if (keep) {
       out.stops.reserve(stopTimes_.size());
       for (const Bytes &b : stopTimes_) {
-        if (!stop_.ParseFromArray(b.data, b.size)) return false;
+        if (!parsed(stop_, b.data, b.size)) return false;
         RealtimeStopTime st;
         st.stopSequence = sequence(stop_.has_stop_sequence(), stop_.stop_sequence());
-        st.stopId = text(stop_.stop_id());
+        st.stopId = stopIdText(stop_.stop_id());
         st.arrival = stopEvent(stop_.has_arrival(), stop_.arrival());
         st.departure = stopEvent(stop_.has_departure(), stop_.departure());
         out.stops.push_back(std::move(st));
@@ -183,8 +190,17 @@ class FeedReader {
     return true;
   }
 
+  // Stop ids repeat from trip to trip: each is converted once and its text
+  // shared, which saves both the conversions and the memory.
+  const QString &stopIdText(const std::string &id) {
+    auto it = stopIds_.find(id);
+    if (it == stopIds_.end()) it = stopIds_.emplace(id, text(id)).first;
+    return it->second;
+  }
+
   RealtimeFeed &feed_;
   const RealtimeStopFilter *keep_;
+  std::unordered_map<std::string, QString> stopIds_;
   realtime::FeedHeader header_;
   realtime::VehiclePosition vehicle_;
   realtime::TripDescriptor trip_;

@@ -1,5 +1,6 @@
 #include "ride/realtime_feed.h"
 
+#include <google/protobuf/stubs/logging.h>
 #include <gtest/gtest.h>
 
 #include "tests/ride/realtime_feed_builder.h"
@@ -74,12 +75,24 @@ TEST(RealtimeFeedTest, RefusesWhatIsNoFeedWithAClearMessage) {
                                        7)},
       {"too deep", QByteArray(deep.data(), qsizetype(deep.size()))},
       {"over the bound", QByteArray(int(kRealtimeFeedMaxBytes + 1), '\0')},
+      {"a header without its version", QByteArray("\x0a\x02\x18\x05", 4)},
+      {"an entity without its id", QByteArray("\x0a\x05\x0a\x03"
+                                              "2.0\x12\x02\x22\x00",
+                                              11)},
   };
+  // A hostile feed polled every second must not fill the log: the library
+  // says nothing of what it refuses.
+  static int logged = 0;
+  logged = 0;
+  google::protobuf::LogHandler *before = google::protobuf::SetLogHandler(
+      [](google::protobuf::LogLevel, const char *, int, const std::string &) { ++logged; });
   for (const auto &c : cases) {
     const RealtimeFeedResult r = decodeRealtimeFeed(c.body);
     EXPECT_FALSE(r.ok()) << c.what;
     EXPECT_TRUE(r.problem.contains(QStringLiteral("運行情報"))) << c.what;
   }
+  google::protobuf::SetLogHandler(before);
+  EXPECT_EQ(logged, 0);
 }
 
 TEST(RealtimeFeedTest, UnknownFieldsOfAFullFeedAreSkipped) {
