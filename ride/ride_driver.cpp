@@ -60,6 +60,8 @@ void RideDriver::dropWork() {
   rush_ = false;
   farewell_ = false;
   waiting_ = false;
+  stopLineSounding_ = false;
+  cutStaleLine_ = false;
   host_.whenAnnouncementEnds({});
 }
 
@@ -129,6 +131,9 @@ void RideDriver::departedInTurn(int stop, RideCatchUp catchUp) {
   if (host_.currentStop() < target_) rush_ = true;
   target_ = to;
   silentTo_ = rush_ || catchUp == RideCatchUp::LastOnly ? to - 1 : 0;
+  // The bus has left the stop the last announcement was about: what of it
+  // still sounds is out of date and is cut, as a driver pressing 送り would.
+  cutStaleLine_ = stopLineSounding_;
   work();
 }
 
@@ -181,7 +186,7 @@ void RideDriver::work() {
       // linked entry (a farewell is left) the board steps by data alone.
       useTape = tape && linkedEntryAhead();
       spoken = useTape && stop + 1 > silentTo_ && (!rush_ || nextLinked);
-      waits = spoken && !rush_;
+      waits = spoken && !rush_ && !cutStaleLine_;
     } else if (farewell_ && tape && pos < host_.tapeCount() && !nextLinked) {
       due = Due::Farewell;
       useTape = spoken = waits = true;
@@ -200,6 +205,8 @@ void RideDriver::work() {
       host_.pressTapeNext();
     else
       host_.skipTapeNext();
+    cutStaleLine_ = false;
+    if (spoken) stopLineSounding_ = due == Due::Step && nextLinked;
     if (due == Due::Step && nextLinked && host_.currentStop() == stop) host_.pressStopForward();
     if (due == Due::Farewell) farewell_ = false;
     if (host_.currentStop() != stop) {

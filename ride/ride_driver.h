@@ -15,7 +15,8 @@
 //
 // Each 送り waits until the announcement before it has been spoken to its
 // end, so that the opening lines and the lines between two stops are heard
-// whole. The wait is bounded by the bus: when it leaves the next stop while
+// whole; only a stop's own announcement still sounding when the bus leaves
+// that stop is cut, being out of date. The wait is bounded by the bus: when it leaves the next stop while
 // presses are still waiting, the board is brought up to it at once, in
 // order, the entries it has not reached passed without speaking and the
 // stop's own entry spoken over whatever still sounds.
@@ -124,6 +125,10 @@ class RideDriver {
   bool rush_ = false;
   bool farewell_ = false;
   bool waiting_ = false;  // for the announcement being spoken to end
+  // The last entry spoken was a stop's own (linked) announcement; a
+  // departure from that stop does not wait for it to end.
+  bool stopLineSounding_ = false;
+  bool cutStaleLine_ = false;
 };
 
 // The clock seam's time in milliseconds.

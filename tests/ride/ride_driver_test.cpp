@@ -230,14 +230,31 @@ TEST_F(RideDriverVoiceTest, TheNextDepartureBringsTheBoardUpToTheBusAtOnce) {
 
 TEST_F(RideDriverVoiceTest, ArrivingWhileTheLastStopWaitsShowsItThenTheFarewell) {
   host.rows = 3;
-  host.linked = {true, true, false};
+  host.linked = {true, false, true, false};
   driver.start(QStringLiteral("8"));
   driver.departed(0);
-  driver.departed(1);  // waits for the stop before
+  driver.departed(1);  // the line between the stops, then the last stop waits for it
   driver.arrivedAtEnd();
-  EXPECT_EQ(host.calls, QStringList({"route 8 section 1", "送り 1 -> row 2", "送り 2 -> row 3"}));
+  EXPECT_EQ(host.calls, QStringList({"route 8 section 1", "送り 1 -> row 2", "送り 2 -> row 2",
+                                     "送り 3 -> row 3"}));
   host.endAnnouncement();
-  EXPECT_EQ(host.calls.last(), "送り 3 -> row 3");
+  EXPECT_EQ(host.calls.last(), "送り 4 -> row 3");
+}
+
+TEST_F(RideDriverVoiceTest, LeavingAStopCutsItsOwnAnnouncementButNotTheLinesAfterIt) {
+  host.rows = 4;
+  host.linked = {true, false, true, true, false};
+  driver.start(QStringLiteral("8"));
+  driver.departed(0);
+  // Still announcing the stop the bus has now left: out of date, cut at once;
+  // the line between the stops is then heard whole before the next stop's.
+  driver.departed(1);
+  EXPECT_EQ(host.calls, QStringList({"route 8 section 1", "送り 1 -> row 2", "送り 2 -> row 2"}));
+  host.endAnnouncement();
+  EXPECT_EQ(host.calls, QStringList({"route 8 section 1", "送り 1 -> row 2", "送り 2 -> row 2", "ended 2",
+                                     "送り 3 -> row 3"}));
+  driver.departed(2);
+  EXPECT_EQ(host.calls.last(), "送り 4 -> row 4");
 }
 
 TEST_F(RideDriverVoiceTest, AStoppedOrTakenOverRidePressesNothingWhenTheVoiceEnds) {
