@@ -117,6 +117,10 @@ TEST_F(RideGpsfakeTest, AReplayStepsTheBoardThroughEveryStopOnceInOrder) {
     if (m == 1050) fix(at(6050));
     fix(at(m));
   }
+  // The bus stands at the terminus for a while, as a real one does: on a
+  // heavily loaded machine the replay has been seen to stop short of the
+  // end of the ride, so the end does not rest on the log's very last fix.
+  for (int i = 0; i < 30; ++i) fix(at(1250));
   QFile logFile(dir.filePath(QStringLiteral("drive.nmea")));
   ASSERT_TRUE(logFile.open(QIODevice::WriteOnly));
   logFile.write(log);
