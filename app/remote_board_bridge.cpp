@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/form1.h"
 #include "app/frm_ctl.h"
@@ -18,6 +20,32 @@ namespace dez4 {
 namespace {
 
 constexpr int kPanelStateIntervalMs = 200;
+
+ScrollRun scrollRunOf(const ChimeiCtl_C2 &line) {
+  const ScrollState &scroll = line.scrollState();
+  ScrollRun run;
+  if (!scroll.running()) {
+    run.position = line.stripLeft();
+    return run;
+  }
+  run.phase = scroll.pausing() ? ScrollRun::Phase::Pausing : ScrollRun::Phase::Moving;
+  run.firstPause = scroll.inFirstPause();
+  run.atMs = scroll.lastMs();
+  run.position = scroll.position();
+  run.pauseLeftMs = scroll.pauseLeftMs();
+  run.stepBudget = scroll.stepBudget();
+  run.speed = line.Speed();
+  run.waitMs = line.ScrollStartWait();
+  run.stripWidth = line.stripWidth();
+  return run;
+}
+
+// Whether two scrolls are in the same state (their speeds aside).
+bool sameScroll(const ScrollState &a, const ScrollState &b) {
+  return a.running() == b.running() && a.pausing() == b.pausing() && a.inFirstPause() == b.inFirstPause() &&
+         a.lastMs() == b.lastMs() && a.position() == b.position() && a.pauseLeftMs() == b.pauseLeftMs() &&
+         a.stepBudget() == b.stepBudget() && a.passesEnded() == b.passesEnded();
+}
 
 }  // namespace
 
@@ -31,6 +59,9 @@ RemoteBoardBridge::RemoteBoardBridge(Form1 &board, frmCtl &panel, RemoteBoardSer
   panelStateTimer_.start();
   connect(&server_, &RemoteBoardServer::commandReceived, this, &RemoteBoardBridge::run);
   watch(&board_);
+  QPointer<ChimeiCtl_C2> line = board_.ChimeiCtl();
+  server_.setClock([line] { return line ? line->clockMs() : 0; });
+  connect(line, &ChimeiCtl_C2::scrollAdvanced, this, &RemoteBoardBridge::updateScroll);
   send();
 }
 
@@ -88,7 +119,31 @@ void RemoteBoardBridge::send() {
     server_.setStrip(line->strip(RemoteBoardServer::kMaxStripWidth));
   }
   server_.setStripLeft(line->stripLeft());
+  updateScroll();
   sendPanelState();
+}
+
+void RemoteBoardBridge::updateScroll() {
+  const ChimeiCtl_C2 &line = *board_.ChimeiCtl();
+  const ScrollState &scroll = line.scrollState();
+  bool asForecast = scroll.running() && forecast_.running() && sentScroll_.phase != ScrollRun::Phase::Still &&
+                    line.Speed() == forecastSpeed_ && line.ScrollStartWait() == sentScroll_.waitMs &&
+                    line.stripWidth() == sentScroll_.stripWidth &&
+                    scroll.passesEnded() == forecast_.passesEnded();
+  if (asForecast) {
+    // As the page does: on to the window's time, however late the frame (the
+    // window's own limit on a frame taken in steps the limit allows).
+    while (forecast_.lastMs() < scroll.lastMs()) {
+      const qint64 to = std::min(scroll.lastMs(), forecast_.lastMs() + ScrollState::kMaxFrameMs);
+      forecast_.advance(to, forecastSpeed_, sentScroll_.waitMs, sentScroll_.stripWidth);
+    }
+    asForecast = sameScroll(forecast_, scroll) && forecastSpeed_ == line.Speed();
+  }
+  if (asForecast) return;
+  sentScroll_ = scrollRunOf(line);
+  forecast_ = scroll;
+  forecastSpeed_ = line.Speed();
+  server_.setScroll(sentScroll_);
 }
 
 QAbstractButton *RemoteBoardBridge::buttonFor(PanelCommand command) const {

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include "display/scroll_state.h"
 #include "remote/panel_command.h"
+#include "remote/scroll_run.h"
 
 class QAbstractButton;
 class QImage;
@@ -19,7 +21,10 @@ class RemoteBoardServer;
 // again by the window itself (QWidget::render) and handed to the server;
 // when only the stop-name line repaints, just its strip (when it changed)
 // and the strip's offset go out. Nothing is drawn or sent while nothing
-// changes.
+// changes. Pages that run the scroll themselves are sent its state only
+// when it starts, at each pass's end and when the window's scroll goes
+// otherwise than they would compute it: the bridge runs a copy of the
+// window's scroll as such a page runs it and compares the two at every frame.
 //
 // A press on the operator page clicks the control panel's own button, so it
 // runs that button's handler and does nothing while the button is disabled.
@@ -43,6 +48,7 @@ class RemoteBoardBridge : public QObject {
   void scheduleSend();
   void send();
   void sendPanelState();
+  void updateScroll();
   void run(PanelCommand command);
 
   Form1 &board_;
@@ -56,6 +62,10 @@ class RemoteBoardBridge : public QObject {
   bool drawing_ = false;
   // The strip last sent, by the line's count of its changes.
   quint64 stripChanges_ = ~quint64(0);
+  // The scroll as the pages compute it since the last state sent.
+  ScrollRun sentScroll_;
+  ScrollState forecast_;
+  std::int16_t forecastSpeed_ = 0;
 };
 
 }  // namespace dez4

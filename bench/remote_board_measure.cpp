@@ -110,11 +110,12 @@ bool runUntil(Done done, int timeoutMs) {
 // The child: N board pages that read everything and report what came.
 int runViewers(int count, int seconds, const QUrl &url) {
   std::vector<std::unique_ptr<QWebSocket>> pages;
-  long offsets = 0, boards = 0, strips = 0;
+  long offsets = 0, runs = 0, boards = 0, strips = 0;
   for (int i = 0; i < count; ++i) {
     pages.push_back(std::make_unique<QWebSocket>());
     QObject::connect(pages.back().get(), &QWebSocket::binaryMessageReceived, [&](const QByteArray &m) {
       if (m.startsWith('X')) ++offsets;
+      if (m.startsWith('R')) ++runs;
       if (m.startsWith('B')) ++boards;
       if (m.startsWith('S')) ++strips;
     });
@@ -122,8 +123,8 @@ int runViewers(int count, int seconds, const QUrl &url) {
   }
   QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
   QCoreApplication::exec();
-  std::printf("%d pages: %.1f offsets per page per second, %ld boards, %ld strips\n", count,
-              double(offsets) / count / seconds, boards, strips);
+  std::printf("%d pages: %.1f offsets and %.2f scroll states per page per second, %ld boards, %ld strips\n",
+              count, double(offsets) / count / seconds, double(runs) / count / seconds, boards, strips);
   return 0;
 }
 
@@ -166,7 +167,9 @@ int main(int argc, char **argv) {
   for (int key : {10, 7}) panel.CommandButton1(key)->click();
   panel.Command1(1)->click();  // route 7, with its three-second lamp test
   runFor(300);
-  const QUrl boardSocket(QStringLiteral("ws://127.0.0.1:%1/ws/board").arg(remote.server().port()));
+  // As the board page connects: it runs the scroll itself.
+  const QUrl boardSocket(
+      QStringLiteral("ws://127.0.0.1:%1/ws/board?scroll=page").arg(remote.server().port()));
 
   auto startViewers = [&](QProcess &child, int count, int seconds) {
     child.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -288,7 +291,8 @@ int main(int argc, char **argv) {
       browser.navigate(QStringLiteral("http://127.0.0.1:%1/").arg(remote.server().port()));
       browser.waitFor(QStringLiteral("return window.dez4Board.strips > 0;"));
       runFor(1000);
-      const QString frames = QStringLiteral("return window.dez4Board.frames;");
+      // The scroll states the page took (a page of offsets counts its strip moves).
+      const QString frames = QStringLiteral("return window.dez4Board.runs || window.dez4Board.frames || 0;");
       const double framesBefore = browser.execute(frames).toDouble();
       const double ownBefore = cpuSeconds(), pageBefore = descendantsCpuSeconds();
       QElapsedTimer wall;
@@ -302,8 +306,8 @@ int main(int argc, char **argv) {
       std::printf(
           "side by side while a name scrolls%s (%.0f s): the program (board window and server) %.2f %% of "
           "one "
-          "core, the board page in headless Chromium (all its processes) %.2f %% (%.0f strip moves a "
-          "second); "
+          "core, the board page in headless Chromium (all its processes) %.2f %% (%.2f scroll "
+          "messages a second); "
           "the page costs %.1f times the window\n",
           program.board().ChimeiCtl()->isScrolling() ? "" : " (NOT scrolling)", secondsRun, window, pageCpu,
           framesRun / secondsRun, window > 0 ? pageCpu / window : 0.0);

@@ -287,6 +287,7 @@ void ChimeiCtl_C2::advanceScroll() {
   // would cost each frame a second turn.
   const int before = stripLeft_;
   if (moveStrip(scroll_.left())) showMove(before);
+  emit scrollAdvanced();
 }
 
 int ChimeiCtl_C2::msToNextFrame(qint64 nowMs) {

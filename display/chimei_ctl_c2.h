@@ -125,6 +125,9 @@ class ChimeiCtl_C2 : public QWidget {
   int heldTiles() const { return int(tiles_.size()); }
   bool isScrolling() const { return scroll_.running(); }
   bool isScrollPausing() const { return scroll_.pausing(); }
+  const ScrollState &scrollState() const { return scroll_; }
+  // The scroll's clock now, in milliseconds.
+  qint64 clockMs() const { return now(); }
   bool stopFlag() const { return stopFlag_; }
   const QImage &scratchCell() const { return renderer_.scratchCell(); }
   const DotMatrixRenderer &renderer() const { return renderer_; }
@@ -139,6 +142,8 @@ class ChimeiCtl_C2 : public QWidget {
   void secondNameShown(bool shown);
   // A name or a blank was set: what the line says has changed.
   void chimeiSet();
+  // A frame of the scroll has moved it on (whether or not the strip moved).
+  void scrollAdvanced();
 
  protected:
   void paintEvent(QPaintEvent *event) override;

@@ -32,6 +32,12 @@ class ScrollState {
   quint64 passesEnded() const { return passesEnded_; }
   // The strip's left edge in whole pixels (the position rounded to the nearest).
   int left() const;
+  // The clock's time of the last start or advance, the moving time not yet
+  // spent on steps and whether the first pause runs: with the above, all a
+  // copy elsewhere needs to go on exactly as this one does.
+  qint64 lastMs() const { return lastMs_; }
+  qint64 stepBudget() const { return stepBudget_; }
+  bool inFirstPause() const { return pausing() && firstPause_; }
 
   // Starts a scroll at left 0 with its first pause.
   void start(qint64 nowMs, int waitMs);

@@ -87,6 +87,7 @@ RemoteBoardServer::RemoteBoardServer(const AccessKey &key, const ServerLimits &l
   trimTimer_.setInterval(kTrimDelayMs);
   connect(&trimTimer_, &QTimer::timeout, this, [] { returnFreedMemory(); });
   connect(sockets_.get(), &QWebSocketServer::newConnection, this, &RemoteBoardServer::takeWebSockets);
+  steadyClock_.start();
 }
 
 RemoteBoardServer::~RemoteBoardServer() {
@@ -198,13 +199,17 @@ void RemoteBoardServer::takeWebSockets() {
       continue;
     }
     const bool viewer = url.path() == kBoardSocketPath;
+    const bool runner =
+        viewer && QUrlQuery(url).queryItemValue(QStringLiteral("scroll")) == QLatin1String("page");
     const bool allowed =
         viewer || (url.path() == kPanelSocketPath && keyIn(url.query(QUrl::FullyEncoded).toLatin1()));
     auto *client = new RemoteClient(
         std::move(socket), viewer ? RemoteClient::Kind::Viewer : RemoteClient::Kind::Operator, limits_, this);
     clients_.append(client);
+    if (runner) runners_.append(client);
     connect(client, &RemoteClient::gone, this, [this](RemoteClient *c) {
       clients_.removeAll(c);
+      runners_.removeAll(c);
       // What was still queued for a page that stopped reading is given back
       // to the system once the page's socket is gone.
       if (c->queuedBytes() > limits_.caughtUpBytes && !trimTimer_.isActive()) trimTimer_.start();
@@ -233,7 +238,9 @@ void RemoteBoardServer::sendBoardState(RemoteClient *client) {
   client->sendText(lineMessage());
   if (!board_.isNull()) client->sendBinary(boardMessage());
   if (!strip_.isNull()) client->sendBinary(stripMessage());
-  client->sendBinary(offsetMessage());
+  client->sendBinary(runsScroll(client)
+                         ? scrollRunMessage(scroll_, clock_ ? clock_() : steadyClock_.elapsed())
+                         : offsetMessage());
 }
 
 void RemoteBoardServer::onMessage(RemoteClient *client, const QByteArray &message, bool binary) {
@@ -280,9 +287,14 @@ int RemoteBoardServer::pagesBehind() const {
 
 int RemoteBoardServer::operatorCount() const { return int(clients_.size()) - viewerCount(); }
 
-void RemoteBoardServer::sendToViewers(const QByteArray &message) {
-  for (RemoteClient *client : std::as_const(clients_))
-    if (client->kind() == RemoteClient::Kind::Viewer) client->sendBinary(message);
+bool RemoteBoardServer::runsScroll(const RemoteClient *client) const { return runners_.contains(client); }
+
+void RemoteBoardServer::sendToViewers(const QByteArray &message, Viewers which) {
+  for (RemoteClient *client : std::as_const(clients_)) {
+    if (client->kind() != RemoteClient::Kind::Viewer) continue;
+    if (which != Viewers::All && runsScroll(client) != (which == Viewers::RunningScroll)) continue;
+    client->sendBinary(message);
+  }
 }
 
 void RemoteBoardServer::setBoard(const QImage &board) {
@@ -300,8 +312,18 @@ void RemoteBoardServer::setStrip(const QImage &strip) {
 void RemoteBoardServer::setStripLeft(int left) {
   if (left == stripLeft_) return;
   stripLeft_ = left;
-  sendToViewers(offsetMessage());
+  if (viewerCount() > scrollRunnerCount()) sendToViewers(offsetMessage(), Viewers::OfOffsets);
 }
+
+void RemoteBoardServer::setScroll(const ScrollRun &run) {
+  if (run == scroll_) return;
+  scroll_ = run;
+  if (!runners_.isEmpty())
+    sendToViewers(scrollRunMessage(scroll_, clock_ ? clock_() : steadyClock_.elapsed()),
+                  Viewers::RunningScroll);
+}
+
+void RemoteBoardServer::setClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
 
 void RemoteBoardServer::setLine(const QRect &line, int stripTop, QRgb background) {
   if (line == line_ && stripTop == stripTop_ && background == lineBackground_) return;

@@ -10,6 +10,11 @@
 //   /ws/board    the board page's WebSocket: the board picture whenever it
 //                changes, the stop-name strip whenever it changes, and the
 //                strip's offset at every scroll frame
+//   /ws/board?scroll=page
+//                the same for a page that runs the scroll itself: in place of
+//                the offsets, the scroll's state (ScrollRun) when it starts,
+//                at each pass's end and whenever the window's scroll goes
+//                otherwise than the page would compute
 //   /ws/panel    the operator page's WebSocket (the same key): the panel's
 //                state out, presses in
 //
@@ -20,6 +25,7 @@
 // how long it may take are bounded by its ServerLimits.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonObject>
 #include <QList>
@@ -28,12 +34,14 @@
 #include <QTimer>
 #include <QUrl>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "remote/access_key.h"
 #include "remote/http_connection.h"
 #include "remote/panel_command.h"
 #include "remote/passenger_stop.h"
+#include "remote/scroll_run.h"
 #include "remote/serve_address.h"
 #include "remote/served_hosts.h"
 #include "remote/server_limits.h"
@@ -88,6 +96,10 @@ class RemoteBoardServer : public QObject {
   void setLine(const QRect &line, int stripTop, QRgb background);
   void setStrip(const QImage &strip);
   void setStripLeft(int left);
+  // The scroll for the pages that run it; the same state again sends nothing.
+  void setScroll(const ScrollRun &run);
+  // The clock the scroll's times are on (the line's); a steady clock unless set.
+  void setClock(std::function<qint64()> clock);
   // The control panel's state for the operator page.
   void setPanelState(const QJsonObject &state);
 
@@ -95,6 +107,8 @@ class RemoteBoardServer : public QObject {
   qsizetype boardMessageSize() { return board_.isNull() ? 0 : boardMessage().size(); }
 
   int viewerCount() const;
+  // The board pages that run the scroll themselves.
+  int scrollRunnerCount() const { return int(runners_.size()); }
   // Pages that stopped reading and are sent nothing until they catch up.
   int pagesBehind() const;
   int operatorCount() const;
@@ -119,7 +133,9 @@ class RemoteBoardServer : public QObject {
   void onMessage(RemoteClient *client, const QByteArray &message, bool binary);
   void runWaitingCommands();
   void sendBoardState(RemoteClient *client);
-  void sendToViewers(const QByteArray &message);
+  enum class Viewers { All, OfOffsets, RunningScroll };
+  void sendToViewers(const QByteArray &message, Viewers which = Viewers::All);
+  bool runsScroll(const RemoteClient *client) const;
   QByteArray lineMessage() const;
   QByteArray boardMessage();
   QByteArray stripMessage();
@@ -148,6 +164,10 @@ class RemoteBoardServer : public QObject {
   int stripTop_ = 0;
   QRgb lineBackground_ = 0;
   int stripLeft_ = 0;
+  ScrollRun scroll_;
+  std::function<qint64()> clock_;
+  QElapsedTimer steadyClock_;
+  QList<const RemoteClient *> runners_;
   QJsonObject panelState_;
 
   QTimer trimTimer_;

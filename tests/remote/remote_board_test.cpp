@@ -102,6 +102,85 @@ TEST_F(RemoteBoardTest, aScrollingNameSendsOnlyItsOffsetsNotTheBoard) {
   EXPECT_EQ(qFromLittleEndian<qint32>(lastOffset.constData() + 1), program.board().ChimeiCtl()->stripLeft());
 }
 
+// The window's scroll driven frame by frame on the test's clock: a page that
+// runs the scroll itself is sent the scroll's state when it starts, at the
+// end of each pass, and when the window's scroll goes otherwise than the page
+// computes (a late frame held it back, its speed changed), and at no other
+// frame.
+TEST_F(RemoteBoardTest, aPageRunningTheScrollIsSentItsStateOnlyWhenTheWindowsScrollGoesOtherwise) {
+  ChimeiCtl_C2 &line = *program.board().ChimeiCtl();
+  qint64 clock = 1000;
+  line.setMonotonicClock([&clock] { return clock; });
+  line.setSpeed(40);
+  line.setScrollStartWait(300);
+  TestPage runner, offsets;
+  ASSERT_TRUE(runner.open(socket(QStringLiteral("/ws/board?scroll=page"))));
+  ASSERT_TRUE(offsets.open(socket(QStringLiteral("/ws/board"))));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !runner.binariesOf('S').isEmpty() && !offsets.binariesOf('S').isEmpty(); }));
+  line.SetChimei(QStringLiteral("県立中央病院前東口バスターミナル北側乗場"));
+  ASSERT_TRUE(line.isScrolling());
+  QTest::qWait(50);
+  const qsizetype boards = runner.binariesOf('B').size(), runsBefore = runner.binariesOf('R').size();
+
+  struct Sent {
+    int phase;
+    double atMs, position;
+  };
+  QList<Sent> expected{{1, 1000, 0}};
+  int framesMoved = 0;
+  auto frame = [&](int ms) {
+    const quint64 passes = line.scrollState().passesEnded();
+    const int left = line.stripLeft();
+    clock += ms;
+    line.advanceScroll();
+    if (line.stripLeft() != left) ++framesMoved;
+    return line.scrollState().passesEnded() != passes;
+  };
+  auto now = [&](int phase) { expected << Sent{phase, double(clock), line.scrollState().position()}; };
+  // The first pause, then moving until the first pass ends.
+  while (!frame(16)) {
+  }
+  now(1);
+  // Into the second pass; one frame comes 250 ms late, then the speed changes.
+  while (line.isScrollPausing()) frame(17);
+  for (int i = 0; i < 5; ++i) frame(15);
+  frame(250);
+  now(2);
+  for (int i = 0; i < 5; ++i) frame(16);
+  line.setSpeed(25);
+  frame(16);
+  now(2);
+  while (!frame(16)) {
+  }
+  now(1);
+  for (int i = 0; i < 30; ++i) frame(16);
+
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return runner.binariesOf('R').size() >= runsBefore + expected.size() - 1; }));
+  QTest::qWait(100);
+  const QList<QByteArray> runs = runner.binariesOf('R').mid(runsBefore - 1);
+  ASSERT_EQ(runs.size(), expected.size());
+  for (qsizetype i = 0; i < runs.size(); ++i) {
+    const ScrollRunFields run = scrollRunIn(runs[i]);
+    EXPECT_EQ(run.phase, expected[i].phase) << "state " << i;
+    EXPECT_EQ(run.atMs, expected[i].atMs) << "state " << i;
+    EXPECT_EQ(run.position, expected[i].position) << "state " << i;
+    EXPECT_EQ(run.stripWidth, line.stripWidth()) << "state " << i;
+  }
+  EXPECT_EQ(scrollRunIn(runs.first()).pauseLeftMs, 300);
+  EXPECT_EQ(scrollRunIn(runs.last()).speed, 25);
+  EXPECT_EQ(runner.binariesOf('B').size(), boards);
+  EXPECT_TRUE(runner.binariesOf('X').isEmpty());
+  // A page of offsets is still sent where the strip stands.
+  ASSERT_GT(framesMoved, 30);
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    const QByteArray last = offsets.binariesOf('X').value(offsets.binariesOf('X').size() - 1);
+    return last.size() == 5 && qFromLittleEndian<qint32>(last.constData() + 1) == line.stripLeft();
+  }));
+  EXPECT_TRUE(offsets.binariesOf('R').isEmpty());
+}
+
 TEST_F(RemoteBoardTest, theStripOfAVeryLongNameIsSentOnlyUpToItsLimit) {
   TestPage viewer;
   ASSERT_TRUE(viewer.open(socket(QStringLiteral("/ws/board"))));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include "display/m_degit.h"
 #include "remote/remote_board_server.h"
 #include "tests/app/route_fixture.h"
+#include "tests/remote/remote_test_page.h"
 #include "tests/remote/web_driver.h"
 #include "tests/support/fake_system.h"
 #include "tests/support/message_recorder.h"
@@ -26,8 +28,8 @@
 namespace dez4::test {
 namespace {
 
-const QString kCanvasPicture =
-    QStringLiteral("return document.getElementById('board').toDataURL('image/png').split(',')[1];");
+// The board as the page received it, before it is drawn at the screen's size.
+const QString kBoardPicture = QStringLiteral("return window.dez4Board.boardPicture();");
 
 class RemoteBrowserTest : public ::testing::Test {
  protected:
@@ -44,9 +46,9 @@ class RemoteBrowserTest : public ::testing::Test {
   QString boardUrl() { return remote.server().boardUrl().toString(); }
   QString panelUrl() { return remote.server().panelUrl().toString(); }
 
-  // The page's board picture, as the canvas holds it.
+  // The page's board picture, one pixel for each board pixel.
   static QImage pagePicture(WebDriver &page) {
-    return QImage::fromData(QByteArray::fromBase64(page.execute(kCanvasPicture).toString().toLatin1()), "PNG")
+    return QImage::fromData(QByteArray::fromBase64(page.execute(kBoardPicture).toString().toLatin1()), "PNG")
         .convertToFormat(QImage::Format_ARGB32);
   }
 
@@ -189,6 +191,125 @@ TEST_F(RemoteBrowserTest, theBoardPageShowsTheWholeBoardAsTheWindowDoesWhileTheN
     EXPECT_EQ(page, expected) << "moment " << moment << ", offset " << shownLeft;
   }
   EXPECT_NE(viewer.execute(QStringLiteral("return window.dez4Board.shownLeft;")).toInt(), 0);
+  EXPECT_TRUE(messages.empty());
+}
+
+// The window's scroll driven frame by frame on the test's clock, through
+// its pauses, pass ends, a late frame and a change of speed; the page runs
+// the scroll from the states it is sent. At every frame the page's strip
+// (where its animations hold it at that time of the program's clock) is
+// where the window's is, and at some frames the page shows the window's
+// board pixel for pixel.
+TEST_F(RemoteBrowserTest, thePageRunsTheScrollStepForStepAsTheWindowDoes) {
+  const QSize size = program.board().size();
+  WebDriver viewer;
+  ASSERT_TRUE(viewer.start(size + QSize(0, 300))) << viewer.error().toStdString();
+  ChimeiCtl_C2 &line = *program.board().ChimeiCtl();
+  qint64 clock = 1000;
+  line.setMonotonicClock([&clock] { return clock; });
+  line.setSpeed(10);
+  line.setScrollStartWait(400);
+  TestPage states;
+  ASSERT_TRUE(states.open(
+      QUrl(QStringLiteral("ws://127.0.0.1:%1/ws/board?scroll=page").arg(remote.server().port()))));
+  viewer.navigate(boardUrl());
+  ASSERT_TRUE(
+      viewer.waitFor(QStringLiteral("return window.dez4Board.boards > 0 && window.dez4Board.strips > 0;")));
+  ASSERT_EQ(viewer.execute(QStringLiteral("return window.dez4Board.scale;")).toDouble(), 1.0);
+  const QJsonObject place =
+      viewer
+          .execute(QStringLiteral("const r = document.getElementById('stage').getBoundingClientRect();"
+                                  "return {x: r.x, y: r.y};"))
+          .toObject();
+  const QRect onPage(int(place.value(QStringLiteral("x")).toDouble()),
+                     int(place.value(QStringLiteral("y")).toDouble()), size.width(), size.height());
+  auto windowBoard = [&] {
+    QImage board(size, QImage::Format_ARGB32);
+    board.fill(Qt::black);
+    QPainter painter(&board);
+    painter.setClipRegion(program.board().mask().isEmpty() ? QRegion(board.rect()) : program.board().mask());
+    painter.drawImage(0, 0, program.board().grab().toImage());
+    painter.end();
+    return board;
+  };
+  auto pageBoard = [&] {
+    return QImage::fromData(viewer.screenshot(), "PNG").convertToFormat(QImage::Format_ARGB32).copy(onPage);
+  };
+  // Once the page has every state sent so far.
+  auto pageHasAllStates = [&] {
+    QTest::qWait(20);
+    const int sent = int(states.binariesOf('R').size());
+    return viewer.waitFor(QStringLiteral("return window.dez4Board.runs >= %1;").arg(sent));
+  };
+
+  line.SetChimei(QStringLiteral("県立中央病院前東口バスターミナル北側乗場"));
+  ASSERT_TRUE(line.isScrolling());
+  QList<QPair<qint64, int>> frames;  // the clock and the window's left at each frame
+  int comparedPictures = 0;
+  auto frame = [&](int ms) {
+    clock += ms;
+    line.advanceScroll();
+    frames.append({clock, line.stripLeft()});
+    // Now and then the page, held at this moment, against the window itself.
+    if (frames.size() % 37 == 0 && line.stripLeft() != 0) {
+      ASSERT_TRUE(pageHasAllStates());
+      viewer.execute(QStringLiteral("window.dez4Board.showAt(%1);").arg(clock));
+      QTest::qWait(50);
+      EXPECT_EQ(pageBoard(), windowBoard()) << "at " << clock << ", left " << line.stripLeft();
+      ++comparedPictures;
+    }
+  };
+  const int jitter[] = {16, 17, 15, 16, 18, 14};
+  for (int i = 0; line.scrollState().passesEnded() < 1; ++i) frame(jitter[i % 6]);
+  while (line.isScrollPausing()) frame(16);
+  for (int i = 0; i < 20; ++i) frame(16);
+  const qint64 heldAt = clock + 250;
+  frame(250);  // held back: the window moves on by 100 ms only
+  for (int i = 0; i < 20; ++i) frame(jitter[i % 6]);
+  line.setSpeed(13);
+  for (int i = 0; line.scrollState().passesEnded() < 3; ++i) frame(jitter[i % 6]);
+  for (int i = 0; i < 10; ++i) frame(16);
+  ASSERT_GT(comparedPictures, 3);
+  ASSERT_TRUE(pageHasAllStates());
+
+  // The frames from one state on, until the time given, as the page
+  // computes them and as its animations show them: the number compared.
+  const QList<QByteArray> sent = states.binariesOf('R');
+  auto compareFrom = [&](qsizetype k, qint64 until) {
+    QStringList times;
+    QList<int> lefts;
+    for (const auto &[at, left] : frames) {
+      if (at < scrollRunIn(sent[k]).atMs || at >= until) continue;
+      times << QString::number(at);
+      lefts << left;
+    }
+    if (times.isEmpty()) return 0;
+    const QJsonArray shown =
+        viewer
+            .execute(QStringLiteral(
+                         "const b = window.dez4Board; b.take('%1');"
+                         "return [%2].map((t) => { b.showAt(t); return [t, b.leftAt(t), b.shownLeft]; });")
+                         .arg(QString::fromLatin1(sent[k].toBase64()), times.join(u',')))
+            .toArray();
+    EXPECT_EQ(shown.size(), lefts.size());
+    for (qsizetype i = 0; i < lefts.size() && i < shown.size(); ++i) {
+      const QJsonArray at = shown[i].toArray();
+      EXPECT_EQ(at[1].toInt(), lefts[i]) << "computed, at " << at[0].toInteger() << " from state " << k;
+      EXPECT_EQ(at[2].toInt(), lefts[i]) << "shown, at " << at[0].toInteger() << " from state " << k;
+    }
+    return int(lefts.size());
+  };
+  // Every frame from the state the page had then (the last sent at or before it).
+  int checked = 0;
+  for (qsizetype k = 0; k < sent.size(); ++k)
+    checked += compareFrom(k, k + 1 < sent.size() ? qint64(scrollRunIn(sent[k + 1]).atMs) : clock + 1);
+  EXPECT_EQ(checked, frames.size());
+  // Until a frame is held back the scroll goes by the clock alone: from its
+  // first state the page has every frame, its passes and pauses, right.
+  qsizetype start = 0;
+  while (start < sent.size() && !scrollRunIn(sent[start]).firstPause) ++start;
+  ASSERT_LT(start, sent.size());
+  EXPECT_GT(compareFrom(start, heldAt), 100);
   EXPECT_TRUE(messages.empty());
 }
 

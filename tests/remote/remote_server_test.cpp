@@ -104,6 +104,64 @@ TEST_F(RemoteServerTest, aViewerGetsTheBoardAtOnceAndThenOnlyWhatChanges) {
   EXPECT_EQ(server.viewerCount(), 1);
 }
 
+TEST_F(RemoteServerTest, aPageRunningTheScrollGetsItsStateInPlaceOfTheOffsets) {
+  qint64 clock = 5000;
+  server.setClock([&clock] { return clock; });
+  server.setLine(QRect(2, 3, 8, 4), -1, qRgb(0x80, 0x80, 0x80));
+  server.setStrip(filled(QSize(30, 4), Qt::green));
+  server.setStripLeft(-3);
+  ScrollRun run;
+  run.phase = ScrollRun::Phase::Moving;
+  run.atMs = 4990;
+  run.position = -2.75;
+  run.stepBudget = 250;
+  run.speed = 7;
+  run.waitMs = 1500;
+  run.stripWidth = 900;
+  server.setScroll(run);
+
+  TestPage runner, offsets;
+  ASSERT_TRUE(runner.open(ws(QStringLiteral("/ws/board?scroll=page"))));
+  ASSERT_TRUE(offsets.open(ws(QStringLiteral("/ws/board"))));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return runner.binaries.size() == 2 && offsets.binaries.size() == 2; }));
+  EXPECT_EQ(server.scrollRunnerCount(), 1);
+  EXPECT_EQ(server.viewerCount(), 2);
+  EXPECT_EQ(pictureOf(runner.binariesOf('S').value(0)), filled(QSize(30, 4), Qt::green));
+  EXPECT_TRUE(runner.binariesOf('X').isEmpty());
+  EXPECT_TRUE(offsets.binariesOf('R').isEmpty());
+  ASSERT_EQ(runner.binariesOf('R').size(), 1);
+  const ScrollRunFields got = scrollRunIn(runner.binariesOf('R').first());
+  EXPECT_EQ(got.phase, 2);
+  EXPECT_FALSE(got.firstPause);
+  EXPECT_EQ(got.nowMs, 5000);
+  EXPECT_EQ(got.atMs, 4990);
+  EXPECT_EQ(got.position, -2.75);
+  EXPECT_EQ(got.stepBudget, 250);
+  EXPECT_EQ(got.speed, 7);
+  EXPECT_EQ(got.waitMs, 1500);
+  EXPECT_EQ(got.stripWidth, 900);
+
+  // Offsets go only to the page of offsets; the same state again sends nothing.
+  server.setStripLeft(-4);
+  server.setScroll(run);
+  clock = 5600;
+  run.phase = ScrollRun::Phase::Pausing;
+  run.firstPause = true;
+  run.atMs = 5590;
+  run.pauseLeftMs = 1200;
+  server.setScroll(run);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return runner.binariesOf('R').size() == 2; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return offsets.binariesOf('X').size() == 2; }));
+  QTest::qWait(50);
+  EXPECT_EQ(runner.binaries.size(), 3);
+  EXPECT_EQ(offsets.binaries.size(), 3);
+  const ScrollRunFields later = scrollRunIn(runner.binariesOf('R').last());
+  EXPECT_EQ(later.phase, 1);
+  EXPECT_TRUE(later.firstPause);
+  EXPECT_EQ(later.nowMs, 5600);
+  EXPECT_EQ(later.pauseLeftMs, 1200);
+}
+
 TEST_F(RemoteServerTest, pressesRunOneAfterAnotherNeverInsideEachOther) {
   int depth = 0, deepest = 0;
   QObject::connect(&server, &RemoteBoardServer::commandReceived, [&](PanelCommand command) {

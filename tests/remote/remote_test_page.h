@@ -84,3 +84,37 @@ inline int httpStatus(const QUrl &url) {
 }
 
 }  // namespace dez4::test
+
+namespace dez4::test {
+
+// A scroll state message ('R') as its fields: the program's clock when it
+// left, then the state.
+struct ScrollRunFields {
+  int phase = -1;
+  bool firstPause = false;
+  double nowMs = 0, atMs = 0, position = 0, pauseLeftMs = 0, stepBudget = 0, speed = 0, waitMs = 0,
+         stripWidth = 0;
+};
+
+inline ScrollRunFields scrollRunIn(const QByteArray &message) {
+  ScrollRunFields run;
+  if (message.size() != 3 + 8 * 8 || message.at(0) != 'R') return run;
+  double fields[8];
+  for (int i = 0; i < 8; ++i) {
+    const quint64 bits = qFromLittleEndian<quint64>(message.constData() + 3 + 8 * i);
+    std::memcpy(&fields[i], &bits, sizeof bits);
+  }
+  run.phase = message.at(1);
+  run.firstPause = message.at(2) == 1;
+  run.nowMs = fields[0];
+  run.atMs = fields[1];
+  run.position = fields[2];
+  run.pauseLeftMs = fields[3];
+  run.stepBudget = fields[4];
+  run.speed = fields[5];
+  run.waitMs = fields[6];
+  run.stripWidth = fields[7];
+  return run;
+}
+
+}  // namespace dez4::test
