@@ -54,8 +54,9 @@ void RideFeature::startFromCommandLine(const RideOption &option) {
   QTimer::singleShot(0, this, [this, option] {
     showWindow();
     window().showRoute(option.route);
-    if (!runner_->hasData()) return;
+    // The live ride's URL and choice stay in the window even when the route cannot ride.
     if (option.source == RideOption::Source::Live) window().showLive(liveRequestOf(option));
+    if (!runner_->hasData()) return;
     runner_->startFromOption(option);
   });
 }
