@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QHash>
 #include <QTimer>
 
@@ -165,11 +166,15 @@ BoardAccessibility::~BoardAccessibility() { registry().remove(&board_); }
 BoardAccessibility *BoardAccessibility::forBoard(const QObject *board) { return registry().value(board); }
 
 void BoardAccessibility::installFactory() {
-  static const bool installed = [] {
-    QAccessible::installFactory(&BoardAccessibility::factory);
-    return true;
-  }();
-  Q_UNUSED(installed);
+  // The factory installed last is asked first, and the application object
+  // installs the one for Qt's own widgets: ours is installed again once the
+  // application exists, so that it is asked before that one (the buttons'
+  // interfaces are ours).
+  static bool afterApplication = false;
+  if (afterApplication) return;
+  QAccessible::removeFactory(&BoardAccessibility::factory);
+  QAccessible::installFactory(&BoardAccessibility::factory);
+  afterApplication = QCoreApplication::instance() != nullptr;
 }
 
 QAccessibleInterface *BoardAccessibility::factory(const QString &, QObject *object) {

@@ -1,6 +1,10 @@
 #include "app/accessible_panel.h"
 
 #include <QAccessibleWidget>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 #include "app/digit_list.h"
@@ -161,6 +165,56 @@ class AccessiblePageTab : public QAccessibleWidget {
   OptionPageButton *button() const { return static_cast<OptionPageButton *>(widget()); }
 };
 
+// A push button, check box or option button. Read as Qt reads them, but a
+// reader's toggle action clicks the button as its press does: the windows
+// act on a click, and a toggle alone would flip the switch the reader hears
+// while the board or the setting stayed as it was.
+class AccessibleClickButton : public QAccessibleWidget {
+ public:
+  explicit AccessibleClickButton(QAbstractButton *button) : QAccessibleWidget(button) {}
+
+  QAccessible::Role role() const override {
+    if (!button()->isCheckable()) return QAccessible::Button;
+    return button()->autoExclusive() ? QAccessible::RadioButton : QAccessible::CheckBox;
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+      QString caption = button()->text();
+      caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+      return caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    }
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.pressed = button()->isDown();
+    if (button()->isCheckable()) {
+      s.checkable = true;
+      s.checked = button()->isChecked();
+    }
+    if (auto *push = qobject_cast<QPushButton *>(button())) s.defaultButton = push->isDefault();
+    return s;
+  }
+  QStringList actionNames() const override {
+    QStringList names;
+    if (widget()->isEnabled()) {
+      if (button()->isCheckable()) names << toggleAction();
+      if (role() != QAccessible::RadioButton) names << pressAction();
+    }
+    return names + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString &action) override {
+    if (action == pressAction() || action == toggleAction()) {
+      if (button()->isEnabled()) button()->click();
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+
+ private:
+  QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }
+};
+
 std::function<void(QAccessibleEvent *)> &readerEventSink() {
   static std::function<void(QAccessibleEvent *)> sink;
   return sink;
@@ -189,6 +243,9 @@ QAccessibleInterface *panelAccessibleInterface(QObject *object) {
     if (auto *slider = qobject_cast<ReversedScrollBar *>(bar->parentWidget()))
       return new AccessibleReversedSlider(bar, slider);
   }
+  if (qobject_cast<QPushButton *>(object) || qobject_cast<QCheckBox *>(object) ||
+      qobject_cast<QRadioButton *>(object))
+    return new AccessibleClickButton(static_cast<QAbstractButton *>(object));
   return nullptr;
 }
 

@@ -345,8 +345,8 @@ def main():
     if clear is None:
         fail("no showing switch 表示消去")
         return 1
-    # By the keyboard: its Toggle action only flips the button (Qt's toggle()),
-    # which the panel does not act on.
+    # By the keyboard here; a reader's Toggle action clicks it too (the
+    # panel's own tests check that).
     if not change_stop(board, rows, lambda: type_space_on(clear, "表示消去"), None, "after 表示消去 on"):
         return 1
     if forward.getState().contains(pyatspi.STATE_ENABLED):

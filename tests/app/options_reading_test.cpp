@@ -58,6 +58,20 @@ struct NameCase {
   QString description;
 };
 
+// The dialog writes a check box's setting on its click; a reader's toggle
+// action must write it too, not only flip the box.
+TEST_F(OptionsReadingTest, aReadersToggleOnACheckBoxWritesItsSetting) {
+  const QString setting = u"TicketNumberLeadingZero"_qs;
+  QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(dialog.Check2())->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  for (int turn = 0; turn < 2; ++turn) {
+    const bool before = settings.isChecked(setting);
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(dialog.Check2()->isChecked(), !before);
+    EXPECT_EQ(settings.isChecked(setting), !before);
+  }
+}
+
 TEST_F(OptionsReadingTest, controlsAreNamedByTheCaptionTheyStandBeside) {
   const NameCase cases[] = {
       {"fare folder", dialog.Text2(0), u"運賃データ(*.hy3)のあるフォルダー"_qs, {}},

@@ -4,6 +4,7 @@
 // it is typed.
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
 #include <QAccessibleTextInterface>
 #include <QAccessibleValueInterface>
@@ -104,6 +105,28 @@ TEST_F(PanelReadingTest, statesFollowThePanel) {
   EXPECT_FALSE(readerOf(panel.Option4(0))->state().checked);
   click(panel.Check2());
   EXPECT_TRUE(readerOf(panel.Check2())->state().checked);
+}
+
+// A reader's toggle action does what a click does: the panel acts on the
+// click, so a bare toggle would flip the switch heard while the board stayed.
+TEST_F(PanelReadingTest, aReadersToggleOrPressOnASwitchActsAsAClick) {
+  writeNumberedRoute(u"12.hy3"_qs, 5);
+  setRoute(u"12"_qs, u"1"_qs);
+  for (const QString &action :
+       {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+    SCOPED_TRACE(action.toStdString());
+    QAccessibleActionInterface *actions = readerOf(panel.Check1())->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(action));
+    actions->doAction(action);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel.Check1()->isChecked());
+    EXPECT_FALSE(panel.Command2(1)->isEnabled()) << "display clear locks the stop buttons";
+    actions->doAction(action);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel.Check1()->isChecked());
+    EXPECT_TRUE(panel.Command2(1)->isEnabled());
+  }
 }
 
 // The sliders hold their largest value at the left; a reader hears the value
