@@ -3,6 +3,7 @@
 #include "app/frm_ctl.h"
 #include "app/panel_ride_host.h"
 #include "platform/system_services.h"
+#include "ride/feed_url_key.h"
 #include "ride/gpsd_client.h"
 #include "ride/live_settings.h"
 #include "ride/realtime_poller.h"
@@ -245,6 +246,7 @@ bool RideRunner::followGps(const QString &address) {
 }
 
 FeedAccessKey RideRunner::liveKey() const {
+  if (urlKey_) return *urlKey_;
   const OwnSettings &own = settings_.own();
   FeedAccessKey key;
   key.value = qEnvironmentVariableIsSet(kFeedKeyVariable) ? qEnvironmentVariable(kFeedKeyVariable)
@@ -266,6 +268,11 @@ QString RideRunner::liveKeyText() const {
 }
 
 QString RideRunner::settingsUrl() const { return settings_.own().value(own::kRideLiveUrl); }
+
+QString RideRunner::withoutKey(const QString &typed) {
+  const auto keyed = takeKeyFromUrl(QUrl(typed.trimmed(), QUrl::StrictMode));
+  return keyed ? keyed->url.toString() : typed.trimmed();
+}
 int RideRunner::settingsPoll() const { return settings_.own().value(own::kRideLivePoll); }
 
 bool RideRunner::preparePoller(const QString &text, int pollSeconds) {
@@ -277,10 +284,16 @@ bool RideRunner::preparePoller(const QString &text, int pollSeconds) {
     connect(poller_.get(), &RealtimePoller::unchanged, this, &RideRunner::liveUnchanged);
   }
   poller_->stop();
+  QUrl url(text.trimmed(), QUrl::StrictMode);
+  if (const auto keyed = takeKeyFromUrl(url)) {
+    urlKey_ = keyed->key;
+    url = keyed->url;
+  } else if (urlKey_ && url.host().compare(urlKey_->host, Qt::CaseInsensitive) != 0) {
+    urlKey_.reset();  // a key of another host's address
+  }
   poller_->setAccessKey(liveKey());
   // Listing what runs on the route needs no stop times at all.
   poller_->setStopFilter(std::make_shared<const RealtimeStopFilter>());
-  const QUrl url(text.trimmed(), QUrl::StrictMode);
   poller_->setUrl(url);
   const QString scheme = url.scheme().toLower();
   if (text.trimmed().isEmpty() || !url.isValid() || url.host().isEmpty() ||
@@ -312,11 +325,18 @@ bool RideRunner::followLive(const LiveRequest &request) {
     return false;
   }
   // A feed already polled for the window's list starts the ride at once.
-  const bool sameFeed = poller_ && poller_->lastFeed() && poller_->url() == QUrl(request.url.trimmed());
+  const bool sameFeed =
+      poller_ && poller_->lastFeed() && poller_->url() == QUrl(withoutKey(request.url), QUrl::StrictMode);
   stop();
   if (!preparePoller(request.url, request.pollSeconds)) return false;
   if (request.remember) {
-    settings_.own().setValue(own::kRideLiveUrl, request.url.trimmed());
+    settings_.own().setValue(own::kRideLiveUrl, withoutKey(request.url));
+    if (urlKey_) {
+      settings_.own().setValue(own::kRideLiveKey, urlKey_->value);
+      settings_.own().setValue(own::kRideLiveKeyName, urlKey_->name);
+      settings_.own().setValue(own::kRideLiveKeyHost, urlKey_->host);
+      settings_.own().setValue(own::kRideLiveKeyInQuery, true);
+    }
     settings_.own().setValue(own::kRideLivePoll, poller_->pollSeconds());
   }
   mode_ = Mode::Live;

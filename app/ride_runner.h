@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "app/ride_option.h"
 #include "gtfs/ride_file.h"
@@ -73,6 +74,9 @@ class RideRunner : public QObject {
   QString liveKeyText() const;
   // The URL and the poll last chosen in the window.
   QString settingsUrl() const;
+  // A typed feed address as it may be shown: an access key in it taken out
+  // (it is kept and sent as the secret it is).
+  static QString withoutKey(const QString &typed);
   int settingsPoll() const;
   void pause();
   void resume();
@@ -137,6 +141,8 @@ class RideRunner : public QObject {
   std::vector<LiveChoice> liveChoices_;
   QString liveProblem_;
   bool liveAutoTarget_ = false;
+  // The access key last found in a typed address; it wins over the stored one.
+  std::optional<FeedAccessKey> urlKey_;
   bool liveScheduled_ = false;
   // Following the clock: today's trips, the next to play, and the day.
   bool loop_ = false;

@@ -164,6 +164,7 @@ RideWindow::RideWindow(RideRunner &runner, QWidget *parent) : QWidget(parent, Qt
     byLive_->setChecked(true);
     if (!runner_.hasData() || runner_.route() != route_->text()) showRoute(route_->text());
     runner_.watchLive(liveUrl_->text(), livePoll_->value());
+    liveUrl_->setText(RideRunner::withoutKey(liveUrl_->text()));
   });
   fillLiveTargets();
   clockTimer_.setInterval(kClockRefreshMs);
@@ -215,7 +216,7 @@ void RideWindow::fillTrips() {
 
 void RideWindow::showLive(const LiveRequest &request) {
   byLive_->setChecked(true);
-  liveUrl_->setText(request.url);
+  liveUrl_->setText(RideRunner::withoutKey(request.url));
   if (request.pollSeconds > 0) livePoll_->setValue(request.pollSeconds);
   const QStringList target{request.target.vehicleId, request.target.tripId};
   if (liveTarget_->findData(target) < 0 && !(target[0].isEmpty() && target[1].isEmpty()))
@@ -260,6 +261,7 @@ void RideWindow::startRide() {
     request.pollSeconds = livePoll_->value();
     request.remember = true;
     runner_.followLive(request);
+    liveUrl_->setText(RideRunner::withoutKey(request.url));
   } else if (byGps_->isChecked()) {
     runner_.followGps(gpsAddress_->text());
   } else if (byClock_->isChecked()) {

@@ -289,6 +289,36 @@ TEST_F(LiveRideRunnerTest, TheWindowListsTheRoutesVehiclesAndRemembersTheUrlAndP
   EXPECT_FALSE(runner.tripText().contains(QStringLiteral("sekret")));
 }
 
+// Operators often hand out the feed's address with the key in it: the key is
+// taken out, kept as the secret, sent back to that host only, never shown.
+TEST_F(LiveRideRunnerTest, AKeyInATypedAddressIsKeptAsTheSecretAndNeverShown) {
+  importSample();
+  RideWindow window(runner);
+  window.showRoute(QStringLiteral("1"));
+  const QString key = QStringLiteral("sekret-key-0123456789");
+  window.liveUrlEdit()->setText(url() + QStringLiteral("?acl:consumerKey=") + key);
+  served = protobuf(feedAt(0, V::STOPPED_AT));
+  click(window.liveListButton());
+  EXPECT_EQ(window.liveUrlEdit()->text(), url());
+  QElapsedTimer t;
+  t.start();
+  while (runner.liveChoices().empty() && t.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_FALSE(server.requests.isEmpty());
+  EXPECT_TRUE(server.requests.last().contains(("acl:consumerKey=" + key).toLatin1()));
+  window.liveTargetBox()->setCurrentIndex(1);
+  click(window.startButton());
+  EXPECT_EQ(runner.driver().state(), RideState::Running) << runner.message().toStdString();
+  EXPECT_EQ(settings.own().value(own::kRideLiveUrl), url());
+  EXPECT_EQ(settings.own().value(own::kRideLiveKey), key);
+  EXPECT_EQ(settings.own().value(own::kRideLiveKeyName), QStringLiteral("acl:consumerKey"));
+  EXPECT_TRUE(settings.own().value(own::kRideLiveKeyInQuery));
+  EXPECT_TRUE(window.liveKeyLabel()->text().contains(QStringLiteral("se••••••••")));
+  for (const QString &shown : {window.liveUrlEdit()->text(), window.liveKeyLabel()->text(),
+                               window.messageLabel()->text(), runner.tripText(), runner.message()})
+    EXPECT_FALSE(shown.contains(QStringLiteral("sekret"))) << shown.toStdString();
+}
+
 TEST_F(LiveRideRunnerTest, WithoutAVehicleTheFirstOneOnTheRouteIsFollowedAndABadUrlIsAMessage) {
   importSample();
   ASSERT_TRUE(runner.loadRoute(QStringLiteral("1")));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "ride/feed_url_key.h"
 #include "ride/realtime_feed.h"
 #include "tests/ride/loopback_http_server.h"
 #include "tests/ride/realtime_feed_builder.h"
@@ -174,6 +175,39 @@ TEST_F(RealtimeFetcherTest, TheKeyGoesOnlyToItsHostAndIsNeverShown) {
   fetchOnce();
   ASSERT_EQ(server.requests.size(), 1);
   EXPECT_TRUE(header(server.requests[0], "X-Api-Key").isEmpty());
+}
+
+TEST(FeedUrlKeyTest, AKeyInTheAddressIsTakenOutAndTheRestKept) {
+  struct Case {
+    const char *typed;
+    const char *url;  // what is left ("" when there was no key)
+    const char *name;
+    const char *value;
+  };
+  const Case cases[] = {
+      {"https://api.example.jp/gtfs-rt?acl:consumerKey=abc123&route=3",
+       "https://api.example.jp/gtfs-rt?route=3", "acl:consumerKey", "abc123"},
+      {"https://example.jp/vp.bin?key=k%2Bey", "https://example.jp/vp.bin", "key", "k+ey"},
+      {"https://example.jp/vp.bin?a=1&access_token=t0k&b=2", "https://example.jp/vp.bin?a=1&b=2",
+       "access_token", "t0k"},
+      {"https://example.jp/vp.bin?route=3", "", "", ""},
+      {"https://example.jp/vp.bin?api_key=", "", "", ""},  // nothing to keep
+      {"https://example.jp/vp.bin", "", "", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    const auto keyed = takeKeyFromUrl(QUrl(QString::fromLatin1(c.typed)));
+    if (!*c.url) {
+      EXPECT_FALSE(keyed.has_value());
+      continue;
+    }
+    ASSERT_TRUE(keyed.has_value());
+    EXPECT_EQ(keyed->url.toString(), QString::fromLatin1(c.url));
+    EXPECT_EQ(keyed->key.name, QString::fromLatin1(c.name));
+    EXPECT_EQ(keyed->key.value, QString::fromLatin1(c.value));
+    EXPECT_EQ(keyed->key.host, keyed->url.host());
+    EXPECT_EQ(keyed->key.place, FeedAccessKey::Place::Query);
+  }
 }
 
 }  // namespace
