@@ -52,8 +52,11 @@ WebDriver::~WebDriver() {
 
 bool WebDriver::start(QSize window) {
   port_ = freePort();
-  driver_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // Its output goes to a file in the profile's folder, never to the test's
+  // own: a driver or browser outliving a crashed test would otherwise hold
+  // the test runner's pipe open and keep it waiting.
   driver_.setStandardOutputFile(QProcess::nullDevice());
+  driver_.setStandardErrorFile(profile_.filePath(QStringLiteral("chromedriver.log")));
   driver_.start(chromedriver(), {QStringLiteral("--port=%1").arg(port_)});
   if (!driver_.waitForStarted(10000)) {
     error_ = QStringLiteral("chromedriver did not start");
