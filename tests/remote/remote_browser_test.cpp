@@ -313,6 +313,53 @@ TEST_F(RemoteBrowserTest, thePageRunsTheScrollStepForStepAsTheWindowDoes) {
   EXPECT_TRUE(messages.empty());
 }
 
+// On a window larger than the board the page draws the board at the
+// screen's own pixels: what the screen shows is the board canvas as it is,
+// not a picture the browser scaled.
+TEST_F(RemoteBrowserTest, aLargerWindowShowsTheBoardCanvasPixelForPixel) {
+  WebDriver viewer;
+  ASSERT_TRUE(viewer.start(QSize(1280, 720))) << viewer.error().toStdString();
+  viewer.navigate(boardUrl());
+  ASSERT_TRUE(
+      viewer.waitFor(QStringLiteral("return window.dez4Board.boards > 0 && window.dez4Board.strips > 0;")));
+  const QJsonObject shown =
+      viewer
+          .execute(QStringLiteral(
+              "const c = document.getElementById('board'), r = c.getBoundingClientRect();"
+              "return {scale: window.dez4Board.scale, w: c.width, h: c.height, x: r.x * devicePixelRatio,"
+              " y: r.y * devicePixelRatio, cssW: r.width * devicePixelRatio, cssH: r.height * "
+              "devicePixelRatio,"
+              " picture: c.toDataURL('image/png').split(',')[1]};"))
+          .toObject();
+  const QSize board = program.board().size();
+  const double scale = shown.value(QStringLiteral("scale")).toDouble();
+  ASSERT_GT(scale, 1.5);
+  const int width = shown.value(QStringLiteral("w")).toInt(),
+            height = shown.value(QStringLiteral("h")).toInt();
+  EXPECT_EQ(width, int(board.width() * scale));
+  EXPECT_EQ(height, int(board.height() * scale));
+  EXPECT_EQ(shown.value(QStringLiteral("cssW")).toDouble(), width);
+  EXPECT_EQ(shown.value(QStringLiteral("cssH")).toDouble(), height);
+  const QImage canvas =
+      QImage::fromData(QByteArray::fromBase64(shown.value(QStringLiteral("picture")).toString().toLatin1()),
+                       "PNG")
+          .convertToFormat(QImage::Format_RGB32);
+  const QRect place(int(shown.value(QStringLiteral("x")).toDouble()),
+                    int(shown.value(QStringLiteral("y")).toDouble()), width, height);
+  // Outside the stop-name line, whose own layer lies over the canvas.
+  const QRect line = program.board().ChimeiCtl()->geometry();
+  const QRect lineOnScreen(int(line.x() * scale) - 1, int(line.y() * scale) - 1,
+                           int(line.width() * scale) + 3, int(line.height() * scale) + 3);
+  const QImage screen =
+      QImage::fromData(viewer.screenshot(), "PNG").convertToFormat(QImage::Format_RGB32).copy(place);
+  ASSERT_EQ(screen.size(), canvas.size());
+  int differing = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (!lineOnScreen.contains(x, y) && screen.pixel(x, y) != canvas.pixel(x, y)) ++differing;
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(RemoteBrowserTest, theOperatorPageWithoutItsKeyIsForbidden) {
   WebDriver browser;
   ASSERT_TRUE(browser.start(QSize(412, 915))) << browser.error().toStdString();
