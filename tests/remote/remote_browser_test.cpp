@@ -237,8 +237,13 @@ TEST_F(RemoteBrowserTest, thePageRunsTheScrollStepForStepAsTheWindowDoes) {
   };
   // Once the page has every state sent so far.
   auto pageHasAllStates = [&] {
-    QTest::qWait(20);
-    const int sent = int(states.binariesOf('R').size());
+    // Every state sent has come once none has come for a while.
+    qsizetype sent = -1;
+    while (sent != states.binaries.size()) {
+      sent = states.binaries.size();
+      QTest::qWait(100);
+    }
+    sent = states.binariesOf('R').size();
     return viewer.waitFor(QStringLiteral("return window.dez4Board.runs >= %1;").arg(sent));
   };
 
