@@ -29,8 +29,14 @@ void choosePlatformBeforeStart() {
 std::optional<int> answerWithoutWindows(int argc, char **argv) {
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  takeRideOption(arguments);
-  if (!parseCommandLine(arguments).help) return std::nullopt;
+  const RideOption ride = takeRideOption(arguments);
+  const CommandLine line = parseCommandLine(arguments);
+  if (!line.error.isEmpty() || !ride.usageError.isEmpty()) {
+    const QString error = line.error.isEmpty() ? ride.usageError : line.error;
+    std::fputs((error + u'\n' + commandLineUsage() + rideUsage()).toLocal8Bit().constData(), stderr);
+    return 2;
+  }
+  if (!line.help) return std::nullopt;
   std::fputs((commandLineUsage() + rideUsage()).toLocal8Bit().constData(), stdout);
   return 0;
 }

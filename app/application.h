@@ -17,9 +17,10 @@ class RemoteBoard;
 // window updates go over the connection (platform/window_updates.h).
 void choosePlatformBeforeStart();
 
-// "--help" is answered before the window system is asked for, so it works
-// where there is no display: the usage on standard output and exit code 0.
-// Nothing for any other command line.
+// "--help" and a usage error are answered before the window system is asked
+// for, so they work where there is no display: the usage on standard output
+// and exit code 0, or the error and the usage on standard error and exit
+// code 2. Nothing for any other command line.
 std::optional<int> answerWithoutWindows(int argc, char **argv);
 
 // The board's server the command line asks for ("--serve"), with the

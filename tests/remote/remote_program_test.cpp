@@ -137,12 +137,23 @@ namespace dez4::test {
 namespace {
 
 TEST(ServeOptionOnTheCommandLine, anythingElseIsAUsageErrorAndStartsNothing) {
-  const QList<QStringList> wrong = {{QStringLiteral("--serve")},
-                                    {QStringLiteral("--serve"), QStringLiteral("example.com:80")},
-                                    {QStringLiteral("--serve"), QStringLiteral("70000")},
-                                    {QStringLiteral("--verbose")}};
+  const QList<QStringList> wrong = {
+      {QStringLiteral("--serve")},
+      {QStringLiteral("--serve"), QStringLiteral("example.com:80")},
+      {QStringLiteral("--serve"), QStringLiteral("70000")},
+      {QStringLiteral("--verbose")},
+      {QStringLiteral("--ride"), QStringLiteral("1"), QStringLiteral("--live"),
+       QStringLiteral("http://127.0.0.1/feed"), QStringLiteral("--vehicle"), QStringLiteral("a"),
+       QStringLiteral("--trip"), QStringLiteral("b")},
+      {QStringLiteral("--ride"), QStringLiteral("1"), QStringLiteral("--poll"), QStringLiteral("5")}};
+  // A usage error needs no window system either.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
   for (const QStringList &arguments : wrong) {
     QProcess program;
+    program.setProcessEnvironment(environment);
     program.start(programCopy(), arguments);
     ASSERT_TRUE(program.waitForFinished(20000)) << arguments.join(u' ').toStdString();
     EXPECT_EQ(program.exitCode(), 2) << arguments.join(u' ').toStdString();
