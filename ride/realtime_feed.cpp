@@ -17,14 +17,16 @@ QString text(const std::string &s) { return QString::fromUtf8(s.data(), qsizetyp
 // Sequence numbers past what a route can hold are as good as none.
 int sequence(bool has, quint32 value) { return has && value <= 1000000 ? int(value) : -1; }
 
-qint64 seconds(quint64 value) {
-  return value > quint64(std::numeric_limits<qint64>::max()) ? 0 : qint64(value);
-}
+// A time past the year 9999 is as good as none: in milliseconds it would
+// not fit the clock's type.
+constexpr qint64 kLatestSeconds = 253402300799;
+
+qint64 seconds(quint64 value) { return value > quint64(kLatestSeconds) ? 0 : qint64(value); }
 
 RealtimeStopEvent stopEvent(bool has, const realtime::TripUpdate::StopTimeEvent &e) {
   RealtimeStopEvent out;
   if (!has) return out;
-  out.hasTime = e.has_time() && e.time() > 0;
+  out.hasTime = e.has_time() && e.time() > 0 && e.time() <= kLatestSeconds;
   out.time = out.hasTime ? e.time() : 0;
   out.hasDelay = e.has_delay();
   out.delay = e.delay();

@@ -59,6 +59,27 @@ TEST(RealtimeFeedTest, AVehicleWithoutAStatusIsOnItsWayToTheStop) {
   EXPECT_EQ(r.feed.vehicles[0].status, VehicleStopStatus::InTransitTo);
 }
 
+// Times no clock can hold (past the year 9999, up to 2^64 - 1 in the feed)
+// are as good as none: in milliseconds they would overflow.
+TEST(RealtimeFeedTest, TimesPastAnyClockReadAsNotGiven) {
+  for (const quint64 when : {quint64(253402300800), quint64(1224979098644774911), ~quint64(0)}) {
+    SCOPED_TRACE(when);
+    FeedBuilder b(when);
+    b.vehicle("1", "T", "S3", 0, realtime::VehiclePosition::IN_TRANSIT_TO);
+    b.message().mutable_entity(0)->mutable_vehicle()->set_timestamp(when);
+    auto *u = b.tripUpdate("T", "1");
+    FeedBuilder::stopTime(u, "S3", qint64(when & 0x7fffffffffffffff));
+    const RealtimeFeedResult r = decodeRealtimeFeed(b.bytes());
+    ASSERT_TRUE(r.ok()) << r.problem.toStdString();
+    EXPECT_EQ(r.feed.timestamp, 0);
+    EXPECT_EQ(r.feed.vehicles[0].timestamp, 0);
+    EXPECT_FALSE(r.feed.tripUpdates[0].stops[0].departure.hasTime);
+  }
+  FeedBuilder b(253402300799);
+  const RealtimeFeedResult last = decodeRealtimeFeed(b.bytes());
+  EXPECT_EQ(last.feed.timestamp, 253402300799);
+}
+
 TEST(RealtimeFeedTest, RefusesWhatIsNoFeedWithAClearMessage) {
   std::string deep;
   // Nested messages beyond protobuf's limit: field 2 (entity) within itself.
