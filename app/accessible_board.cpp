@@ -9,6 +9,7 @@
 #include "app/accessible_panel.h"
 #include "app/board_speech.h"
 #include "app/form1.h"
+#include "app/read_only_text_interface.h"
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
 
@@ -95,7 +96,7 @@ class AccessibleSlot : public QAccessibleWidget {
 };
 
 // The stop-name line: a read-only text of the whole name.
-class AccessibleStopLine : public QAccessibleWidget, public QAccessibleTextInterface {
+class AccessibleStopLine : public QAccessibleWidget, public ReadOnlyTextInterface {
  public:
   explicit AccessibleStopLine(ChimeiCtl_C2 *line) : QAccessibleWidget(line, QAccessible::StaticText) {}
 
@@ -116,26 +117,8 @@ class AccessibleStopLine : public QAccessibleWidget, public QAccessibleTextInter
     return s;
   }
 
-  // QAccessibleTextInterface: no selection, no caret.
-  void selection(int, int *start, int *end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  QString text(int start, int end) const override { return whole().mid(start, end - start); }
-  int characterCount() const override { return int(whole().size()); }
-  QRect characterRect(int) const override { return QRect(); }
-  int offsetAtPoint(const QPoint &) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int, int *start, int *end) const override {
-    *start = 0;
-    *end = characterCount();
-    return QString();
-  }
-
  private:
+  QString wholeText() const override { return whole(); }
   QString whole() const { return lineTextOf(static_cast<ChimeiCtl_C2 *>(widget())); }
 };
 

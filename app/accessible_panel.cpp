@@ -11,6 +11,7 @@
 #include "app/entry_panel_frame.h"
 #include "app/keypad_display.h"
 #include "app/option_page_button.h"
+#include "app/read_only_text_interface.h"
 #include "app/reversed_scroll_bar.h"
 
 namespace dez4 {
@@ -76,7 +77,7 @@ class AccessibleReversedSlider : public QAccessibleWidget, public QAccessibleVal
 // A keypad display: a read-only text named "系統 305" ("系統 未入力" while
 // empty), whose text and value are the digits typed.
 class AccessibleKeypadDisplay : public QAccessibleWidget,
-                                public QAccessibleTextInterface,
+                                public ReadOnlyTextInterface,
                                 public QAccessibleValueInterface {
  public:
   explicit AccessibleKeypadDisplay(KeypadDisplay *display)
@@ -101,25 +102,6 @@ class AccessibleKeypadDisplay : public QAccessibleWidget,
     return s;
   }
 
-  // QAccessibleTextInterface: no selection, the caret after the last digit.
-  void selection(int, int *start, int *end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return characterCount(); }
-  void setCursorPosition(int) override {}
-  QString text(int start, int end) const override { return shown().mid(start, end - start); }
-  int characterCount() const override { return int(shown().size()); }
-  QRect characterRect(int) const override { return QRect(); }
-  int offsetAtPoint(const QPoint &) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int, int *start, int *end) const override {
-    *start = 0;
-    *end = characterCount();
-    return QString();
-  }
-
   // QAccessibleValueInterface: read-only; no value while nothing is typed.
   QVariant currentValue() const override {
     const QString digits = shown();
@@ -131,6 +113,8 @@ class AccessibleKeypadDisplay : public QAccessibleWidget,
   QVariant minimumStepSize() const override { return 1; }
 
  private:
+  QString wholeText() const override { return shown(); }
+  bool caretAtEnd() const override { return true; }  // after the last digit typed
   QString shown() const { return static_cast<KeypadDisplay *>(widget())->text(); }
 };
 
