@@ -1,5 +1,6 @@
 #include "route/stop_names.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
 
@@ -83,8 +84,16 @@ QString simplifiedText(const QString &text) { return isSimplified(text) ? text :
 
 // The field's text as the file means it: "" inside quotes is one quote, and
 // invalid UTF-8 becomes U+FFFD as it does for the whole file.
+// The bytes as text with a leading U+FEFF kept: QString::fromUtf8 drops it
+// as a byte-order mark, and the file's own mark is already off.
+QString utf8Text(QByteArrayView bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+  return decoder.decode(bytes);
+}
+
 QString decodedField(const Field &field) {
-  QString text = QString::fromUtf8(field.bytes);
+  QString text = utf8Text(field.bytes);
   if (field.quoted) text.replace(QLatin1String("\"\""), QLatin1String("\""));
   return text;
 }
@@ -146,7 +155,7 @@ void lowerAscii(char *from, char *to) {
 
 bool needsQuotes(const QString &field) {
   return field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
-         field.startsWith(QLatin1Char('#')) ||
+         field.startsWith(QLatin1Char('#')) || field.startsWith(QChar(0xFEFF)) ||
          (!field.isEmpty() && (isSpace(field.front()) || isSpace(field.back())));
 }
 
@@ -326,10 +335,10 @@ QString StopNames::name(const QString &japanese, const QString &language) const 
   // A lone surrogate has no UTF-8 form; no name read from UTF-8 holds one.
   if (!japanese.isValidUtf16() || !language.isValidUtf16()) return QString();
   if (const Entry *exact = find(lookup, quint32(qHash(QByteArrayView(lookup), QHashSeed::globalSeed()))))
-    return QString::fromUtf8(QByteArrayView(chars_).sliced(exact->textAt, exact->textSize));
+    return utf8Text(QByteArrayView(chars_).sliced(exact->textAt, exact->textSize));
   // "en-us", "en-gb" and the like stand for "en".
   const auto regional = regional_.constFind(lookup);
-  return regional != regional_.constEnd() ? QString::fromUtf8(regional->text) : QString();
+  return regional != regional_.constEnd() ? utf8Text(regional->text) : QString();
 }
 
 QByteArray stopNamesLine(const QString &japanese, const QString &language, const QString &text) {

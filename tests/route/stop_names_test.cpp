@@ -161,6 +161,12 @@ TEST(StopNamesWriter, LinesReadBackAsWritten) {
   EXPECT_EQ(names.size(), 4);
   for (const auto &t : texts)
     EXPECT_EQ(names.name(QString::fromUtf8(t[0]), t[1]), QString::fromUtf8(t[2]).trimmed()) << t[0];
+  // A name beginning with U+FEFF on a file's first line is not taken for
+  // the file's byte order mark.
+  const QString odd = QChar(0xFEFF) + QStringLiteral("市役所");
+  const StopNames first =
+      StopNames::fromBytes(stopNamesLine(odd, QStringLiteral("en"), QStringLiteral("City Hall")));
+  EXPECT_EQ(first.name(odd, QStringLiteral("en")), QStringLiteral("City Hall"));
 }
 
 }  // namespace
