@@ -62,6 +62,21 @@ class RemoteBrowserTest : public ::testing::Test {
     return board.Degit(1)->geometry().united(board.Degit(40)->geometry());
   }
 
+  // The window's board, its cut corners as the page's black shows them.
+  QImage windowAsPageShowsIt(QSize size) {
+    QImage board(size, QImage::Format_ARGB32);
+    board.fill(Qt::black);
+    QPainter painter(&board);
+    painter.setClipRegion(program.board().mask().isEmpty() ? QRegion(board.rect()) : program.board().mask());
+    painter.drawImage(0, 0, program.board().grab().toImage());
+    painter.end();
+    return board;
+  }
+  // What the page shows in the rectangle `onPage` of its screen.
+  static QImage pageScreenshot(WebDriver &page, QRect onPage) {
+    return QImage::fromData(page.screenshot(), "PNG").convertToFormat(QImage::Format_ARGB32).copy(onPage);
+  }
+
   // Waits until the page's fare slots are exactly the window's.
   bool pageShowsWindowSlots(WebDriver &page) {
     for (int tries = 0; tries < 100; ++tries) {
@@ -141,19 +156,8 @@ TEST_F(RemoteBrowserTest, theBoardPageShowsTheWholeBoardAsTheWindowDoesWhileTheN
   ASSERT_EQ(place.value(QStringLiteral("h")).toDouble(), size.height());
   const QRect onPage(int(place.value(QStringLiteral("x")).toDouble()),
                      int(place.value(QStringLiteral("y")).toDouble()), size.width(), size.height());
-  // The window's board, its cut corners as the page's black shows them.
-  auto windowBoard = [&] {
-    QImage board(size, QImage::Format_ARGB32);
-    board.fill(Qt::black);
-    QPainter painter(&board);
-    painter.setClipRegion(program.board().mask().isEmpty() ? QRegion(board.rect()) : program.board().mask());
-    painter.drawImage(0, 0, program.board().grab().toImage());
-    painter.end();
-    return board;
-  };
-  auto pageBoard = [&] {
-    return QImage::fromData(viewer.screenshot(), "PNG").convertToFormat(QImage::Format_ARGB32).copy(onPage);
-  };
+  auto windowBoard = [&] { return windowAsPageShowsIt(size); };
+  auto pageBoard = [&] { return pageScreenshot(viewer, onPage); };
   auto showsTheWindow = [&] {
     for (int tries = 0; tries < 60; ++tries) {
       if (pageBoard() == windowBoard()) return true;
@@ -223,18 +227,8 @@ TEST_F(RemoteBrowserTest, thePageRunsTheScrollStepForStepAsTheWindowDoes) {
           .toObject();
   const QRect onPage(int(place.value(QStringLiteral("x")).toDouble()),
                      int(place.value(QStringLiteral("y")).toDouble()), size.width(), size.height());
-  auto windowBoard = [&] {
-    QImage board(size, QImage::Format_ARGB32);
-    board.fill(Qt::black);
-    QPainter painter(&board);
-    painter.setClipRegion(program.board().mask().isEmpty() ? QRegion(board.rect()) : program.board().mask());
-    painter.drawImage(0, 0, program.board().grab().toImage());
-    painter.end();
-    return board;
-  };
-  auto pageBoard = [&] {
-    return QImage::fromData(viewer.screenshot(), "PNG").convertToFormat(QImage::Format_ARGB32).copy(onPage);
-  };
+  auto windowBoard = [&] { return windowAsPageShowsIt(size); };
+  auto pageBoard = [&] { return pageScreenshot(viewer, onPage); };
   // Once the page has every state sent so far.
   auto pageHasAllStates = [&] {
     // Every state sent has come once none has come for a while.
