@@ -1,4 +1,7 @@
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -279,11 +282,41 @@ TEST_F(PanelPictureFileTest, aHugePictureIsCutToWhatTheBoardShows) {
   EXPECT_EQ(tall.picture.pixelColor(3, 3), QColor(Qt::blue));
 }
 
+// Root may read any file: run as root (as CI does), the load is made with
+// the effective user set to nobody for its while, so that the permission is
+// enforced, and root is taken back after it (the real and saved user stay root).
+class EffectiveUserForAWhile {
+ public:
+  explicit EffectiveUserForAWhile(uid_t uid) : was_(::geteuid()) {
+    changed_ = was_ != uid && ::seteuid(uid) == 0;
+  }
+  ~EffectiveUserForAWhile() {
+    if (changed_) {
+      EXPECT_EQ(::seteuid(was_), 0);
+    }
+  }
+  EffectiveUserForAWhile(const EffectiveUserForAWhile &) = delete;
+  EffectiveUserForAWhile &operator=(const EffectiveUserForAWhile &) = delete;
+  bool changed() const { return changed_; }
+
+ private:
+  uid_t was_;
+  bool changed_ = false;
+};
+
 TEST_F(PanelPictureFileTest, anUnreadableFileIsAnAccessFailure) {
   const QString file = writePicture(path("locked.bmp"), QSize(4, 4), Qt::red, "BMP");
-  QFile::setPermissions(file, QFileDevice::Permissions());
+  // The folder open to all, so that only the file's own permission refuses.
+  ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions()));
+  constexpr uid_t kNobody = 65534;
+  std::optional<EffectiveUserForAWhile> asNobody;
+  if (::geteuid() == 0) {
+    asNobody.emplace(kNobody);
+    if (!asNobody->changed()) GTEST_SKIP() << "running as root without the right to change the effective user";
+  }
   QFile probe(file);
-  if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "permissions are not enforced here (root)";
+  ASSERT_FALSE(probe.open(QIODevice::ReadOnly)) << "the file's permission is not enforced";
   EXPECT_EQ(loadPanelPicture(file).failure, 75);
 }
 
