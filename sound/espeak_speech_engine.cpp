@@ -14,6 +14,7 @@
 #include "platform/app_info.h"
 #include "sound/audio_backend.h"
 #include "sound/sample_source.h"
+#include "sound/speakable_text.h"
 
 namespace dez4 {
 
@@ -166,7 +167,7 @@ class JapaneseThenEnglish : public SampleSource {
   JapaneseThenEnglish(QByteArray first, QString english, VoiceAdjustment adjustment, int synthesisRate,
                       int mixerRate)
       : first_(std::move(first)),
-        english_(std::move(english)),
+        english_(speakableEnglish(english)),
         adjustment_(adjustment),
         synthesisRate_(synthesisRate),
         mixerRate_(mixerRate) {}
@@ -281,7 +282,38 @@ bool EspeakSpeechEngine::synthesise(const QString &text, std::vector<qint16> *sa
 bool EspeakSpeechEngine::synthesiseEnglish(const QString &text, std::vector<qint16> *samples) {
   std::lock_guard<std::mutex> lock(synthesiserLock);
   if (!hasEnglish_ || !useVoice(Voice::English, englishVoiceAdjustment())) return false;
-  return synthesiseText(text.left(kMaxSpokenCharacters).toUtf8(), samples);
+  return synthesiseText(speakableEnglish(text.left(kMaxSpokenCharacters)).toUtf8(), samples);
+}
+
+namespace {
+
+// Under synthesiserLock: the voice's phonemes for text, clause by clause.
+QString phonemesOf(const QByteArray &utf8) {
+  QString out;
+  const void *next = utf8.constData();
+  while (next) {
+    const char *clause = espeak_TextToPhonemes(&next, espeakCHARS_UTF8, 0);
+    if (!clause) break;
+    if (!out.isEmpty()) out += u' ';
+    out += QString::fromUtf8(clause);
+  }
+  return out;
+}
+
+}  // namespace
+
+QString EspeakSpeechEngine::phonemes(const QString &text) {
+  const QByteArray utf8 = reading(text.left(kMaxSpokenCharacters)).toUtf8();
+  std::lock_guard<std::mutex> lock(synthesiserLock);
+  if (!useVoice(Voice::Japanese, adjustment_)) return {};
+  return phonemesOf(utf8);
+}
+
+QString EspeakSpeechEngine::englishPhonemes(const QString &english) {
+  const QByteArray utf8 = speakableEnglish(english.left(kMaxSpokenCharacters)).toUtf8();
+  std::lock_guard<std::mutex> lock(synthesiserLock);
+  if (!hasEnglish_ || !useVoice(Voice::English, englishVoiceAdjustment())) return {};
+  return phonemesOf(utf8);
 }
 
 std::unique_ptr<SampleSource> EspeakSpeechEngine::announcementSource(const QString &text,

@@ -57,6 +57,11 @@ class EspeakSpeechEngine : public SpeechEngine {
   // The English voice's samples for an English text (false without the voice).
   bool synthesiseEnglish(const QString &text, std::vector<qint16> *samples);
   int synthesisRate() const { return rate_; }
+  // The phonemes the voice says a text (or an English text) with, as
+  // espeak-ng writes them. A part the voice gives up on and spells in
+  // another language shows as "(en)" ... "(ja)".
+  QString phonemes(const QString &text);
+  QString englishPhonemes(const QString &english);
 
   // The audio layer's name for the speech channel.
   static QString channelAlias();

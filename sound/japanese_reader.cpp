@@ -10,6 +10,8 @@
 
 #include "sound/announcement_words.h"
 #include "sound/counter_reading.h"
+#include "sound/person_kata.h"
+#include "sound/speakable_text.h"
 
 namespace dez4 {
 
@@ -130,7 +132,8 @@ using namespace reading_rules;
 
 namespace {
 
-const QChar kPause(0x3001);  // 、
+const QChar kPause(0x3001);     // 、
+const QChar kSentence(0x3002);  // 。
 
 bool isKana(QChar c) {
   const char16_t u = c.unicode();
@@ -166,10 +169,23 @@ bool isPausingSymbol(const QString &surface, const QString &kind) {
          surface == u"・" || surface == u"," || surface == u"." || surface == u"!" || surface == u"?";
 }
 
+// 。, ！ and ？ end a sentence, which the voice gives its longer pause.
+bool endsSentence(const QString &surface, const QString &kind) {
+  return kind == u"句点" || surface == u"." || surface == u"!" || surface == u"?" || surface == u"！" ||
+         surface == u"？";
+}
+
+bool isPause(QChar c) { return c == kPause || c == kSentence; }
+
 // A pause at the start of a segment is kept: the segment may follow a
-// number or a name (1,2番); read() drops it where nothing comes before.
-void appendPause(QString &out) {
-  if (!out.endsWith(kPause)) out += kPause;
+// number or a name (1,2番); read() drops it where nothing comes before. A
+// sentence's end outweighs a short pause beside it.
+void appendPause(QString &out, QChar pause) {
+  if (!out.isEmpty() && isPause(out.back())) {
+    if (pause == kSentence) out.back() = kSentence;
+    return;
+  }
+  out += pause;
 }
 
 struct Word {
@@ -179,7 +195,7 @@ struct Word {
   QString baseForm;  // 原形
   QString reading;   // katakana, as spelt
   QString spoken;    // katakana, as said
-  bool pause = false;
+  QChar pause;       // 、 or 。 for punctuation, null for a word
 };
 
 // Kanji numerals before 丁目 (digits have counter_reading.h): いちちょうめ,
@@ -256,6 +272,19 @@ void applyDestinationReading(std::vector<Word> &words, bool afterName) {
   }
 }
 
+// 通り after a place name is どおり (立川町通り, with 立川町 from the readings
+// file); この通り stays とおり.
+void applyStreetReading(std::vector<Word> &words, bool afterName) {
+  for (size_t i = 0; i < words.size(); ++i) {
+    Word &word = words[i];
+    if (word.surface != u"通り" && word.surface != u"通") continue;
+    const bool afterPlace = i > 0 ? isNoun(words[i - 1]) && words[i - 1].subKind != u"代名詞" : afterName;
+    if (!afterPlace || word.reading.startsWith(u"ド")) continue;
+    word.reading = QStringLiteral("ドオリ");
+    word.spoken = QStringLiteral("ドーリ");
+  }
+}
+
 const char *const kDictionaryFolders[] = {
     "/var/lib/mecab/dic/ipadic-utf8",
     "/usr/lib/x86_64-linux-gnu/mecab/dic/ipadic-utf8",
@@ -298,7 +327,8 @@ JapaneseReader::~JapaneseReader() {
   delete model_;
 }
 
-JapaneseReader::Kana JapaneseReader::dictionaryReading(const QString &segment, bool afterName) const {
+JapaneseReader::Kana JapaneseReader::dictionaryReading(const QString &segment, bool afterName,
+                                                       const QString &before) const {
   const QByteArray utf8 = segment.toUtf8();
   std::vector<Word> words;
   for (const MeCab::Node *node = tagger_->parseToNode(utf8.constData(), size_t(utf8.size())); node;
@@ -312,18 +342,24 @@ JapaneseReader::Kana JapaneseReader::dictionaryReading(const QString &segment, b
     word.subKind = feature.value(1);
     word.baseForm = feature.value(6);
     // Spaces before a word are not a word of their own.
-    if (node->rlength > node->length) words.push_back(Word{{}, {}, {}, {}, {}, {}, true});
+    if (node->rlength > node->length) words.push_back(Word{{}, {}, {}, {}, {}, {}, kPause});
     auto known = [&](int field) {
       return feature.size() > field && feature[field] != u"*" && !feature[field].isEmpty();
     };
     // The dictionary takes a comma between digits for a noun of its own.
     if (word.kind == u"記号" || isPausingSymbol(word.surface, QString())) {
-      word.pause = isPausingSymbol(word.surface, feature.value(1));
-      if (!word.pause) word.reading = word.spoken = spelled(word.surface);
+      if (isPausingSymbol(word.surface, feature.value(1)))
+        word.pause = endsSentence(word.surface, feature.value(1)) ? kSentence : kPause;
+      else
+        word.reading = word.spoken = spelled(word.surface);
     } else if (word.kind == u"助詞" && word.surface == u"は") {
       word.reading = word.spoken = QStringLiteral("ワ");
     } else if (word.kind == u"助詞" && word.surface == u"へ") {
       word.reading = word.spoken = QStringLiteral("エ");
+    } else if (word.surface == u"方" && word.subKind == u"非自立" &&
+               isPersonKata(before + QString::fromUtf8(utf8.constData(), int(node->surface - utf8.constData())),
+                            QString::fromUtf8(node->surface + node->length))) {
+      word.reading = word.spoken = QStringLiteral("カタ");
     } else if (known(7)) {
       word.reading = feature[7];
       word.spoken = known(8) ? feature[8] : feature[7];
@@ -336,11 +372,12 @@ JapaneseReader::Kana JapaneseReader::dictionaryReading(const QString &segment, b
   applyKanjiCounters(words);
   applySoundChanges(words);
   applyDestinationReading(words, afterName);
+  applyStreetReading(words, afterName);
   Kana out;
   for (const Word &word : words) {
-    if (word.pause) {
-      appendPause(out.spelt);
-      appendPause(out.spoken);
+    if (!word.pause.isNull()) {
+      appendPause(out.spelt, word.pause);
+      appendPause(out.spoken, word.pause);
     } else {
       out.spelt += word.reading;
       out.spoken += word.spoken;
@@ -350,17 +387,25 @@ JapaneseReader::Kana JapaneseReader::dictionaryReading(const QString &segment, b
 }
 
 JapaneseReader::Kana JapaneseReader::read(const QString &text, const ReadingsTable &readings) const {
-  const QString normal = ReadingsTable::normalise(text);
+  QString normal = ReadingsTable::normalise(text);
+  // A line break in a broadcast text ends a sentence.
+  normal.replace(QStringLiteral("\r\n"), QStringLiteral("。"));
+  normal.replace(u'\n', u'。');
+  normal.replace(u'\r', u'。');
   Kana out;
   QString pending;
+  qsizetype pendingStart = 0;
   bool pendingAfterName = false;
   auto append = [&](QString &to, QString part) {
-    if (part.startsWith(kPause) && (to.isEmpty() || to.endsWith(kPause))) part.remove(0, 1);
+    if (!part.isEmpty() && isPause(part.front()) && (to.isEmpty() || isPause(to.back()))) {
+      if (!to.isEmpty() && part.front() == kSentence) to.back() = kSentence;
+      part.remove(0, 1);
+    }
     to += part;
   };
   auto flush = [&] {
     if (pending.isEmpty()) return;
-    const Kana part = dictionaryReading(pending, pendingAfterName);
+    const Kana part = dictionaryReading(pending, pendingAfterName, normal.left(pendingStart));
     append(out.spelt, part.spelt);
     append(out.spoken, part.spoken);
     pending.clear();
@@ -381,15 +426,19 @@ JapaneseReader::Kana JapaneseReader::read(const QString &text, const ReadingsTab
       pendingAfterName = name;
       pos += length;
     } else {
+      if (pending.isEmpty()) pendingStart = pos;
       pending += normal[pos++];
     }
   }
   flush();
   for (QString *kana : {&out.spelt, &out.spoken}) {
-    while (kana->startsWith(kPause)) kana->remove(0, 1);
-    while (kana->endsWith(kPause)) kana->chop(1);
+    while (!kana->isEmpty() && isPause(kana->front())) kana->remove(0, 1);
+    while (!kana->isEmpty() && isPause(kana->back())) kana->chop(1);
     *kana = toHiragana(*kana);
   }
+  // Readings from the file come as they were written: what the voice cannot
+  // say in them (・, a misplaced ー) is mended here, with the dictionary's.
+  out.spoken = speakableKana(out.spoken);
   return out;
 }
 

@@ -8,9 +8,12 @@
 // number in digits with its counter (30分 さんじゅっぷん, counter_reading.h),
 // and the MeCab dictionary (IPADIC) for the rest, word by word: its reading
 // field for the spelt form, its pronunciation field for the spoken one.
-// Particles は and へ are read わ and え; 行き after a place name is ゆき; Latin
-// letters are read by their names in Japanese; spaces and punctuation become
-// a short pause (「、」) and other symbols nothing.
+// Particles は and へ are read わ and え; 行き after a place name is ゆき; 方 is
+// かた where it means a person (person_kata.h); Latin letters are read by
+// their names in Japanese; 。！？ and line breaks end a sentence (「。」), spaces
+// and other punctuation make a short pause (「、」) and other symbols nothing.
+// The spoken form is finally put in the form the voice can say
+// (speakable_text.h).
 
 #include <QString>
 #include <memory>
@@ -47,8 +50,9 @@ class JapaneseReader {
   };
   JapaneseReader() = default;
   Kana read(const QString &text, const ReadingsTable &readings) const;
-  // afterName: the segment follows a name taken from a readings table.
-  Kana dictionaryReading(const QString &segment, bool afterName) const;
+  // afterName: the segment follows a name taken from a readings table;
+  // before: the text before the segment.
+  Kana dictionaryReading(const QString &segment, bool afterName, const QString &before) const;
 
   MeCab::Model *model_ = nullptr;
   MeCab::Tagger *tagger_ = nullptr;

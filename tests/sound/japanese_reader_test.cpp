@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"punctuationPausesOnceAndNotAtTheEnds", "「次は、駅前です。」", "つぎわ、えきまえです"},
         ReadingCase{"otherSymbolsSayNothing", "※駅前", "えきまえ"},
         ReadingCase{"kanaStays", "バスターミナル", "ばすたーみなる"},
-        ReadingCase{"announcementWordOri", "お降りの方はお知らせください", "おおりのほうわおしらせください"},
+        ReadingCase{"announcementWordOri", "お降りの方はお知らせください", "おおりのかたわおしらせください"},
         ReadingCase{"announcementWordAtobarai", "運賃は後払いです", "うんちんわあとばらいです"},
         ReadingCase{"announcementWordTomarimasu", "次停まります", "つぎとまります"}));
 
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpokenCase{"choume", "次は三丁目です", "つぎわさんちょーめです"},
         SpokenCase{"jousha", "ご乗車ありがとうございます", "ごじょーしゃありがとーございます"},
         SpokenCase{"byouin", "県立病院前", "けんりつびょーいんまえ"},
-        SpokenCase{"hou", "お降りの方は", "おーりのほーわ"}, SpokenCase{"shuuten", "終点", "しゅーてん"},
+        SpokenCase{"kata", "お降りの方は", "おーりのかたわ"}, SpokenCase{"shuuten", "終点", "しゅーてん"},
         SpokenCase{"koukou", "高校前", "こーこーまえ"}, SpokenCase{"particleE", "病院へ", "びょーいんえ"},
         SpokenCase{"ooAsSaid", "大森", "おーもり"},
         SpokenCase{"eiStaysAsTheDictionarySays", "整理券", "せいりけん"},
@@ -273,7 +273,7 @@ TEST_F(JapaneseReaderTest, readingsFileOverridesTheDictionary) {
 TEST_F(JapaneseReaderTest, readingsFileOverridesTheAnnouncementWordsToo) {
   ReadingsTable table;
   table.add(QStringLiteral("お降り"), QStringLiteral("おくだり"));
-  EXPECT_EQ(reader_->reading(QStringLiteral("お降りの方"), table), QStringLiteral("おくだりのほう"));
+  EXPECT_EQ(reader_->reading(QStringLiteral("お降りの方"), table), QStringLiteral("おくだりのかた"));
 }
 
 TEST_F(JapaneseReaderTest, longestEntryWinsAndTheRestGoesToTheDictionary) {

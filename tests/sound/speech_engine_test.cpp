@@ -72,7 +72,7 @@ class SpeechEngineTest : public ::testing::Test {
 TEST_F(SpeechEngineTest, japaneseLineWithKanjiIsHeardForSeconds) {
   const QString line = QStringLiteral("次は、県立病院前です。お降りの方はお知らせください。");
   EXPECT_EQ(engine_->reading(line),
-            QStringLiteral("つぎわ、けんりつびょーいんまえです、おーりのほーわおしらせください"));
+            QStringLiteral("つぎわ、けんりつびょーいんまえです。おーりのかたわおしらせください"));
   ASSERT_TRUE(engine_->speak(line));
   EXPECT_EQ(engine_->status(), 1);
   const QVector<int16_t> mix = captureAfter(6.0);
