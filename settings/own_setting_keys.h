@@ -12,7 +12,7 @@ namespace dez4::own {
 
 // The voice's adjustment (音声の調節): speed in percent of the normal pace,
 // pitch from low to high, volume in percent.
-inline constexpr OwnNumber kVoiceSpeed{"voice.speed", 100, 50, 250};
+inline constexpr OwnNumber kVoiceSpeed{"voice.speed", 83, 50, 250};
 inline constexpr OwnNumber kVoicePitch{"voice.pitch", 50, 0, 100};
 inline constexpr OwnNumber kVoiceVolume{"voice.volume", 100, 0, 200};
 

@@ -12,7 +12,9 @@ namespace dez4 {
 
 // How the voice speaks. The values last for the run.
 struct VoiceAdjustment {
-  int speed = 100;   // percent of the normal pace, kMinSpeed..kMaxSpeed
+  // 83: about seven morae a second, an announcer's pace (espeak-ng's own
+  // normal pace is a brisk eight and a half).
+  int speed = 83;    // percent of the voice's normal pace, kMinSpeed..kMaxSpeed
   int pitch = 50;    // 0 (low) .. 100 (high)
   int volume = 100;  // percent, 0..kMaxVolume
   static constexpr int kMinSpeed = 50;
