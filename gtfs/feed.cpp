@@ -279,6 +279,12 @@ class FeedReader {
       const int language = need(*t, "language"), translation = need(*t, "translation");
       const int recordId = t->column("record_id"), fieldValue = t->column("field_value");
       forEach(*t, [&](const GtfsCsvRecord &r) {
+        // A headsign's translation is keyed by its text, as the older layout keys every name.
+        if (r.at(table) == "trips" && r.at(field) == "trip_headsign") {
+          if (isOtherName(r.at(language)) && !r.at(fieldValue).empty())
+            feed_.namesByName[key(r.at(fieldValue))].push_back(otherName(r.at(language), r.at(translation)));
+          return;
+        }
         if (r.at(table) != "stops" || r.at(field) != "stop_name") return;
         if (isOtherName(r.at(language))) {
           if (!r.at(recordId).empty())

@@ -9,6 +9,7 @@
 
 #include "gtfs/fares.h"
 #include "gtfs/feed.h"
+#include "gtfs/headsign_lines.h"
 #include "gtfs/import_folder.h"
 #include "gtfs/import_summary.h"
 #include "gtfs/patterns.h"
@@ -55,26 +56,41 @@ QByteArray broadcastData(const GtfsFeed &feed, const GtfsPattern &pattern, const
     if (!englishText.simplified().isEmpty()) out += ',' + broadcastText(englishText.simplified());
     return out + "\r\n";
   };
-  QString to = destination(feed, pattern);
-  // A headsign often says 行き (or 行) itself.
-  for (const QString &ending : {QStringLiteral("行き"), QStringLiteral("行")})
-    if (to.endsWith(ending) && to.size() > ending.size()) {
-      to.chop(ending.size());
-      break;
+  const QString sign = destination(feed, pattern);
+  const Headsign headsign = parseHeadsign(sign);
+  // In English: the headsign's own translation where the feed has one, else
+  // the English names of the destination and of every place passed (the via
+  // list is left out when one of them has none).
+  Headsign englishSign;
+  const auto signTranslation = [&]() -> QString {
+    const auto found = feed.namesByName.constFind(sign);
+    if (found != feed.namesByName.constEnd())
+      for (const auto &[language, text] : *found)
+        if (language.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0) return text;
+    return english(sign);
+  };
+  if (const QString translated = signTranslation(); !translated.isEmpty()) {
+    englishSign = parseHeadsign(translated);
+  } else {
+    englishSign.destination = english(headsign.destination);
+    for (const QString &place : headsign.via) {
+      const QString englishPlace = english(place);
+      if (englishPlace.isEmpty()) {
+        englishSign.via.clear();
+        break;
+      }
+      englishSign.via << englishPlace;
     }
-  // A headsign that no names entry names (not a stop of the feed) has no English form.
-  QString englishTo = english(to);
-  QByteArray out = line(QStringLiteral("ご乗車ありがとうございます。このバスは、%1行きです。").arg(to),
-                        ",0,1", englishTo.isEmpty() ? QString() : englishBoundFor(englishTo));
+  }
+  QByteArray out = line(japaneseOpening(headsign), ",0,1", englishOpening(englishSign));
   for (std::size_t r = 1; r < pattern.stops.size(); ++r) {
     const QString stop = name(feed, pattern.stops[r]);
     const QString englishStop = english(stop);
     out += line(QStringLiteral("次は、%1です。").arg(stop), ",1,1",
                 englishStop.isEmpty() ? QString() : englishNextStop(englishStop));
   }
-  out += line(
-      QStringLiteral("終点、%1です。ご乗車ありがとうございました。").arg(name(feed, pattern.stops.back())),
-      ",0,0", QString());
+  const QString last = name(feed, pattern.stops.back());
+  out += line(japaneseLastStop(last), ",0,0", englishLastStop(english(last)));
   return out;
 }
 

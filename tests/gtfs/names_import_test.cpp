@@ -81,7 +81,8 @@ TEST_F(GtfsImportTest, broadcastLinesOfNamedPlacesCarryTheirEnglishForm) {
                          "次は、中央公園,東口です。 | The next stop is Central Park, East.",
                          "次は、県立病院です。 | ",  // no English name: Japanese only
                          "次は、緑町車庫です。 | The next stop is Midoricho Depot.",
-                         "終点、緑町車庫です。ご乗車ありがとうございました。 | ",
+                         "終点、緑町車庫です。ご乗車ありがとうございました。 | This is the last stop, Midoricho "
+                         "Depot. Thank you for riding.",
                      }));
   // Without English names the file keeps the three fields of the original form.
   ASSERT_EQ(importFixture(feedWithTranslations("trans_id,lang,translation\n")).code, 0);
