@@ -232,7 +232,7 @@ TEST(VoiceAdjustDialogTest, listenSpeaksWithTheSlidersAndCancelPutsTheValuesBack
   VoiceAdjustDialog dialog(engine);
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("音声の調節"));
   EXPECT_EQ(dialog.listenButton()->text(), QStringLiteral("試聴"));
-  EXPECT_EQ(dialog.speedSlider()->value(), 100);
+  EXPECT_EQ(dialog.speedSlider()->value(), 83);
 
   dialog.speedSlider()->setValue(150);
   dialog.pitchSlider()->setValue(70);

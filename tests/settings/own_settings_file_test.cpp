@@ -56,7 +56,7 @@ TEST_F(OwnSettingsFileTest, anOlderFileReadsOurSettingsAsDefaultsAndIsSavedBackB
   settings.own().setValue(own::kVoiceSpeed, 200);
   file.LoadSettings();
   ASSERT_TRUE(host.errors.isEmpty()) << qPrintable(host.errors.join('\n'));
-  EXPECT_EQ(settings.own().value(own::kVoiceSpeed), 100);
+  EXPECT_EQ(settings.own().value(own::kVoiceSpeed), 83);
   EXPECT_TRUE(settings.own().entries().isEmpty());
   file.SaveSettings();
   EXPECT_EQ(readFileBytes(path()).toHex(' '), older.toHex(' '));

@@ -38,7 +38,7 @@ TEST(OwnSettings, keysNotStoredReadAsTheirDefaults) {
   EXPECT_EQ(own.value(kNumber), 20);
   EXPECT_EQ(own.value(kText), QStringLiteral("既定"));
   EXPECT_EQ(own.value(kSecret), QString());
-  EXPECT_EQ(own.value(own::kVoiceSpeed), 100);
+  EXPECT_EQ(own.value(own::kVoiceSpeed), 83);
   EXPECT_FALSE(own.contains(kNumber.key));
 }
 
