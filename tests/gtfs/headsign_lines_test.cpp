@@ -3,6 +3,8 @@
 #include "gtfs/headsign_lines.h"
 
 #include "sound/broadcast_data.h"
+#include "sound/espeak_speech_engine.h"
+#include "sound/readings_table.h"
 #include "tests/gtfs/gtfs_import_run.h"
 
 namespace dez4 {
@@ -103,6 +105,37 @@ TEST_F(GtfsImportTest, theOpeningSaysTheViaListAfterTheDestinationInBothLanguage
   lines = tapeLines(read(QStringLiteral("3tp.csv")));
   EXPECT_TRUE(lines.front().endsWith(QStringLiteral(" | This bus is bound for Midoricho Depot, via City Hall and Hospital.")))
       << said(lines.front());
+}
+
+// Every line an import writes, from the sample feed and from the fixture
+// with a via headsign, is said by the voice without it giving up and
+// spelling in English (espeak-ng's phonemes then carry "(en)").
+TEST_F(GtfsImportTest, everyImportedAnnouncementIsSaidWithoutTheVoiceGivingUp) {
+  std::unique_ptr<EspeakSpeechEngine> engine = EspeakSpeechEngine::create();
+  ASSERT_NE(engine, nullptr) << "the dictionary or the espeak-ng voice is missing";
+  int lines = 0;
+  const auto check = [&] {
+    const QDir out(path("out"));
+    engine->setReadings(ReadingsTable::fromFile(out.filePath(QStringLiteral("readings.csv"))));
+    for (const QString &file : out.entryList({QStringLiteral("*tp.csv")}, QDir::Files)) {
+      const BroadcastFileRead tape = readBroadcastFile(out.filePath(file));
+      for (const BroadcastEntry &entry : tape.entries) {
+        ++lines;
+        const QString phonemes = engine->phonemes(entry.Text);
+        EXPECT_FALSE(phonemes.contains(QStringLiteral("(en)")))
+            << said(file) << ": " << said(entry.Text) << " -> " << said(phonemes);
+        if (!entry.English.isEmpty() && engine->hasEnglishVoice())
+          EXPECT_FALSE(engine->englishPhonemes(entry.English).contains(QStringLiteral("sImb@L")))
+              << said(entry.English);
+      }
+    }
+  };
+  ASSERT_EQ(import(QStringLiteral(DEZ4_SAMPLES_DIR "/gtfs")).code, 0);
+  check();
+  QDir(path("out")).removeRecursively();
+  ASSERT_EQ(importFixture(feedWithViaHeadsign("stops,stop_name,en,Prefectural Hospital・East,S4,,\n")).code, 0);
+  check();
+  EXPECT_GT(lines, 20);
 }
 
 }  // namespace
