@@ -6,100 +6,137 @@
 
 namespace dez4 {
 
+namespace {
+
+QString mistake(const QString &ja, const QString &en) {
+  return QStringLiteral("dez4: ") + ja + QStringLiteral(" / ") + en;
+}
+
+bool isRideOption(const QString &name) {
+  static const QStringList names{"--ride", "--trip",    "--speed", "--live", "--vehicle",
+                                 "--poll", "--clock",   "--loop",  "--gps"};
+  return names.contains(name);
+}
+
+// Every ride option but these needs a value; --gps may be given one.
+bool needsValue(const QString &name) {
+  return name != QLatin1String("--clock") && name != QLatin1String("--loop") && name != QLatin1String("--gps");
+}
+
+bool takesValue(const QString &name) { return needsValue(name) || name == QLatin1String("--gps"); }
+
+QString speedsText() {
+  QStringList speeds;
+  for (const int s : TimetableRide::kSpeeds) speeds << QString::number(s);
+  return speeds.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
 RideOption takeRideOption(QStringList &arguments) {
   RideOption option;
   QStringList rest;
-  bool trip = false, clock = false, gps = false, speed = false, loop = false, live = false, vehicle = false,
-       poll = false;
-  const auto value = [&](qsizetype &i, QString &into) {
-    if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1String("--"))) {
-      option.usageError = QStringLiteral("%1 の後に値が要ります / %1 needs a value").arg(arguments[i]);
-      return false;
-    }
-    into = arguments[++i];
-    return true;
+  QStringList seen;
+  // The first mistake is the one told; the rest of the ride's options are
+  // still taken out, so that none of them is read as an unknown argument.
+  const auto fail = [&option](const QString &ja, const QString &en) {
+    if (option.usageError.isEmpty()) option.usageError = mistake(ja, en);
   };
   for (qsizetype i = 0; i < arguments.size(); ++i) {
-    const QString &a = arguments[i];
-    QString text;
-    if (a == QLatin1String("--ride")) {
-      if (!value(i, option.route)) return option;
+    const QString &argument = arguments[i];
+    const qsizetype equals = argument.startsWith(QLatin1String("--")) ? argument.indexOf(u'=') : -1;
+    const QString name = equals < 0 ? argument : argument.left(equals);
+    if (!isRideOption(name)) {
+      rest << argument;
+      continue;
+    }
+    if (seen.contains(name))
+      fail(QStringLiteral("%1 が二度あります").arg(name), QStringLiteral("%1 given twice").arg(name));
+    seen << name;
+    QString value;
+    bool hasValue = false;
+    if (equals >= 0) {
+      if (!takesValue(name)) {
+        fail(QStringLiteral("%1 は値を取りません").arg(name), QStringLiteral("%1 takes no value").arg(name));
+        continue;
+      }
+      value = argument.mid(equals + 1);
+      hasValue = true;
+    } else if (takesValue(name) && i + 1 < arguments.size() &&
+               !arguments[i + 1].startsWith(QLatin1String("--"))) {
+      value = arguments[++i];
+      hasValue = true;
+    }
+    if (needsValue(name) && (!hasValue || value.isEmpty())) {
+      fail(QStringLiteral("%1 の後に値が要ります").arg(name), QStringLiteral("%1 needs a value").arg(name));
+      if (name == QLatin1String("--ride")) option.given = true;
+      continue;
+    }
+    if (name == QLatin1String("--ride")) {
       option.given = true;
-    } else if (a == QLatin1String("--trip")) {
-      if (!value(i, option.trip)) return option;
-      trip = true;
-    } else if (a == QLatin1String("--speed")) {
-      if (!value(i, text)) return option;
+      option.route = value;
+    } else if (name == QLatin1String("--trip")) {
+      option.trip = value;
+    } else if (name == QLatin1String("--speed")) {
       bool ok = false;
-      option.speed = text.toInt(&ok);
-      if (!ok || TimetableRide::validSpeed(option.speed) != option.speed) {
-        option.usageError = QStringLiteral(
-            "--speed は 1, 2, 5, 10, 30, 60 のどれかです / --speed is one of 1, 2, 5, 10, 30, 60");
-        return option;
-      }
-      speed = true;
-    } else if (a == QLatin1String("--live")) {
-      if (!value(i, option.liveUrl)) return option;
-      live = true;
-    } else if (a == QLatin1String("--vehicle")) {
-      if (!value(i, option.vehicle)) return option;
-      vehicle = true;
-    } else if (a == QLatin1String("--poll")) {
-      if (!value(i, text)) return option;
+      option.speed = value.toInt(&ok);
+      if (!ok || TimetableRide::validSpeed(option.speed) != option.speed)
+        fail(QStringLiteral("--speed %1 は使えません（%2 のどれか）").arg(value, speedsText()),
+             QStringLiteral("--speed %1: the speed is one of %2").arg(value, speedsText()));
+    } else if (name == QLatin1String("--live")) {
+      option.liveUrl = value;
+    } else if (name == QLatin1String("--vehicle")) {
+      option.vehicle = value;
+    } else if (name == QLatin1String("--poll")) {
       bool ok = false;
-      option.pollSeconds = text.toInt(&ok);
-      if (!ok || option.pollSeconds < 1 || option.pollSeconds > 120) {
-        option.usageError =
-            QStringLiteral("--poll は 1 から 120 までの秒数です / --poll is 1 to 120 seconds");
-        return option;
-      }
-      poll = true;
-    } else if (a == QLatin1String("--clock")) {
-      clock = true;
-    } else if (a == QLatin1String("--loop")) {
-      loop = true;
-    } else if (a == QLatin1String("--gps")) {
-      gps = true;
-      if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1String("--")))
-        option.gpsAddress = arguments[++i];
-    } else {
-      rest << a;
+      option.pollSeconds = value.toInt(&ok);
+      if (!ok || option.pollSeconds < 1 || option.pollSeconds > 120)
+        fail(QStringLiteral("--poll %1 は使えません（1 から 120 までの秒数）").arg(value),
+             QStringLiteral("--poll %1: the poll is 1 to 120 seconds").arg(value));
+    } else if (name == QLatin1String("--gps")) {
+      option.gpsAddress = value;
     }
   }
-  const bool any = option.given || trip || clock || gps || speed || loop || live || vehicle || poll;
-  if (any) {
-    // With --live, --trip names the trip followed, not a source of its own.
-    const int sources = int(trip && !live) + int(clock) + int(gps) + int(live);
-    if (!option.given)
-      option.usageError = QStringLiteral("--ride ROUTE が要ります / --ride ROUTE is needed");
-    else if (option.route.isEmpty() || option.route.size() > 5 ||
-             !std::all_of(option.route.begin(), option.route.end(),
-                          [](QChar c) { return c >= u'0' && c <= u'9'; }))
-      option.usageError = QStringLiteral("系統は 5 桁までの数字です / ROUTE is up to five digits");
-    else if (sources != 1)
-      option.usageError = QStringLiteral(
-          "--trip, --clock, --gps, --live のどれか一つを選びます / choose one of --trip, --clock, --gps, "
-          "--live");
-    else if (live && trip && vehicle)
-      option.usageError = QStringLiteral(
-          "--vehicle と --trip は一緒に使えません / --vehicle and --trip cannot be used together");
-    else if ((vehicle || poll) && !live)
-      option.usageError =
-          QStringLiteral("--vehicle と --poll は --live と使います / --vehicle and --poll go with --live");
-    else if (speed && (!trip || live))
-      option.usageError = QStringLiteral("--speed は --trip と使います / --speed goes with --trip");
-    else if (loop && !clock)
-      option.usageError = QStringLiteral("--loop は --clock と使います / --loop goes with --clock");
-    option.source = live    ? RideOption::Source::Live
-                    : trip  ? RideOption::Source::Trip
-                    : clock ? RideOption::Source::Clock
-                            : RideOption::Source::Gps;
-    option.loop = loop;
-  }
   arguments = rest;
+  const auto given = [&seen](const char *name) { return seen.contains(QLatin1String(name)); };
+  const bool trip = given("--trip"), clock = given("--clock"), gps = given("--gps"), live = given("--live"),
+             vehicle = given("--vehicle"), poll = given("--poll"), speed = given("--speed"),
+             loop = given("--loop");
+  if (seen.isEmpty()) return option;
+  // With --live, --trip names the trip followed, not a source of its own.
+  const int sources = int(trip && !live) + int(clock) + int(gps) + int(live);
+  if (!option.given)
+    fail(QStringLiteral("%1 には --ride 系統 が要ります").arg(seen.front()),
+         QStringLiteral("%1 needs --ride ROUTE").arg(seen.front()));
+  else if (option.route.size() > 5 ||
+           !std::all_of(option.route.begin(), option.route.end(),
+                        [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    fail(QStringLiteral("--ride %1: 系統は 5 桁までの数字です").arg(option.route),
+         QStringLiteral("--ride %1: ROUTE is up to five digits").arg(option.route));
+  else if (sources == 0)
+    fail(QStringLiteral("--ride には --trip, --clock, --gps, --live のどれかが要ります"),
+         QStringLiteral("--ride needs one of --trip, --clock, --gps, --live"));
+  else if (sources > 1)
+    fail(QStringLiteral("--trip, --clock, --gps, --live は一つだけ選びます"),
+         QStringLiteral("choose only one of --trip, --clock, --gps, --live"));
+  else if (live && trip && vehicle)
+    fail(QStringLiteral("--vehicle と --trip は一緒に使えません"),
+         QStringLiteral("--vehicle and --trip cannot be used together"));
+  else if (vehicle && !live)
+    fail(QStringLiteral("--vehicle は --live と使います"), QStringLiteral("--vehicle goes with --live"));
+  else if (poll && !live)
+    fail(QStringLiteral("--poll は --live と使います"), QStringLiteral("--poll goes with --live"));
+  else if (speed && (!trip || live))
+    fail(QStringLiteral("--speed は --trip と使います"), QStringLiteral("--speed goes with --trip"));
+  else if (loop && !clock)
+    fail(QStringLiteral("--loop は --clock と使います"), QStringLiteral("--loop goes with --clock"));
+  option.source = live    ? RideOption::Source::Live
+                  : trip  ? RideOption::Source::Trip
+                  : clock ? RideOption::Source::Clock
+                          : RideOption::Source::Gps;
+  option.loop = loop;
   return option;
 }
-
 QString rideUsage() {
   return QStringLiteral(
       "自動運行: dez4 --ride 系統 --trip 便ID [--speed 1|2|5|10|30|60]\n"

@@ -5,8 +5,10 @@
 //   dez4 --ride ROUTE --clock [--loop]
 //   dez4 --ride ROUTE --gps [HOST:PORT]
 //   dez4 --ride ROUTE --live URL [--vehicle ID | --trip TRIP_ID] [--poll SECONDS]
-// takeRideOption() removes them from the arguments and leaves the rest to
-// the program's other options.
+// takeRideOption() removes them from the arguments (a value follows its
+// option or is joined to it by '=') and leaves the rest to the program's
+// other options. A mistake is told once, naming the option at fault and what
+// is wrong, in Japanese and English.
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +26,7 @@ struct RideOption {
   QString liveUrl;
   QString vehicle;      // with --live: the vehicle followed (else --trip's trip)
   int pollSeconds = 0;  // with --live; 0: the setting's (15 s at first)
-  QString usageError;   // empty when the options are good
+  QString usageError;   // "dez4: …"; empty when the options are good
 };
 
 RideOption takeRideOption(QStringList &arguments);
