@@ -160,7 +160,7 @@ bool RideRunner::followClock(bool loop) {
   mode_ = Mode::Clock;
   loop_ = loop;
   day_ = currentDateTime().toTimeZone(rideTimeZone(data_)).date();
-  dayTrips_ = tripsStartingOn(data_, day_, rideTimeZone(data_));
+  dayTrips_ = tripsToFollow(data_, day_, rideTimeZone(data_), rideNowMs());
   nextTrip_ = 0;
   clockStep();
   schedule();
@@ -169,13 +169,13 @@ bool RideRunner::followClock(bool loop) {
 
 void RideRunner::clockStep() {
   const qint64 now = rideNowMs();
-  // Trips whose first departure has passed are not joined half-way.
-  while (nextTrip_ < dayTrips_.size() && dayTrips_[nextTrip_].startMs < now) ++nextTrip_;
+  // A trip under way is joined at the stop it has reached (its departures
+  // passed are made at once); only trips that have ended are passed by.
+  while (nextTrip_ < dayTrips_.size() && dayTrips_[nextTrip_].endMs <= now) ++nextTrip_;
   for (int days = 0; nextTrip_ >= dayTrips_.size(); ++days) {
     if (!loop_ || days > 7) {
       mode_ = Mode::None;
-      setMessage(loop_ ? QStringLiteral("この一週間に時刻表どおりに走れる便がありません。")
-                       : QStringLiteral("本日の運行は終わりました。"));
+      setMessage(noTripLeftText(data_, currentDateTime().toTimeZone(rideTimeZone(data_)).date(), loop_));
       return;
     }
     day_ = day_.addDays(1);

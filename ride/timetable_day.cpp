@@ -48,6 +48,43 @@ std::vector<ScheduledTrip> tripsStartingOn(const RideData &data, const QDate &da
   return trips;
 }
 
+std::vector<ScheduledTrip> tripsToFollow(const RideData &data, const QDate &day, const QTimeZone &zone,
+                                         qint64 nowMs) {
+  std::vector<ScheduledTrip> trips;
+  for (ScheduledTrip &t : tripsStartingOn(data, day.addDays(-1), zone))
+    if (t.endMs > nowMs) trips.push_back(std::move(t));
+  for (ScheduledTrip &t : tripsStartingOn(data, day, zone))
+    if (t.endMs > nowMs) trips.push_back(std::move(t));
+  return trips;
+}
+
+QDate lastServiceDay(const RideData &data) {
+  QDate last;
+  for (const RideService &s : data.services) {
+    if (std::none_of(data.trips.begin(), data.trips.end(), [&s](const RideTrip &t) { return t.service == s.id; }))
+      continue;
+    QDate end = s.start.isValid() ? s.end : QDate();
+    for (const QDate &d : s.added)
+      if (!end.isValid() || d > end) end = d;
+    // The calendar's last date may fall on a day its week leaves out, or be
+    // taken away: the last day it runs is at most a week and the removed
+    // days before it.
+    const qint64 lookBack = 7 + qint64(s.removed.size());
+    for (qint64 back = 0; end.isValid() && back <= lookBack && !s.runsOn(end); ++back) end = end.addDays(-1);
+    if (end.isValid() && s.runsOn(end) && (!last.isValid() || end > last)) last = end;
+  }
+  return last;
+}
+
+QString noTripLeftText(const RideData &data, const QDate &today, bool loop) {
+  const QDate last = lastServiceDay(data);
+  if (last.isValid() && (last < today || (loop && last == today)))
+    return QStringLiteral("時刻表の期限が切れています（最後の運行日 %1）。新しい運行データを取り込んでください。")
+        .arg(last.toString(QStringLiteral("yyyy/MM/dd")));
+  return loop ? QStringLiteral("この一週間に時刻表どおりに走れる便がありません。")
+              : QStringLiteral("本日の運行は終わりました。");
+}
+
 QString serviceDaysText(const RideData &data, const RideTrip &trip) {
   const RideService *s = data.service(trip.service);
   if (!s) return QStringLiteral("運行日不明");

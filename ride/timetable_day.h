@@ -35,6 +35,22 @@ QString rideTimeZoneText(const RideData &data, const QDateTime &at);
 // The trips that start on the given day of the zone's clock, by first departure.
 std::vector<ScheduledTrip> tripsStartingOn(const RideData &data, const QDate &day, const QTimeZone &zone);
 
+// What a ride following the clock from nowMs has before it: the trips under
+// way at that moment (started on this day or the day before, not yet at
+// their last stop), which it joins at the stop they have reached, then the
+// trips starting later on the day; by first departure.
+std::vector<ScheduledTrip> tripsToFollow(const RideData &data, const QDate &day, const QTimeZone &zone,
+                                         qint64 nowMs);
+
+// The last day on which any trip of the file runs; invalid when none ever does.
+QDate lastServiceDay(const RideData &data);
+
+// Why a ride following the clock from the given day finds no trip left to
+// play: a timetable whose calendar has ended is said to have expired, with
+// its last day; otherwise the day's service is over (or, day after day, no
+// trip runs within a week).
+QString noTripLeftText(const RideData &data, const QDate &today, bool loop);
+
 // The days on which a trip's service runs, for the ride window: "月〜金",
 // "土日", "毎日", or the dates given ("12/26 ほか 3 日"); "運行日不明" when the
 // file names no such service.

@@ -41,6 +41,14 @@ void TimetableRide::rideStarted(qint64 nowMs) {
   running_ = true;
   anchorTrip_ = 0;
   anchorWall_ = startAt_ >= 0 ? startAt_ : nowMs;
+  // A trip joined under way (started at a moment already past): the stops
+  // it has left are passed at once, only the one it heads for announced.
+  std::size_t passed = 0;
+  while (passed < plan_.departureMs.size() && tripMs(nowMs) >= plan_.departureMs[passed]) ++passed;
+  if (passed > 1) {
+    next_ = passed;
+    driver_.departed(int(passed - 1), RideCatchUp::LastOnly);
+  }
   poll(nowMs);
 }
 

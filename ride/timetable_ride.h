@@ -27,7 +27,8 @@ class TimetableRide : public RideSource {
   int speed() const { return speed_; }
 
   // The first departure at this moment of the clock (for a ride that follows
-  // the wall clock) instead of the moment the ride starts.
+  // the wall clock) instead of the moment the ride starts; a moment already
+  // past joins the trip under way, at the stop it heads for.
   void setStartAt(qint64 wallMs) { startAt_ = wallMs; }
 
   // Hands the departures that are due to the driver, in order.

@@ -90,5 +90,66 @@ TEST(TimetableDayTest, TheWindowNamesTheZoneOrSaysTheComputersIsUsed) {
   EXPECT_TRUE(rideTimeZoneText(unknown, winter).contains(QStringLiteral("分かりません")));
 }
 
+TEST(TimetableDayTest, AFollowedDayHasTheTripsUnderWayThenThoseStillToStart) {
+  RideData data = weekdayRoute(QStringLiteral("Asia/Tokyo"));
+  // A last trip that leaves before midnight and arrives after it.
+  data.trips.push_back(
+      {QStringLiteral("終"), QStringLiteral("WD"), {}, {{-1, 23 * 3600 + 50 * 60}, {24 * 3600 + 10 * 60, -1}}, 0, {}});
+  const QTimeZone zone = rideTimeZone(data);
+  struct Case {
+    QDate day;
+    QTime at;
+    std::vector<QString> trips;
+  } cases[] = {
+      {QDate(2026, 12, 21), QTime(6, 0), {QStringLiteral("朝"), QStringLiteral("終")}},
+      // 07:10: the morning trip is under way (07:04 to 07:24) and is joined.
+      {QDate(2026, 12, 21), QTime(7, 10), {QStringLiteral("朝"), QStringLiteral("終")}},
+      {QDate(2026, 12, 21), QTime(7, 24), {QStringLiteral("終")}},
+      // 00:05 on Tuesday: Monday's 23:50 trip is under way until 00:10.
+      {QDate(2026, 12, 22),
+       QTime(0, 5),
+       {QStringLiteral("終"), QStringLiteral("深夜"), QStringLiteral("朝"), QStringLiteral("終")}},
+      // 01:20: Monday's 25:10 is under way until 01:30.
+      {QDate(2026, 12, 22), QTime(1, 20), {QStringLiteral("深夜"), QStringLiteral("朝"), QStringLiteral("終")}},
+      {QDate(2026, 12, 22), QTime(1, 30), {QStringLiteral("朝"), QStringLiteral("終")}},
+  };
+  for (const Case &c : cases) {
+    const qint64 now = QDateTime(c.day, c.at, zone).toMSecsSinceEpoch();
+    std::vector<QString> ids;
+    for (const ScheduledTrip &t : tripsToFollow(data, c.day, zone, now)) ids.push_back(t.trip->id);
+    EXPECT_EQ(ids, c.trips) << c.day.toString(Qt::ISODate).toStdString() << " " << c.at.toString().toStdString();
+  }
+}
+
+TEST(TimetableDayTest, AnEndedCalendarIsToldAsAnExpiredTimetableWithItsLastDay) {
+  RideData data = weekdayRoute(QStringLiteral("Asia/Tokyo"));
+  // The calendar ends on a Sunday, which the weekday service leaves out.
+  data.services[0].end = QDate(2027, 1, 3);
+  EXPECT_EQ(lastServiceDay(data), QDate(2027, 1, 1));
+  const QString expired =
+      QStringLiteral("時刻表の期限が切れています（最後の運行日 2027/01/01）。新しい運行データを取り込んでください。");
+  EXPECT_EQ(noTripLeftText(data, QDate(2027, 1, 4), false), expired);
+  EXPECT_EQ(noTripLeftText(data, QDate(2027, 1, 4), true), expired);
+  EXPECT_EQ(noTripLeftText(data, QDate(2027, 1, 1), true), expired);
+  EXPECT_EQ(noTripLeftText(data, QDate(2027, 1, 1), false), QStringLiteral("本日の運行は終わりました。"));
+  EXPECT_EQ(noTripLeftText(data, QDate(2026, 12, 21), false), QStringLiteral("本日の運行は終わりました。"));
+  EXPECT_EQ(noTripLeftText(data, QDate(2026, 12, 21), true),
+            QStringLiteral("この一週間に時刻表どおりに走れる便がありません。"));
+  // Its last day taken away, and a day added after it.
+  data.services[0].removed = {QDate(2027, 1, 1)};
+  EXPECT_EQ(lastServiceDay(data), QDate(2026, 12, 31));
+  data.services[0].added = {QDate(2027, 2, 11)};
+  EXPECT_EQ(lastServiceDay(data), QDate(2027, 2, 11));
+  // A service no trip uses does not keep the timetable alive.
+  RideService other = data.services[0];
+  other.id = QStringLiteral("OTHER");
+  other.end = QDate(2030, 1, 1);
+  data.services.push_back(other);
+  EXPECT_EQ(lastServiceDay(data), QDate(2027, 2, 11));
+  data.services.clear();
+  EXPECT_FALSE(lastServiceDay(data).isValid());
+  EXPECT_EQ(noTripLeftText(data, QDate(2027, 1, 4), false), QStringLiteral("本日の運行は終わりました。"));
+}
+
 }  // namespace
 }  // namespace dez4
