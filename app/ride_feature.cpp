@@ -8,6 +8,8 @@
 #include "app/ride_runner.h"
 #include "app/ride_window.h"
 #include "platform/screen_area.h"
+#include "settings/own_setting_keys.h"
+#include "settings/settings.h"
 
 namespace dez4 {
 
@@ -28,6 +30,8 @@ RideWindow &RideFeature::window() {
     window_ = std::make_unique<RideWindow>(*runner_);
     const QString route = program_.controlPanel().routeState().RouteNo;
     if (!route.isEmpty()) window_->routeEdit()->setText(route);
+    // The address a GPS ride uses when none is typed.
+    window_->gpsAddressEdit()->setPlaceholderText(program_.settings().own().value(own::kRideGpsAddress));
   }
   return *window_;
 }
@@ -38,9 +42,7 @@ void RideFeature::showWindow() {
     // The board stands at the top-left and the panel at the bottom-right:
     // the window goes to the top-right, covering neither.
     placed_ = true;
-    w.adjustSize();
-    const QRect area = availableScreenArea();
-    if (area.isValid()) w.move(area.right() + 1 - w.frameGeometry().width(), area.top());
+    w.placeWithin(availableScreenArea());
   }
   w.show();
   w.raise();
@@ -54,8 +56,9 @@ void RideFeature::startFromCommandLine(const RideOption &option) {
   QTimer::singleShot(0, this, [this, option] {
     showWindow();
     window().showRoute(option.route);
-    // The live ride's URL and choice stay in the window even when the route cannot ride.
-    if (option.source == RideOption::Source::Live) window().showLive(liveRequestOf(option));
+    // The window shows what the command line chose (a live ride's URL and
+    // target too), even when the route cannot ride.
+    window().showOption(option);
     if (!runner_->hasData()) return;
     runner_->startFromOption(option);
   });

@@ -10,13 +10,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
 
+#include "app/ride_option.h"
 #include "app/ride_runner.h"
+#include "app/ride_window_messages.h"
 #include "ride/realtime_poller.h"
 #include "ride/timetable_day.h"
 
@@ -25,6 +28,15 @@ namespace dez4 {
 namespace {
 
 constexpr int kClockRefreshMs = 200;
+
+// A label whose text changes during a ride (a long headsign, an address, a
+// message) wraps within the window's width instead of widening the window
+// past the screen's edge.
+void wrapWithinWindow(QLabel *label) {
+  label->setWordWrap(true);
+  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  label->setMinimumWidth(0);
+}
 
 QString stateText(const RideDriver &driver) {
   switch (driver.state()) {
@@ -101,6 +113,9 @@ RideWindow::RideWindow(RideRunner &runner, QWidget *parent) : QWidget(parent, Qt
   liveTarget_ = new QComboBox(this);
   liveTarget_->setObjectName(QStringLiteral("rideLiveTarget"));
   liveTarget_->setAccessibleName(QStringLiteral("追う車両・便"));
+  // Long vehicle and trip names are elided in the box rather than widening it.
+  liveTarget_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  liveTarget_->setMinimumContentsLength(16);
   livePoll_ = new QSpinBox(this);
   livePoll_->setObjectName(QStringLiteral("rideLivePoll"));
   livePoll_->setRange(RealtimePoller::kMinPollSeconds, RealtimePoller::kMaxPollSeconds);
@@ -146,6 +161,7 @@ RideWindow::RideWindow(RideRunner &runner, QWidget *parent) : QWidget(parent, Qt
   message_->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
   message_->setMinimumHeight(2 * message_->fontMetrics().height());
   layout->addWidget(message_);
+  for (QLabel *label : {trip_, message_, liveKey_}) wrapWithinWindow(label);
 
   connect(load_, &QPushButton::clicked, this, [this] { showRoute(route_->text()); });
   connect(route_, &QLineEdit::returnPressed, this, [this] { showRoute(route_->text()); });
@@ -226,6 +242,57 @@ void RideWindow::showLive(const LiveRequest &request) {
   liveTarget_->setCurrentIndex(std::max(0, liveTarget_->findData(target)));
 }
 
+void RideWindow::showOption(const RideOption &option) {
+  loop_->setChecked(option.loop);
+  switch (option.source) {
+    case RideOption::Source::Trip: {
+      byTrip_->setChecked(true);
+      speed_->setCurrentIndex(std::max(0, speed_->findData(TimetableRide::validSpeed(option.speed))));
+      for (int i = 0; i < trips_->topLevelItemCount(); ++i)
+        if (trips_->topLevelItem(i)->data(2, Qt::UserRole).toString() == option.trip)
+          trips_->setCurrentItem(trips_->topLevelItem(i));
+      break;
+    }
+    case RideOption::Source::Clock:
+      byClock_->setChecked(true);
+      break;
+    case RideOption::Source::Gps:
+      byGps_->setChecked(true);
+      gpsAddress_->setText(option.gpsAddress);
+      break;
+    case RideOption::Source::Live:
+      showLive(liveRequestOf(option));
+      break;
+  }
+}
+
+void RideWindow::placeWithin(const QRect &area) {
+  area_ = area;
+  if (!area_.isValid()) return;
+  setMaximumWidth(area_.width());
+  adjustSize();
+  move(area_.right() + 1 - frameGeometry().width(), area_.top());
+  keepWithinArea();
+}
+
+void RideWindow::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  keepWithinArea();
+}
+
+void RideWindow::keepWithinArea() {
+  if (!area_.isValid()) return;
+  // The frame's right and bottom edges stay inside the area, its top-left too
+  // when the window is larger than the area.
+  const QRect frame = frameGeometry();
+  QPoint to = frame.topLeft();
+  if (frame.right() > area_.right()) to.setX(area_.right() + 1 - frame.width());
+  if (frame.bottom() > area_.bottom()) to.setY(area_.bottom() + 1 - frame.height());
+  to.setX(std::max(to.x(), area_.left()));
+  to.setY(std::max(to.y(), area_.top()));
+  if (to != frame.topLeft()) move(to);
+}
+
 void RideWindow::fillLiveTargets() {
   const QVariant chosen = liveTarget_->currentData();
   liveTarget_->clear();
@@ -278,7 +345,7 @@ void RideWindow::refresh() {
   const bool riding = runner_.mode() != RideRunner::Mode::None;
   state_->setText(riding || d.state() != RideState::Idle ? stateText(d) : QString());
   trip_->setText(runner_.tripText());
-  message_->setText(runner_.message());
+  message_->setText(rideMessageInJapanese(runner_.message()));
   clock_->setText(runner_.clockText());
   pause_->setEnabled(d.state() == RideState::Running);
   resume_->setEnabled(d.state() == RideState::Paused && d.pauseReason() != RidePause::Source);

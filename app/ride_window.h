@@ -24,6 +24,7 @@ namespace dez4 {
 
 class RideRunner;
 struct LiveRequest;
+struct RideOption;
 
 class RideWindow : public QWidget {
   Q_OBJECT
@@ -35,6 +36,12 @@ class RideWindow : public QWidget {
   void showRoute(const QString &route);
   // Shows a live ride's URL, poll and target (the command line's).
   void showLive(const LiveRequest &request);
+  // Shows the ride the command line asks for as though chosen here: the
+  // source, the trip and its speed, the loop, the gpsd address.
+  void showOption(const RideOption &option);
+  // Puts the window at the top-right of the screen's area and keeps it
+  // there, within the area, however its texts change.
+  void placeWithin(const QRect &area);
 
   QLineEdit *routeEdit() const { return route_; }
   QTreeWidget *tripList() const { return trips_; }
@@ -43,6 +50,8 @@ class RideWindow : public QWidget {
   QRadioButton *clockChoice() const { return byClock_; }
   QRadioButton *gpsChoice() const { return byGps_; }
   QRadioButton *liveChoice() const { return byLive_; }
+  QCheckBox *loopBox() const { return loop_; }
+  QLineEdit *gpsAddressEdit() const { return gpsAddress_; }
   QLineEdit *liveUrlEdit() const { return liveUrl_; }
   QPushButton *liveListButton() const { return liveList_; }
   QComboBox *liveTargetBox() const { return liveTarget_; }
@@ -54,12 +63,17 @@ class RideWindow : public QWidget {
   QPushButton *stopButton() const { return stop_; }
   QLabel *clockLabel() const { return clock_; }
   QLabel *messageLabel() const { return message_; }
+  QLabel *tripLabel() const { return trip_; }
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
 
  private:
   void fillTrips();
   void fillLiveTargets();
   void startRide();
   void refresh();
+  void keepWithinArea();
 
   RideRunner &runner_;
   QLineEdit *route_ = nullptr;
@@ -87,6 +101,7 @@ class RideWindow : public QWidget {
   QLabel *state_ = nullptr;
   QLabel *message_ = nullptr;
   QTimer clockTimer_;
+  QRect area_;  // where placeWithin() keeps the window; invalid: anywhere
 };
 
 }  // namespace dez4
