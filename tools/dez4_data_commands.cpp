@@ -7,6 +7,7 @@
 #include "tools/reading_command.h"
 #include "tools/sample_settings.h"
 #include "tools/ticket_command.h"
+#include "tools/trips_command.h"
 
 namespace dez4 {
 
@@ -65,6 +66,11 @@ const char *const kHelp =
     "      英語を表示・放送するとき、停留所ごとに表示器が示す名前と英語の放送を\n"
     "      示します（英語名のない停留所は日本語だけ）。--names がなければ\n"
     "      今のフォルダーの names.csv を読みます。\n"
+    "  dez4-data trips フォルダー 系統 [--date YYYY-MM-DD]\n"
+    "      フォルダーの運行データ（系統ride.csv）の便を始発の時刻順に、始発と\n"
+    "      終点着の時刻、便ID、行先、運行日、その日（既定は運行データの時間帯の\n"
+    "      今日）に走るかどうかとともに示します。走れない便はその理由を示します。\n"
+    "      便IDは dez4 --ride 系統 --trip 便ID で走らせられます。\n"
     "  dez4-data --help\n"
     "      この説明を表示します。\n"
     "\n"
@@ -133,6 +139,13 @@ const char *const kHelp =
     "      For each stop name, what the board shows and the English announcement\n"
     "      speaks when English is on (a stop without an English name stays\n"
     "      Japanese only). Without --names, names.csv of the current folder.\n"
+    "  dez4-data trips FOLDER ROUTE [--date YYYY-MM-DD]\n"
+    "      Lists the trips of the route's ride file (ROUTEride.csv) in FOLDER by\n"
+    "      first departure: the first departure and the arrival at the last stop,\n"
+    "      the trip id, the headsign, the service and its days, and whether it\n"
+    "      runs on the day (default: today in the ride file's zone). A trip that\n"
+    "      cannot play is listed with the reason. A trip id rides with\n"
+    "      dez4 --ride ROUTE --trip TRIP_ID.\n"
     "  dez4-data --help\n"
     "      Shows this text.\n"
     "\n"
@@ -170,6 +183,7 @@ int runDez4Data(const QStringList &arguments, QTextStream &out, QTextStream &err
   if (command == QLatin1String("ticket")) return runTicketCommand(rest, out, err);
   if (command == QLatin1String("reading")) return runReadingCommand(rest, out, err);
   if (command == QLatin1String("names")) return runNamesCommand(rest, out, err);
+  if (command == QLatin1String("trips")) return runTripsCommand(rest, out, err);
   return reportUsageError(err, toolText("unknown command \"%1\"", "不明なコマンド「%1」です").arg(command));
 }
 
