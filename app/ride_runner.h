@@ -92,6 +92,8 @@ class RideRunner : public QObject {
   QString message() const;
   QString clockText() const;
   QString tripText() const;
+  // The trip being played (null when none is).
+  const RideTrip *trip() const { return trip_; }
 
   // Lets the source do what is due now; the timer calls it, tests too.
   void poll();

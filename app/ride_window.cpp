@@ -20,6 +20,8 @@
 #include "app/ride_option.h"
 #include "app/ride_runner.h"
 #include "app/ride_window_messages.h"
+#include "app/ride_window_stops.h"
+#include "platform/system_services.h"
 #include "ride/realtime_poller.h"
 #include "ride/timetable_day.h"
 
@@ -76,7 +78,7 @@ RideWindow::RideWindow(RideRunner &runner, QWidget *parent) : QWidget(parent, Qt
   trips_ = new QTreeWidget(this);
   trips_->setObjectName(QStringLiteral("rideTrips"));
   trips_->setHeaderLabels({QStringLiteral("始発"), QStringLiteral("終点着"), QStringLiteral("便"),
-                           QStringLiteral("行先"), QStringLiteral("運行日")});
+                           QStringLiteral("行先"), QStringLiteral("運行日"), QStringLiteral("本日")});
   trips_->setRootIsDecorated(false);
   trips_->setMinimumHeight(160);
   layout->addWidget(trips_);
@@ -155,6 +157,8 @@ RideWindow::RideWindow(RideRunner &runner, QWidget *parent) : QWidget(parent, Qt
   layout->addLayout(clockRow);
   trip_ = new QLabel(this);
   layout->addWidget(trip_);
+  stops_ = new RideWindowStops(this);
+  layout->addWidget(stops_);
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("rideMessage"));
   message_->setWordWrap(true);
@@ -184,13 +188,25 @@ RideWindow::RideWindow(RideRunner &runner, QWidget *parent) : QWidget(parent, Qt
   });
   fillLiveTargets();
   clockTimer_.setInterval(kClockRefreshMs);
-  connect(&clockTimer_, &QTimer::timeout, this, [this] { clock_->setText(runner_.clockText()); });
+  connect(&clockTimer_, &QTimer::timeout, this, &RideWindow::tick);
+  connect(&runner_, &RideRunner::stepped, this, [this](int row) {
+    stops_->setCurrentStop(row - 1);
+    showProgress();
+  });
+  connect(trips_, &QTreeWidget::currentItemChanged, this, &RideWindow::fillStops);
   clockTimer_.start();
   refresh();
 }
 
+void RideWindow::tick() {
+  clock_->setText(runner_.clockText());
+  showProgress();
+}
+
 void RideWindow::showRoute(const QString &route) {
   route_->setText(route);
+  // The route's trips are read anew: the stops listed were of the old ones.
+  stops_->showTrip(nullptr, nullptr);
   runner_.loadRoute(route);
   fillTrips();
   refresh();
@@ -205,9 +221,22 @@ void RideWindow::fillTrips() {
     QTreeWidgetItem *item;
   };
   std::vector<Row> rows;
+  // Today in the timetable's zone: the trips whose service runs today.
+  const QDate today = currentDateTime().toTimeZone(rideTimeZone(data)).date();
   for (const RideTrip &trip : data.trips) {
     const TimetablePlanResult plan = planTimetable(trip.times);
     auto *item = new QTreeWidgetItem;
+    const RideService *service = data.service(trip.service);
+    if (service && service->runsOn(today)) {
+      item->setText(5, QStringLiteral("○"));
+      item->setToolTip(5, QStringLiteral("本日運行"));
+      QFont bold = item->font(0);
+      bold.setBold(true);
+      for (int c = 0; c < 6; ++c) item->setFont(c, bold);
+    } else {
+      item->setToolTip(5, QStringLiteral("本日は運休"));
+      for (int c = 0; c < 6; ++c) item->setForeground(c, QColor(0x80, 0x80, 0x80));
+    }
     item->setData(2, Qt::UserRole, trip.id);
     item->setText(2, trip.id);
     item->setText(3, trip.headsign);
@@ -355,6 +384,26 @@ void RideWindow::refresh() {
                                   : QStringLiteral("アクセスキー: %1").arg(key));
   const int speedIndex = speed_->findData(runner_.speed());
   if (speedIndex >= 0) speed_->setCurrentIndex(speedIndex);
+  if (d.state() == RideState::Starting) stops_->setCurrentStop(0);
+  fillStops();
+}
+
+QTreeWidget *RideWindow::stopList() const { return stops_->list(); }
+QLabel *RideWindow::progressLabel() const { return stops_->progress(); }
+
+void RideWindow::fillStops() {
+  // The trip being played, else the one chosen in the list.
+  const RideTrip *trip = runner_.trip();
+  if (!trip && runner_.hasData() && trips_->currentItem())
+    trip = runner_.data().trip(trips_->currentItem()->data(2, Qt::UserRole).toString());
+  stops_->showTrip(runner_.hasData() ? &runner_.data() : nullptr, trip);
+  showProgress();
+}
+
+void RideWindow::showProgress() {
+  const RideDriver &d = runner_.driver();
+  const bool riding = stops_->trip() && stops_->trip() == runner_.trip() && d.state() != RideState::Idle;
+  stops_->showProgress(riding, d.state() == RideState::Finished, clockTextMs(runner_.clockText()));
 }
 
 }  // namespace dez4

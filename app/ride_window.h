@@ -23,6 +23,7 @@ class QTreeWidget;
 namespace dez4 {
 
 class RideRunner;
+class RideWindowStops;
 struct LiveRequest;
 struct RideOption;
 
@@ -39,6 +40,9 @@ class RideWindow : public QWidget {
   // Shows the ride the command line asks for as though chosen here: the
   // source, the trip and its speed, the loop, the gpsd address.
   void showOption(const RideOption &option);
+  // Brings the clock and the countdown up to the time; the window's timer
+  // calls it several times a second, a test after moving the clock.
+  void tick();
   // Puts the window at the top-right of the screen's area and keeps it
   // there, within the area, however its texts change.
   void placeWithin(const QRect &area);
@@ -64,6 +68,10 @@ class RideWindow : public QWidget {
   QLabel *clockLabel() const { return clock_; }
   QLabel *messageLabel() const { return message_; }
   QLabel *tripLabel() const { return trip_; }
+  // The stops of the trip being played (else of the trip chosen) with their
+  // times, the current one marked; "停留所 k / N" and the countdown.
+  QTreeWidget *stopList() const;
+  QLabel *progressLabel() const;
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
@@ -74,6 +82,8 @@ class RideWindow : public QWidget {
   void startRide();
   void refresh();
   void keepWithinArea();
+  void fillStops();
+  void showProgress();
 
   RideRunner &runner_;
   QLineEdit *route_ = nullptr;
@@ -102,6 +112,7 @@ class RideWindow : public QWidget {
   QLabel *message_ = nullptr;
   QTimer clockTimer_;
   QRect area_;  // where placeWithin() keeps the window; invalid: anywhere
+  RideWindowStops *stops_ = nullptr;
 };
 
 }  // namespace dez4

@@ -164,6 +164,55 @@ TEST_F(RideWindowTest, ARideFromTheCommandLineIsShownAsTheOneThatRuns) {
   EXPECT_EQ(feature->window().gpsAddressEdit()->placeholderText(), QStringLiteral("127.0.0.1:2950"));
 }
 
+TEST_F(RideWindowTest, MarksTodaysTripsAndShowsTheStopsOfTheTripUnderWayWithTheCountdown) {
+  // Sunday: the weekday trips do not run today.
+  system.setNow(QDateTime(QDate(2026, 12, 20), QTime(6, 0), QTimeZone("Asia/Tokyo")));
+  feature->showWindow();
+  RideWindow &w = feature->window();
+  w.showRoute(QStringLiteral("1"));
+  ASSERT_EQ(w.tripList()->topLevelItemCount(), 2);
+  EXPECT_EQ(w.tripList()->topLevelItem(0)->text(5), QString());
+  // Monday: they do; the list shows the headsign and the trip chosen's stops.
+  system.setNow(QDateTime(QDate(2026, 12, 21), QTime(6, 0), QTimeZone("Asia/Tokyo")));
+  w.showRoute(QStringLiteral("1"));
+  EXPECT_EQ(w.tripList()->topLevelItem(0)->text(5), QStringLiteral("○"));
+  EXPECT_EQ(w.tripList()->topLevelItem(0)->text(3), QStringLiteral("山手台"));
+  w.tripList()->setCurrentItem(w.tripList()->topLevelItem(1));
+  ASSERT_EQ(w.stopList()->topLevelItemCount(), 6);
+  EXPECT_EQ(w.stopList()->topLevelItem(0)->text(1), QStringLiteral("みどり町駅"));
+  EXPECT_EQ(w.stopList()->topLevelItem(0)->text(2), QStringLiteral("09:04"));
+  EXPECT_EQ(w.stopList()->topLevelItem(5)->text(2), QStringLiteral("09:24"));
+  EXPECT_EQ(w.progressLabel()->text(), QString());
+
+  // M1-0700 at 60x: four minutes between stops are four seconds.
+  w.tripList()->setCurrentItem(w.tripList()->topLevelItem(0));
+  w.speedBox()->setCurrentIndex(w.speedBox()->findData(60));
+  QTest::mouseClick(w.startButton(), Qt::LeftButton);
+  const auto run = [this](qint64 ms) {
+    for (qint64 t = 0; t < ms; t += 50) {
+      system.setNow(currentDateTime().addMSecs(50));
+      feature->runner().poll();
+    }
+    feature->window().tick();
+  };
+  run(50);
+  EXPECT_EQ(w.stopList()->topLevelItem(0)->text(2), QStringLiteral("07:04"));
+  EXPECT_EQ(w.stopList()->topLevelItem(1)->text(0), QStringLiteral("▶"));
+  EXPECT_EQ(w.progressLabel()->text(), QStringLiteral("停留所 2 / 6  次の発車まで 3:57"));
+  run(2'000);
+  EXPECT_EQ(w.progressLabel()->text(), QStringLiteral("停留所 2 / 6  次の発車まで 1:57"));
+  run(8'000);
+  EXPECT_EQ(w.stopList()->topLevelItem(1)->text(0), QString());
+  EXPECT_EQ(w.stopList()->topLevelItem(3)->text(0), QStringLiteral("▶"));
+  EXPECT_TRUE(w.stopList()->topLevelItem(3)->font(1).bold());
+  EXPECT_TRUE(w.progressLabel()->text().startsWith(QStringLiteral("停留所 4 / 6  次の発車まで "))) 
+      << w.progressLabel()->text().toStdString();
+  run(10'000);
+  EXPECT_EQ(feature->runner().driver().state(), RideState::Finished);
+  EXPECT_EQ(w.progressLabel()->text(), QStringLiteral("停留所 6 / 6"));
+  EXPECT_EQ(w.stopList()->topLevelItem(5)->text(0), QStringLiteral("▶"));
+}
+
 TEST_F(RideWindowTest, AGpsdThatCannotBeReachedIsToldInJapanese) {
   // A loopback port nobody listens on: taken, then let go.
   QTcpServer taken;
