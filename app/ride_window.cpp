@@ -21,6 +21,7 @@
 #include "app/ride_runner.h"
 #include "app/ride_window_messages.h"
 #include "app/ride_window_stops.h"
+#include "platform/screen_area.h"
 #include "platform/system_services.h"
 #include "ride/realtime_poller.h"
 #include "ride/timetable_day.h"
@@ -311,6 +312,10 @@ void RideWindow::resizeEvent(QResizeEvent *event) {
 
 void RideWindow::keepWithinArea() {
   if (!area_.isValid()) return;
+  // The area of the screen the window is on now: one moved to another
+  // screen stays there.
+  const QRect area = availableScreenArea(screen());
+  if (area.isValid()) area_ = area;
   // The frame's right and bottom edges stay inside the area, its top-left too
   // when the window is larger than the area.
   const QRect frame = frameGeometry();
