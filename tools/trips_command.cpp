@@ -150,8 +150,10 @@ int runTripsCommand(const QStringList &arguments, QTextStream &out, QTextStream 
                               ? QString::fromUtf8(
                                     std::array{"月", "火", "水", "木", "金", "土", "日"}[date.dayOfWeek() - 1])
                               : QLocale(QLocale::English).dayName(date.dayOfWeek(), QLocale::ShortFormat);
-  out << toolText("route %1 (%2), %3 (%4): %5 trips, %6 running on the day",
-                  "系統 %1（%2）%3（%4）: 便 %5 本、この日に走る便 %6 本")
+  out << (rows.size() == 1 ? toolText("route %1 (%2), %3 (%4): %5 trip, %6 running on the day",
+                                      "系統 %1（%2）%3（%4）: 便 %5 本、この日に走る便 %6 本")
+                           : toolText("route %1 (%2), %3 (%4): %5 trips, %6 running on the day",
+                                      "系統 %1（%2）%3（%4）: 便 %5 本、この日に走る便 %6 本"))
              .arg(QString::number(route.toInt()), rideFileName(route), date.toString(Qt::ISODate), weekday)
              .arg(rows.size())
              .arg(running)

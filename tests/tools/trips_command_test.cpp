@@ -50,6 +50,10 @@ TEST_F(TripsCommandTest, ListsTheTripsByFirstDepartureWithWhetherTheyRunOnTheDay
             "07:04 - 07:24  M1-0700  to 山手台  WD weekdays  runs\n"
             "09:04 - 09:24  M1-0900  to 山手台  WD weekdays  runs\n");
   EXPECT_TRUE(monday.err.isEmpty()) << monday.err.toStdString();
+  const test::ToolRun back = trips({dir_.path(), QStringLiteral("2"), QStringLiteral("--date"), "2026-12-21"});
+  EXPECT_EQ(back.out.toStdString(),
+            "route 2 (2ride.csv), 2026-12-21 (Mon): 1 trip, 1 running on the day\n"
+            "07:34 - 07:54  M1-0730  to みどり町駅  WD weekdays  runs\n");
 
   const test::ToolRun sunday =
       trips({dir_.path(), QStringLiteral("00001"), QStringLiteral("--date=2026-12-20")}, "ja_JP.UTF-8");
