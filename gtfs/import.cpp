@@ -255,7 +255,7 @@ bool importGtfsFeed(const GtfsImportOptions &options, QTextStream &out, QTextStr
   // Only files an earlier import wrote are replaced without asking.
   const QStringList earlier = earlierImportFiles(outDir);
   QStringList files = dir.entryList(QDir::Files);
-  files << QLatin1String(kImportManifest);
+  files << QLatin1String(kImportReport) << QLatin1String(kImportManifest);
   const QStringList inTheWay = filesInTheWay(outDir, files, earlier);
   if (!inTheWay.isEmpty() && !options.replace) {
     err << outDir << ": "
@@ -269,17 +269,32 @@ bool importGtfsFeed(const GtfsImportOptions &options, QTextStream &out, QTextStr
     err << toolText("Nothing was written.", "何も書いていません。") << '\n';
     return false;
   }
-  QStringList listed = files;
-  for (const QString &file : earlier)
-    if (QFileInfo::exists(QDir(outDir).filePath(file))) listed << file;
-  if (!writeFile(dir.filePath(QLatin1String(kImportManifest)), importManifest(listed), problem) ||
+  notes.backedUp = inTheWay;
+  notes.removed = filesLeftOver(outDir, files, earlier);
+  // Until the files left over are gone the list names them too, so an import
+  // cut short leaves none that the next one would not remove.
+  const GtfsImportSummary summary = summariseGtfsImport(feed, made, notes, outDir);
+  if (!writeFile(dir.filePath(QLatin1String(kImportReport)), gtfsImportReport(summary), problem) ||
+      !writeFile(dir.filePath(QLatin1String(kImportManifest)), importManifest(files + notes.removed),
+                 problem) ||
       !moveImportInto(temp, outDir, inTheWay, problem)) {
     err << problem << '\n' << toolText("Nothing was written.", "何も書いていません。") << '\n';
     return false;
   }
-  notes.backedUp = inTheWay;
+  if (!notes.removed.isEmpty()) {
+    const QStringList kept = removeImportFiles(outDir, notes.removed, problem);
+    if (!kept.isEmpty())
+      err << problem << '\n'
+          << toolText("%1 files of an earlier import are still there; the next import removes them.",
+                      "以前の取り込みのファイル %1 個が残っています。次の取り込みで消します。")
+                 .arg(kept.size())
+          << '\n';
+    if (!writeFile(QDir(outDir).filePath(QLatin1String(kImportManifest)), importManifest(files + kept),
+                   problem))
+      err << problem << '\n';
+  }
   for (const QString &line : notes.keptHalfWidth) err << line << '\n';
-  printGtfsImportSummary(feed, made, notes, outDir, out);
+  printGtfsImportSummary(summary, outDir, out);
   return true;
 }
 

@@ -54,6 +54,33 @@ QStringList filesInTheWay(const QString &outDir, const QStringList &made, const 
   return inTheWay;
 }
 
+QStringList filesLeftOver(const QString &outDir, const QStringList &made, const QStringList &earlier) {
+  QStringList left;
+  const QDir dir(outDir);
+  for (const QString &file : earlier) {
+    if (made.contains(file) || file == QLatin1String(kImportManifest)) continue;
+    const QFileInfo there(dir.filePath(file));
+    if (there.exists() || there.isSymLink()) left << file;
+  }
+  left.removeDuplicates();
+  return left;
+}
+
+QStringList removeImportFiles(const QString &outDir, const QStringList &files, QString &problem) {
+  QStringList kept;
+  const QDir dir(outDir);
+  for (const QString &file : files) {
+    std::error_code error;
+    // remove() takes a symbolic link itself away, never what it points to, and no folder that holds anything.
+    if (std::filesystem::remove(nativePath(dir.filePath(file)), error) || !error) continue;
+    if (kept.isEmpty())
+      problem = dir.filePath(file) + QStringLiteral(": ") + toolText("cannot be removed: ", "消せません: ") +
+                QString::fromLocal8Bit(error.message().c_str());
+    kept << file;
+  }
+  return kept;
+}
+
 bool moveImportInto(QTemporaryDir &temp, const QString &outDir, const QStringList &backUp, QString &problem) {
   std::error_code error;
   const std::filesystem::path target = nativePath(outDir);

@@ -23,6 +23,15 @@ QByteArray importManifest(QStringList files);
 // Of the files made, those already in the folder that no earlier import wrote.
 QStringList filesInTheWay(const QString &outDir, const QStringList &made, const QStringList &earlier);
 
+// Of the files an earlier import listed, those still there that this import
+// does not write again: left behind, they would stay drivable beside the new
+// routes, out of step with routes.csv and names.csv.
+QStringList filesLeftOver(const QString &outDir, const QStringList &made, const QStringList &earlier);
+
+// Removes these files of the folder; returns those that could not be removed,
+// with problem set to why for the first of them.
+QStringList removeImportFiles(const QString &outDir, const QStringList &files, QString &problem);
+
 // Moves the finished files into the folder: the temporary folder itself when
 // the folder does not exist yet, else file by file, each of backUp first
 // renamed to NAME.bak. False with problem set when a move fails.

@@ -1,7 +1,7 @@
 #include "gtfs/import_summary.h"
 
+#include <QDir>
 #include <map>
-#include <set>
 
 #include "platform/tool_language.h"
 
@@ -18,140 +18,186 @@ QString timeText(int seconds) {
       .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
 }
 
-void printList(QTextStream &out, const QStringList &lines, qsizetype most = -1) {
-  for (qsizetype i = 0; i < lines.size() && (most < 0 || i < most); ++i) out << "  " << lines[i] << '\n';
-  if (most >= 0 && lines.size() > most) out << "  ...\n";
-}
-
 QString yenList(const std::vector<int> &fares) {
   QStringList texts;
   for (const int fare : fares) texts << QString::number(fare);
   return texts.join(QLatin1Char('/'));
 }
 
+// "1-3, 5": a feed of a hundred routes still fits on a line when most are touched.
+QString routeRanges(const std::set<int> &routes) {
+  QStringList parts;
+  for (auto it = routes.begin(); it != routes.end();) {
+    const int first = *it;
+    int last = first;
+    while (++it != routes.end() && *it == last + 1) last = *it;
+    parts << (last == first ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(last));
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
+GtfsSummarySection section(const QString &heading, const QStringList &items, bool shownWhenNone = false) {
+  GtfsSummarySection s;
+  s.heading = heading;
+  s.count = items.size();
+  s.items = items;
+  s.shownWhenNone = shownWhenNone;
+  return s;
+}
+
 }  // namespace
 
-void printGtfsImportSummary(const GtfsFeed &feed, const std::vector<GtfsMadeRoute> &made,
-                            const GtfsImportNotes &notes, const QString &outDir, QTextStream &out) {
-  out << toolText("%1 routes made in %2 (1.hy3 to %1.hy3; routes.csv tells which is which)",
-                  "%2 に %1 系統を作りました（1.hy3～%1.hy3。対応は routes.csv）")
-             .arg(made.size())
-             .arg(outDir)
-      << '\n';
-  int withoutFare = 0, overThreeDigits = 0;
-  QStringList withoutFareLines, loopLines, sisterLines;
-  std::set<std::pair<int, int>> sistersTold;       // (stop, sister)
-  std::map<int, std::set<int>> lateNightOverflow;  // fare → route numbers
+GtfsImportSummary summariseGtfsImport(const GtfsFeed &feed, const std::vector<GtfsMadeRoute> &made,
+                                      const GtfsImportNotes &notes, const QString &outDir) {
+  GtfsImportSummary summary;
+  summary.made = toolText("%1 routes made in %2 (1.hy3 to %1.hy3; routes.csv tells which is which)",
+                          "%2 に %1 系統を作りました（1.hy3～%1.hy3。対応は routes.csv）")
+                     .arg(made.size())
+                     .arg(outDir);
+  GtfsSummarySection withoutFare =
+      section(toolText("fare pairs without a rule (their slots are left blank on the board)",
+                       "運賃の規則がない区間（表示器では空欄になります）"),
+              {}, true);
+  GtfsSummarySection sisters = section(
+      toolText("stops without fare rules of their own, given those of another stop of the same station",
+               "運賃の規則がなく、同じ駅（parent_station）の別の停留所の規則を使った停留所"),
+      {});
+  GtfsSummarySection loops = section(
+      toolText(
+          "rides to or from a stop passed twice, with two fares: the fare chosen never falls along the ride",
+          "2回通る停留所への区間で運賃が2つあるもの（乗車中に運賃が下がらないほうを選びました）"),
+      {});
+  GtfsSummarySection overThreeDigits =
+      section(toolText("fares above 999 yen, of which the board's three digits show only the last three",
+                       "999 円を超える運賃（表示器の3桁には下3桁だけが出ます）"),
+              {});
+  GtfsSummarySection lateNight =
+      section(toolText("fares of tickets 1 to 40 whose late-night (深夜料金) double passes 999",
+                       "深夜料金（2倍）で 999 円を超える、整理券 1～40 の運賃"),
+              {});
+  std::map<std::pair<int, int>, std::size_t> sisterItems;  // (stop, sister) → item
+  std::map<int, std::set<int>> lateNightOverflow;          // fare → route numbers
   for (const GtfsMadeRoute &route : made) {
     const GtfsPattern &p = *route.pattern;
-    const QString routeId = QString::fromStdString(feed.routes[std::size_t(p.route)].id);
-    out << toolText("  %1: %2 → %3, %4 stops, %5 ticket numbers, first %6\n",
-                    "  %1: %2 → %3、停留所 %4、整理券番号 %5、始発 %6\n")
-               .arg(QString::number(route.number), stopName(feed, p.stops.front()),
-                    stopName(feed, p.stops.back()), QString::number(p.stops.size()),
-                    QString::number(route.rows.ticketNumbers), timeText(p.firstDeparture));
-    const auto ends = [&](const GtfsRide &ride) {
-      return QStringLiteral("%1 → %2").arg(stopName(feed, p.stops[std::size_t(ride.boarding)]),
-                                           stopName(feed, p.stops[std::size_t(ride.alighting)]));
+    const QString number = QString::number(route.number);
+    summary.routeLines << toolText("%1: %2 → %3, %4 stops, %5 ticket numbers, first %6",
+                                   "%1: %2 → %3、停留所 %4、整理券番号 %5、始発 %6")
+                              .arg(number, stopName(feed, p.stops.front()), stopName(feed, p.stops.back()),
+                                   QString::number(p.stops.size()), QString::number(route.rows.ticketNumbers),
+                                   timeText(p.firstDeparture));
+    // A stop passed twice has two rows: the rows, not only the names, say which ride is meant.
+    const auto ride = [&](const GtfsRide &r) {
+      return toolText("route %1: %2 (row %3) → %4 (row %5)", "系統 %1: %2（%3 行目）→ %4（%5 行目）")
+          .arg(number, stopName(feed, p.stops[std::size_t(r.boarding)]), QString::number(r.boarding + 1),
+               stopName(feed, p.stops[std::size_t(r.alighting)]), QString::number(r.alighting + 1));
     };
-    withoutFare += int(route.rows.withoutFare.size());
-    for (const GtfsRide &ride : route.rows.withoutFare)
-      if (withoutFareLines.size() < 10)
-        withoutFareLines << ends(ride) + QStringLiteral(" (route_id %1)").arg(routeId);
-    for (const GtfsLoopFare &loop : route.rows.loopFares)
-      loopLines << toolText("%1 (route %2, row %3): %4 yen of %5",
-                            "%1（系統 %2、%3 行目）: %5 円のうち %4 円")
-                       .arg(ends(loop.ride), QString::number(route.number),
-                            QString::number(loop.ride.alighting + 1), QString::number(loop.chosen),
-                            yenList(loop.fares));
+    for (const GtfsRide &r : route.rows.withoutFare) {
+      withoutFare.items << ride(r);
+      withoutFare.routes.insert(route.number);
+    }
+    for (const GtfsLoopFare &loop : route.rows.loopFares) {
+      loops.items << ride(loop.ride) + toolText(": %1 yen of %2", ": %2 円のうち %1 円")
+                                           .arg(QString::number(loop.chosen), yenList(loop.fares));
+      loops.routes.insert(route.number);
+    }
     for (const GtfsSisterFare &sister : route.rows.sisterFares) {
       const std::pair<int, int> ends[] = {
           {p.stops[std::size_t(sister.ride.boarding)], sister.originSister},
           {p.stops[std::size_t(sister.ride.alighting)], sister.destinationSister}};
       for (const auto &[stop, by] : ends) {
-        if (by < 0 || !sistersTold.insert({stop, by}).second) continue;
+        if (by < 0) continue;
+        sisters.routes.insert(route.number);
+        if (sisterItems.count({stop, by})) continue;
+        sisterItems[{stop, by}] = std::size_t(sisters.items.size());
         const GtfsStop &s = feed.stops[std::size_t(stop)];
-        sisterLines << toolText("%1 (stop_id %2) by the rules of stop_id %3 (parent_station %4)",
-                                "%1（stop_id %2）は stop_id %3 の規則で（parent_station %4）")
-                           .arg(s.name, QString::fromStdString(s.id),
-                                QString::fromStdString(feed.stops[std::size_t(by)].id),
-                                QString::fromStdString(s.parentStation));
+        sisters.items << toolText("%1 (stop_id %2) by the rules of stop_id %3 (parent_station %4)",
+                                  "%1（stop_id %2）は stop_id %3 の規則で（parent_station %4）")
+                             .arg(s.name, QString::fromStdString(s.id),
+                                  QString::fromStdString(feed.stops[std::size_t(by)].id),
+                                  QString::fromStdString(s.parentStation));
       }
     }
     // The slots of tickets 1 to 40 have three digits: a dearer fare, or its
     // late-night double, shows only its last three.
-    for (const FareRow &row : route.rows.rows)
+    for (std::size_t r = 0; r < route.rows.rows.size(); ++r) {
+      const FareRow &row = route.rows.rows[r];
       for (int t = 1; t <= std::min(route.rows.ticketNumbers, 40); ++t) {
         const int fare = row.Fare(t);
-        overThreeDigits += fare > 999 ? 1 : 0;
-        if (fare * 2 > 999) lateNightOverflow[fare].insert(route.number);
+        if (fare > 999) {
+          overThreeDigits.items << toolText("route %1: ticket %2 at row %3 (%4): %5 yen",
+                                            "系統 %1: 整理券 %2、%3 行目（%4）: %5 円")
+                                       .arg(number, QString::number(t), QString::number(r + 1), row.StopName,
+                                            QString::number(fare));
+          overThreeDigits.routes.insert(route.number);
+        }
+        if (fare * 2 > 999) {
+          lateNightOverflow[fare].insert(route.number);
+          lateNight.routes.insert(route.number);
+        }
       }
-  }
-  out << toolText("patterns skipped: %1", "作らなかった並び: %1").arg(notes.skipped.size()) << '\n';
-  printList(out, notes.skipped);
-  out << toolText("fare pairs without a rule (their slots are left blank on the board): %1",
-                  "運賃の規則がない区間（表示器では空欄になります）: %1")
-             .arg(withoutFare)
-      << '\n';
-  printList(out, withoutFareLines);
-  if (withoutFare > withoutFareLines.size()) out << "  ...\n";
-  if (!sisterLines.isEmpty()) {
-    out << toolText(
-               "stops without fare rules of their own, given those of another stop of the same station: %1",
-               "運賃の規則がなく、同じ駅（parent_station）の別の停留所の規則を使った停留所: %1")
-               .arg(sisterLines.size())
-        << '\n';
-    printList(out, sisterLines);
-  }
-  if (!loopLines.isEmpty()) {
-    out << toolText(
-               "rides to or from a stop passed twice, with two fares: the fare chosen never falls along the "
-               "ride: %1",
-               "2回通る停留所への区間で運賃が2つあるもの（乗車中に運賃が下がらないほうを選びました）: %1")
-               .arg(loopLines.size())
-        << '\n';
-    printList(out, loopLines);
-  }
-  if (!notes.madeFullWidth.isEmpty()) {
-    out << toolText("stop names written full-width (the board shows only full-width characters whole): %1",
-                    "全角で書いた停留所名（表示器は全角文字しか正しく表示できません）: %1")
-               .arg(notes.madeFullWidth.size())
-        << '\n';
-    printList(out, notes.madeFullWidth);
-  }
-  if (!notes.notCp932.isEmpty()) {
-    out << toolText("stop names with characters Shift-JIS cannot hold, written with ?:",
-                    "Shift-JIS で書けない文字を含む停留所名（? で書きました）:")
-        << '\n';
-    printList(out, notes.notCp932);
-  }
-  if (overThreeDigits > 0)
-    out << toolText("fares above 999 yen, of which the board's three digits show only the last three: %1",
-                    "999 円を超える運賃（表示器の3桁には下3桁だけが出ます）: %1")
-               .arg(overThreeDigits)
-        << '\n';
-  if (!lateNightOverflow.empty()) {
-    out << toolText("fares of tickets 1 to 40 whose late-night (深夜料金) double passes 999:",
-                    "深夜料金（2倍）で 999 円を超える、整理券 1～40 の運賃:")
-        << '\n';
-    for (const auto &[fare, routes] : lateNightOverflow) {
-      QStringList numbers;
-      for (const int number : routes) numbers << QString::number(number);
-      const QString doubled = QString::number(fare * 2);
-      out << "  "
-          << toolText("%1 yen: 深夜料金では %2 円となり、表示は %3 (routes %4)",
-                      "%1 円: 深夜料金では %2 円となり、表示は %3（系統 %4）")
-                 .arg(QString::number(fare), doubled, doubled.right(3), numbers.join(QStringLiteral(", ")))
-          << '\n';
     }
   }
-  out << toolText("stop names with a reading: %1", "読みのある停留所名: %1").arg(notes.namesRead) << '\n';
-  if (!notes.backedUp.isEmpty()) {
-    out << toolText("files replaced (--replace), the old ones kept as .bak:",
-                    "置き換えたファイル（--replace。元のものは .bak に残しました）:")
-        << '\n';
-    printList(out, notes.backedUp);
+  for (const auto &[fare, routes] : lateNightOverflow) {
+    QStringList numbers;
+    for (const int number : routes) numbers << QString::number(number);
+    const QString doubled = QString::number(fare * 2);
+    lateNight.items << toolText("%1 yen: 深夜料金では %2 円となり、表示は %3 (routes %4)",
+                                "%1 円: 深夜料金では %2 円となり、表示は %3（系統 %4）")
+                           .arg(QString::number(fare), doubled, doubled.right(3),
+                                numbers.join(QStringLiteral(", ")));
   }
+  overThreeDigits.count = overThreeDigits.items.size();
+  for (GtfsSummarySection *s : {&withoutFare, &sisters, &loops, &lateNight}) s->count = s->items.size();
+
+  GtfsSummarySection readings =
+      section(toolText("stop names with a reading", "読みのある停留所名"), {}, true);
+  readings.count = notes.namesRead;
+  summary.sections = {
+      section(toolText("patterns skipped", "作らなかった並び"), notes.skipped, true),
+      withoutFare,
+      sisters,
+      loops,
+      section(toolText("stop names written full-width (the board shows only full-width characters whole)",
+                       "全角で書いた停留所名（表示器は全角文字しか正しく表示できません）"),
+              notes.madeFullWidth),
+      section(toolText("stop names with characters Shift-JIS cannot hold, written with ?",
+                       "Shift-JIS で書けない文字を含む停留所名（? で書きました）"),
+              notes.notCp932),
+      overThreeDigits,
+      lateNight,
+      readings,
+      section(toolText("files replaced (--replace), the old ones kept as .bak",
+                       "置き換えたファイル（--replace。元のものは .bak に残しました）"),
+              notes.backedUp),
+      section(toolText("files of an earlier import not written this time, removed",
+                       "以前の取り込みで書き、今回は書かなかったので消したファイル"),
+              notes.removed),
+  };
+  return summary;
+}
+
+void printGtfsImportSummary(const GtfsImportSummary &summary, const QString &outDir, QTextStream &out) {
+  out << summary.made << '\n';
+  for (const GtfsSummarySection &s : summary.sections) {
+    if (s.count == 0 && !s.shownWhenNone) continue;
+    out << s.heading << ": " << s.count;
+    if (!s.routes.empty()) out << toolText(" (routes %1)", "（系統 %1）").arg(routeRanges(s.routes));
+    out << '\n';
+  }
+  out << toolText("every route and every item of these: %1", "各系統と、以上の一つ一つ: %1")
+             .arg(QDir(outDir).filePath(QLatin1String(kImportReport)))
+      << '\n';
+}
+
+QByteArray gtfsImportReport(const GtfsImportSummary &summary) {
+  QString text = summary.made + QLatin1Char('\n');
+  for (const QString &line : summary.routeLines) text += QStringLiteral("  ") + line + QLatin1Char('\n');
+  for (const GtfsSummarySection &s : summary.sections) {
+    if (s.count == 0 && !s.shownWhenNone) continue;
+    text += s.heading + QStringLiteral(": ") + QString::number(s.count) + QLatin1Char('\n');
+    for (const QString &item : s.items) text += QStringLiteral("  ") + item + QLatin1Char('\n');
+  }
+  return text.toUtf8();
 }
 
 }  // namespace dez4

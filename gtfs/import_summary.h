@@ -3,12 +3,16 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <set>
 #include <vector>
 
 #include "gtfs/feed.h"
 #include "gtfs/patterns.h"
 
 namespace dez4 {
+
+// The full lists of what an import found, written beside the routes.
+inline constexpr char kImportReport[] = "import-report.txt";
 
 // One route number an import makes.
 struct GtfsMadeRoute {
@@ -24,12 +28,34 @@ struct GtfsImportNotes {
   QStringList madeFullWidth;  // stop names written in full-width forms, one line each
   QStringList keptHalfWidth;  // names kept half-width on request
   QStringList backedUp;       // files of the user's replaced, kept as NAME.bak
+  QStringList removed;        // files of an earlier import not written again, removed
   int namesRead = 0;
 };
 
-// The summary printed after a successful import: the routes made, then
-// everything the board will show otherwise than the feed says.
-void printGtfsImportSummary(const GtfsFeed &feed, const std::vector<GtfsMadeRoute> &made,
-                            const GtfsImportNotes &notes, const QString &outDir, QTextStream &out);
+// One kind of thing the board will show otherwise than the feed says (or the
+// import did to the folder): how many, the route numbers it touches, and
+// every item, each naming its route number, stops and rows.
+struct GtfsSummarySection {
+  QString heading;
+  qsizetype count = 0;
+  std::set<int> routes;  // none for kinds that belong to no one route
+  QStringList items;
+  bool shownWhenNone = false;
+};
+
+struct GtfsImportSummary {
+  QString made;            // how many routes, where
+  QStringList routeLines;  // one per route made
+  std::vector<GtfsSummarySection> sections;
+};
+
+GtfsImportSummary summariseGtfsImport(const GtfsFeed &feed, const std::vector<GtfsMadeRoute> &made,
+                                      const GtfsImportNotes &notes, const QString &outDir);
+
+// One screen: the count of each kind with its route numbers, and where the report is.
+void printGtfsImportSummary(const GtfsImportSummary &summary, const QString &outDir, QTextStream &out);
+
+// kImportReport's bytes: every route made and every item of every kind.
+QByteArray gtfsImportReport(const GtfsImportSummary &summary);
 
 }  // namespace dez4

@@ -48,6 +48,9 @@ class GtfsImportTest : public testing::Test {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
+  // The full lists of the last import, beside its routes.
+  QString report() const { return QString::fromUtf8(read(QStringLiteral("import-report.txt"))); }
+
   std::vector<FareRow> rows(int route) const {
     const FareFileData data = readFareFile(dir_.filePath(QStringLiteral("out/%1.hy3").arg(route)), 1);
     EXPECT_TRUE(data.result.ok()) << route;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -91,9 +92,15 @@ TEST_F(GtfsImportTest, summaryReportsPairsWithoutRuleAndNamesShiftJisCannotHold)
   EXPECT_TRUE(run.out.contains(
       QStringLiteral("fare pairs without a rule (their slots are left blank on the board): 2")))
       << run.out.toStdString();
-  EXPECT_TRUE(run.out.contains(QStringLiteral("中央公園,東口 → 𠮷野台 (route_id R2)")));
+  EXPECT_TRUE(run.out.contains(QStringLiteral("left blank on the board): 2 (routes 1)\n")))
+      << run.out.toStdString();
+  // Every ride by the route number the user drives, with the rows of both ends.
+  EXPECT_TRUE(report().contains(QStringLiteral("\n  route 1: 中央公園,東口 (row 1) → 𠮷野台 (row 2)\n")))
+      << report().toStdString();
   // The name keeps its other characters; the one Shift-JIS lacks becomes "?".
-  EXPECT_TRUE(run.out.contains(QStringLiteral("stops.txt:8: 𠮷野台 → ?野台"))) << run.out.toStdString();
+  EXPECT_TRUE(report().contains(QStringLiteral("\n  stops.txt:8: 𠮷野台 → ?野台\n")))
+      << report().toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("Shift-JIS cannot hold, written with ?: 1\n")));
   EXPECT_EQ(rows(1)[1].StopName, QStringLiteral("?野台"));
 }
 
@@ -106,8 +113,8 @@ TEST_F(GtfsImportTest, namesHoldingPercentSignsArePrintedAsTheyAre) {
                   .contains(QStringLiteral("\n3,R10,0,緑町車庫,5,駅前,緑町%1車庫%2,2\n")))
       << read(QStringLiteral("routes.csv")).toStdString();
   EXPECT_TRUE(
-      run.out.contains(QStringLiteral("  3: 駅前 → 緑町%1車庫%2, 5 stops, 5 ticket numbers, first 07:05")))
-      << run.out.toStdString();
+      report().contains(QStringLiteral("  3: 駅前 → 緑町%1車庫%2, 5 stops, 5 ticket numbers, first 07:05")))
+      << report().toStdString();
 }
 
 TEST_F(GtfsImportTest, faresTheBoardCannotShowAreCounted) {
@@ -206,7 +213,9 @@ TEST_F(GtfsImportTest, anExistingFolderIsReplacedOnlyWhereAnEarlierImportWrote) 
   EXPECT_EQ(read(QStringLiteral("1.hy3.bak")), QByteArray("old"));
   EXPECT_EQ(read(QStringLiteral("readings.csv.bak")), QByteArray("駅前,えきまえ\n"));
   EXPECT_EQ(rows(1).size(), 3u);
-  EXPECT_TRUE(replaced.out.contains(QStringLiteral("\n  1.hy3\n"))) << replaced.out.toStdString();
+  EXPECT_TRUE(replaced.out.contains(QStringLiteral("the old ones kept as .bak: 2\n")))
+      << replaced.out.toStdString();
+  EXPECT_TRUE(report().contains(QStringLiteral("\n  1.hy3\n"))) << report().toStdString();
   const QString manifest = QString::fromUtf8(read(QStringLiteral("import-gtfs-files.txt")));
   EXPECT_TRUE(manifest.contains(QStringLiteral("\n4tp.csv\n"))) << manifest.toStdString();
   EXPECT_FALSE(manifest.contains(QStringLiteral("12.hy3")));
@@ -219,6 +228,37 @@ TEST_F(GtfsImportTest, anExistingFolderIsReplacedOnlyWhereAnEarlierImportWrote) 
   EXPECT_EQ(read(QStringLiteral("12.hy3")), QByteArray("mine"));
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList({QStringLiteral("feed"), QStringLiteral("out")}));
+}
+
+// Four routes, then one into the same folder: what the first import wrote
+// and the second does not write again goes, or routes 2 to 4 would stay
+// drivable beside a routes.csv that no longer names them.
+TEST_F(GtfsImportTest, aReimportRemovesTheFilesOfItsListThatItDoesNotWriteAgain) {
+  ASSERT_EQ(importFixture(gtfsFixtureFeed()).code, 0);
+  ASSERT_TRUE(QFile::exists(path("out/4.hy3")));
+  writeText(path("out/12.hy3"), "mine");
+  const ImportRun again = importFixture(gtfsFixtureFeed(), {QStringLiteral("--route"), QStringLiteral("R2")});
+  ASSERT_EQ(again.code, 0) << again.err.toStdString();
+  EXPECT_TRUE(again.out.contains(QStringLiteral("1 routes made"))) << again.out.toStdString();
+  for (int route = 2; route <= 4; ++route)
+    for (const QString &file :
+         {QStringLiteral("%1.hy3"), QStringLiteral("%1tp.csv"), QStringLiteral("%1ride.csv")})
+      EXPECT_FALSE(QFile::exists(path(QStringLiteral("out/") + file.arg(route))))
+          << file.arg(route).toStdString();
+  EXPECT_TRUE(QFile::exists(path("out/1.hy3")));
+  EXPECT_EQ(read(QStringLiteral("12.hy3")), QByteArray("mine"));
+  EXPECT_TRUE(again.out.contains(QStringLiteral("not written this time, removed: 9\n")))
+      << again.out.toStdString();
+  EXPECT_TRUE(report().contains(QStringLiteral("\n  4ride.csv\n"))) << report().toStdString();
+  const QString manifest = QString::fromUtf8(read(QStringLiteral("import-gtfs-files.txt")));
+  EXPECT_FALSE(manifest.contains(QStringLiteral("2.hy3"))) << manifest.toStdString();
+  EXPECT_TRUE(manifest.contains(QStringLiteral("\n1.hy3\n"))) << manifest.toStdString();
+  EXPECT_TRUE(manifest.contains(QStringLiteral("\nimport-report.txt\n"))) << manifest.toStdString();
+  // Nothing left over, nothing removed.
+  const ImportRun third = importFixture(gtfsFixtureFeed(), {QStringLiteral("--route"), QStringLiteral("R2")});
+  ASSERT_EQ(third.code, 0) << third.err.toStdString();
+  EXPECT_FALSE(third.out.contains(QStringLiteral("removed:"))) << third.out.toStdString();
+  EXPECT_TRUE(QFile::exists(path("out/1.hy3")));
 }
 
 TEST_F(GtfsImportTest, aNewOrEmptyFolderNeedsNoReplace) {
@@ -420,6 +460,29 @@ TEST_F(GtfsImportTest, aLineOfExactlyFortyStopsGetsTicketNumbersOneToForty) {
   for (int i = 0; i < 40; ++i) EXPECT_EQ(table[std::size_t(i)].TicketNo, i + 1) << "stop " << i;
   EXPECT_EQ(table[39].Fare(39), 110);
   EXPECT_EQ(table[39].Fare(1), 100 + 10 * 39);
+}
+
+// A real feed gave hundreds of lines: the screen gets one line per kind with
+// the route numbers, and the report in the folder every ride, none cut off.
+TEST_F(GtfsImportTest, theSummaryFitsOneScreenAndTheReportListsEveryRideByRouteAndRow) {
+  QMap<QString, QByteArray> feed = longLine(30, 1);
+  // Only rides within zone 0, which holds one stop: none of the 435 rides has a fare.
+  feed[QStringLiteral("fare_rules.txt")] = "fare_id,origin_id,destination_id\nF0,Z0,Z0\n";
+  const ImportRun run = importFixture(feed);
+  ASSERT_EQ(run.code, 0) << run.err.toStdString();
+  EXPECT_LE(run.out.count(QLatin1Char('\n')), 8) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("left blank on the board): 435 (routes 1)\n")))
+      << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(path("out/import-report.txt"))) << run.out.toStdString();
+  const QString listed = report();
+  EXPECT_EQ(listed.count(QRegularExpression(QStringLiteral("\n  route 1: 停留所\\d+ \\(row \\d+\\) → "))),
+            435)
+      << listed.toStdString();
+  EXPECT_TRUE(listed.contains(QStringLiteral("\n  route 1: 停留所0 (row 1) → 停留所29 (row 30)\n")));
+  EXPECT_TRUE(listed.contains(QStringLiteral("\n  route 1: 停留所28 (row 29) → 停留所29 (row 30)\n")));
+  EXPECT_FALSE(listed.contains(QStringLiteral("...")));
+  EXPECT_TRUE(listed.contains(QStringLiteral("\n  1: 停留所0 → 停留所29, 30 stops, 30 ticket numbers")))
+      << listed.toStdString();
 }
 
 TEST_F(GtfsImportTest, aLineThatStillNeedsMoreThanFortyNumbersIsSkipped) {

@@ -60,11 +60,11 @@ TEST_F(GtfsImportTest, aLoopRoutePassingAStopTwiceChargesTheDearerFareAtTheSecon
   for (const auto &slot : expected)
     EXPECT_EQ(table[std::size_t(slot.row - 1)].Fare(slot.ticket), slot.yen)
         << "ticket " << slot.ticket << " at row " << slot.row;
-  // The rides so chosen are listed, each passing with its fare.
-  for (const char *line : {"  駅前 → 市役所 (route 1, row 3): 200 yen of 200/300\n",
-                           "  駅前 → 市役所 (route 1, row 6): 300 yen of 200/300\n",
-                           "  本町 → 市役所 (route 1, row 6): 260 yen of 170/260\n"})
-    EXPECT_TRUE(run.out.contains(QString::fromUtf8(line))) << line << run.out.toStdString();
+  // The rides so chosen are listed, each passing with its fare and the rows of both ends.
+  for (const char *line : {"  route 1: 駅前 (row 1) → 市役所 (row 3): 200 yen of 200/300\n",
+                           "  route 1: 駅前 (row 1) → 市役所 (row 6): 300 yen of 200/300\n",
+                           "  route 1: 本町 (row 2) → 市役所 (row 6): 260 yen of 170/260\n"})
+    EXPECT_TRUE(report().contains(QString::fromUtf8(line))) << line << report().toStdString();
   EXPECT_TRUE(
       run.out.contains(QStringLiteral("with two fares: the fare chosen never falls along the ride: 4")))
       << run.out.toStdString();
@@ -90,10 +90,13 @@ TEST_F(GtfsImportTest, aStopWithoutRulesTakesThoseOfAnotherPlatformOfItsStation)
   EXPECT_TRUE(run.out.contains(
       QStringLiteral("fare pairs without a rule (their slots are left blank on the board): 0")))
       << run.out.toStdString();
-  EXPECT_TRUE(run.out.contains(
+  EXPECT_TRUE(
+      run.out.contains(QStringLiteral("given those of another stop of the same station: 1 (routes 1)\n")))
+      << run.out.toStdString();
+  EXPECT_TRUE(report().contains(
       QStringLiteral("given those of another stop of the same station: 1\n"
                      "  駅前 (stop_id ST_A) by the rules of stop_id ST_B (parent_station ST)\n")))
-      << run.out.toStdString();
+      << report().toStdString();
 }
 
 // Names as real feeds write them: ASCII letters and digits, half-width katakana.
@@ -114,7 +117,7 @@ TEST_F(GtfsImportTest, halfWidthCharactersOfNamesAreWrittenFullWidthForTheBoardO
   EXPECT_EQ(table[1].StopName, QStringLiteral("高砂５丁目"));
   EXPECT_EQ(table[2].StopName, QStringLiteral("ガーデン前"));
   EXPECT_EQ(table[3].StopName, QStringLiteral("緑町"));
-  EXPECT_EQ(run.out.count(QStringLiteral("NHK前 → ＮＨＫ前")), 1) << run.out.toStdString();
+  EXPECT_EQ(report().count(QStringLiteral("NHK前 → ＮＨＫ前")), 1) << report().toStdString();
   EXPECT_TRUE(
       run.out.contains(QStringLiteral("stop names written full-width (the board shows only full-width "
                                       "characters whole): 3")));
@@ -199,7 +202,9 @@ TEST_F(GtfsImportTest, everyFareWhoseLateNightDoubleTheBoardCutsIsWarnedOf) {
     EXPECT_EQ(run.out.contains(QStringLiteral("late-night (深夜料金) double passes 999")), *c.warning != 0)
         << c.price << run.out.toStdString();
     if (*c.warning) {
-      EXPECT_TRUE(run.out.contains(QString::fromUtf8(c.warning))) << run.out.toStdString();
+      EXPECT_TRUE(report().contains(QString::fromUtf8(c.warning))) << report().toStdString();
+      EXPECT_TRUE(run.out.contains(QStringLiteral("double passes 999: 1 (routes 2-4)\n")))
+          << run.out.toStdString();
     }
   }
 }
