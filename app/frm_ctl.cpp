@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/accessible_board.h"
 #include "app/control_panel_style.h"
@@ -396,7 +397,14 @@ void frmCtl::Command1_Click(int index) {
     sectionText = label2_[2]->text();
   }
   const RouteSettingResult result = operation_.RouteSetting(routeText, sectionText);
+  tellDetail(result);
   if (!result.message.isEmpty()) showMessage(result.message, QString(), MessageButtons::Ok, MessageIcon::None, this);
+}
+
+void frmCtl::tellDetail(const RouteSettingResult &result) {
+  // The message box keeps the system's words, which name no file; the file goes to standard error.
+  if (!result.detail.isEmpty())
+    std::fputs(("dez4: " + result.detail + u'\n').toLocal8Bit().constData(), stderr);
 }
 
 KeypadDisplay *frmCtl::keypadDisplay(int i) const { return static_cast<KeypadDisplay *>(label2_[size_t(i)]); }
@@ -404,7 +412,9 @@ KeypadDisplay *frmCtl::keypadDisplay(int i) const { return static_cast<KeypadDis
 RouteSettingResult frmCtl::keypadRouteSetting(const QString &route, const QString &section) {
   keypadDisplay(0)->setDigits(route);
   keypadDisplay(2)->setDigits(section);
-  return operation_.RouteSetting(route, section);
+  const RouteSettingResult result = operation_.RouteSetting(route, section);
+  tellDetail(result);
+  return result;
 }
 
 void frmCtl::CommandButton1_Click(int index) {

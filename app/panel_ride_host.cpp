@@ -24,7 +24,9 @@ void PanelRideHost::runInTurn(std::function<void()> action) { panel_.runInTurn(s
 QString PanelRideHost::setRoute(const QString &route) {
   const RouteSettingResult result = panel_.keypadRouteSetting(route, QStringLiteral("1"));
   if (result.routeSet) return {};
-  return result.message.isEmpty() ? QStringLiteral("系統を設定できませんでした") : result.message;
+  if (result.message.isEmpty()) return QStringLiteral("系統を設定できませんでした");
+  // The ride window is ours: it names the file as well.
+  return result.detail.isEmpty() ? result.message : result.message + u'\n' + result.detail;
 }
 
 int PanelRideHost::currentStop() const { return panel_.routeState().CurrentStop; }

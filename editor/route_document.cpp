@@ -32,6 +32,33 @@ QString readProblem(const QString &path, UserFileError error) {
            userFileErrorText(error));
 }
 
+// What is wrong with a fare data file, in the editor's words: the loader's
+// own messages speak of a route and a section, which the editor has no field for.
+QString fareFileProblem(const FareLoadResult &result) {
+  const QString rows = QString::number(result.announcedRows);
+  switch (result.outcome) {
+    case FareLoadOutcome::NoRows:
+      return QStringLiteral("停留所が1つもありません（ファイルが空か、行数が 0 です）。");
+    case FareLoadOutcome::SectionBeyondRows:
+      return QStringLiteral("ファイルの行数が負の値（%1）です。壊れているか、運賃データではありません。")
+          .arg(rows);
+    case FareLoadOutcome::TooManyRows:
+      return QStringLiteral(
+                 "ファイルの行数 %1 が上限の %2 を超えています。壊れているか、運賃データではありません。")
+          .arg(rows)
+          .arg(kFareTableRows);
+    case FareLoadOutcome::Truncated:
+      return QStringLiteral(
+                 "ファイルが %1 行のうち %2 行目の途中（%3 バイト）で終わっています。"
+                 "壊れているか、最後まで書かれていません。")
+          .arg(rows)
+          .arg(result.endedInRow)
+          .arg(result.endedAtByte);
+    default:
+      return result.message;
+  }
+}
+
 // Under a temporary name, then renamed over the old file: a failure at any
 // point leaves the old file as it was.
 QString writeReplacing(const QString &path, const QByteArray &bytes) {
@@ -269,7 +296,8 @@ DocumentFileResult RouteDocument::openFareFile(const QString &path) {
   const UserFileBytes read = readUserFile(path, kLargestFareFile);
   if (!read.ok()) return {readProblem(path, read.error)};
   FareFileData data = readFareData(read.bytes, 0);
-  if (!data.result.ok()) return {QDir::toNativeSeparators(path) + QLatin1Char('\n') + data.result.message};
+  if (!data.result.ok())
+    return {QDir::toNativeSeparators(path) + QLatin1Char('\n') + fareFileProblem(data.result)};
 
   // The broadcast data beside it is read before anything changes, so that a
   // damaged one leaves the document as it was.

@@ -1,11 +1,13 @@
 #include "route/data_io.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
 #include "platform/cp932.h"
 #include "platform/message_box.h"
+#include "platform/tool_language.h"
 #include "platform/user_file.h"
 #include "route/fare_file_path.h"
 
@@ -64,11 +66,16 @@ FareFileData readFareData(QByteArrayView bytes, int section) {
   result.rows.resize(std::size_t(n));
   qsizetype pos = 2;
   for (FareRow &row : result.rows) {
-    if (size - pos < 2) return failed(FareLoadOutcome::Truncated, FailureCode::InputPastEndOfFile, n);
+    const auto truncated = [&] {
+      FareFileData cut = failed(FareLoadOutcome::Truncated, FailureCode::InputPastEndOfFile, n);
+      cut.result.endedInRow = int(&row - result.rows.data()) + 1;
+      cut.result.endedAtByte = size;
+      return cut;
+    };
+    if (size - pos < 2) return truncated();
     const qsizetype nameBytes = qFromLittleEndian<quint16>(data + pos);
     pos += 2;
-    if (size - pos < nameBytes + kRowNumbersBytes)
-      return failed(FareLoadOutcome::Truncated, FailureCode::InputPastEndOfFile, n);
+    if (size - pos < nameBytes + kRowNumbersBytes) return truncated();
     row.StopName = fromCp932(reinterpret_cast<const char *>(data + pos), int(nameBytes));
     pos += nameBytes;
     row.TicketNo = readI16(data + pos);
@@ -88,14 +95,28 @@ FareFileData readFareFile(const QString &path, int section) {
   // a pipe or a device is refused before a byte is read.
   constexpr qint64 kLargestFareFile = 2 + qint64(kFareTableRows) * (2 + 65535 + 2 + 2 * kFareColumns);
   const UserFileBytes read = readUserFilePrefix(path, kLargestFareFile);
+  FareFileData data;
   switch (read.error) {
     case UserFileError::None:
-      return readFareData(read.bytes, section);
+      data = readFareData(read.bytes, section);
+      break;
     case UserFileError::Missing:
-      return failed(FareLoadOutcome::FileMissing, FailureCode::FileNotFound);
+      data = failed(FareLoadOutcome::FileMissing, FailureCode::FileNotFound);
+      break;
     default:
-      return failed(FareLoadOutcome::ReadFailure, userFileFailureNumber(read.error));
+      data = failed(FareLoadOutcome::ReadFailure, userFileFailureNumber(read.error));
+      break;
   }
+  FareLoadResult &result = data.result;
+  if (result.outcome == FareLoadOutcome::Truncated)
+    result.detail = toolText("%1: the file ends at byte %2, inside row %3 of the %4 it announces",
+                             "%1: ファイルが %2 バイトで終わっています（%4 行のうち %3 行目の途中）")
+                        .arg(QDir::toNativeSeparators(path), QString::number(result.endedAtByte),
+                             QString::number(result.endedInRow), QString::number(result.announcedRows));
+  else if (!result.ok())
+    result.detail = QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                    QString(result.message).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  return data;
 }
 
 FareLoadResult LoadFareFile(FareTable &table, const QString &folder, const QString &routeText, int section) {

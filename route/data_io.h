@@ -32,6 +32,14 @@ struct FareLoadResult {
   Failure failure;
   // The exact text of the message box the load shows; empty after success.
   QString message;
+  // For a file that ends inside a row: the row (1-based) and the byte count
+  // it ended at; 0 otherwise.
+  int endedInRow = 0;
+  qsizetype endedAtByte = 0;
+  // After a failure of readFareFile: the file and what went wrong with it, for
+  // standard error and the windows of our own. The message box keeps the
+  // system's text, which names no file.
+  QString detail;
 
   bool ok() const { return outcome == FareLoadOutcome::Loaded; }
 };

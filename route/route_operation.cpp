@@ -65,7 +65,7 @@ RouteSettingResult RouteOperation::RouteSetting(const QString &routeText, const 
     host_.loadBroadcastData(broadcastFolder, routeNumber);
 
     const FareLoadResult load = LoadFareFile(state_.fareTable, fareFolder, routeNumber, state_.SectionNo);
-    if (!load.ok()) return {false, load.message};
+    if (!load.ok()) return {false, load.message, load.detail};
 
     state_.RowCount = qint16(load.rowCount);
     state_.CurrentStop = qint16(state_.SectionNo - 1);
@@ -90,10 +90,10 @@ RouteSettingResult RouteOperation::RouteSetting(const QString &routeText, const 
 
     host_.setTsugiwaMode(prefixStyle);
     DispData(state_.SectionNo);
-    return {true, QString()};
+    return {true, QString(), QString()};
   } catch (const FailureError &e) {
-    if (e.number() == FailureCode::FileNotFound) return {false, kFileMissingMessage};
-    return {false, e.failure().description};
+    if (e.number() == FailureCode::FileNotFound) return {false, kFileMissingMessage, QString()};
+    return {false, e.failure().description, QString()};
   }
 }
 

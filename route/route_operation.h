@@ -15,6 +15,8 @@ class Settings;
 struct RouteSettingResult {
   bool routeSet = false;
   QString message;
+  // The file and what is wrong with it, where the message names neither.
+  QString detail;
 };
 
 // The rules of driving a route: route setting, the board update for a stop

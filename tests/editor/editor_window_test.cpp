@@ -229,7 +229,7 @@ TEST_F(EditorWindowTest, thousandsOfWarnings_listTheFirstAndCountTheRest) {
             QStringLiteral("…ほか %1 件").arg(int(wide.size()) - WarningsPanel::kMostListed));
 }
 
-TEST_F(EditorWindowTest, damagedFile_showsTheLoadersMessage_andKeepsTheRoute) {
+TEST_F(EditorWindowTest, damagedFile_saysWhatIsWrongWithIt_andKeepsTheRoute) {
   const QString bad = dir.filePath(QStringLiteral("9.hy3"));
   QFile file(bad);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -238,8 +238,9 @@ TEST_F(EditorWindowTest, damagedFile_showsTheLoadersMessage_andKeepsTheRoute) {
   const std::vector<FareRow> before = doc().rows();
   EXPECT_FALSE(window.openPath(bad));
   ASSERT_EQ(messages.count(), 1);
-  EXPECT_TRUE(messages.last().text.contains(
-      QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...")));
+  EXPECT_TRUE(messages.last().text.contains(QStringLiteral("停留所が1つもありません")))
+      << messages.last().text.toStdString();
+  EXPECT_FALSE(messages.last().text.contains(QStringLiteral("指定した系統")));
   EXPECT_EQ(doc().rows(), before);
   EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("12.hy3")));
 }

@@ -158,18 +158,25 @@ TEST(RouteDocumentFiles, englishTextsAreShownEditedAndKept) {
 struct DamagedCase {
   const char *what;
   QByteArray bytes;
-  QString message;  // the loader's own
+  QString message;  // the editor's own words, after the path
 };
 
-TEST(RouteDocumentFiles, damagedFare_isRefusedWithTheLoadersMessage_andNothingChangesOrIsWritten) {
+// The editor has no route or section field: it says what is wrong with the
+// file itself, never the simulator's "enter a correct section".
+TEST(RouteDocumentFiles, damagedFare_isRefusedSayingWhatIsWrongWithTheFile_andNothingChangesOrIsWritten) {
   const QByteArray good = encodeFareFile(threeStops());
   const DamagedCase cases[] = {
       {"no rows", QByteArray("\0\0", 2),
-       QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...")},
+       QStringLiteral("停留所が1つもありません（ファイルが空か、行数が 0 です）。")},
       {"ends inside a row", good.left(good.size() - 10),
-       readFareData(good.left(good.size() - 10), 0).result.message},
+       QStringLiteral("ファイルが 3 行のうち 3 行目の途中（%1 バイト）で終わっています。"
+                      "壊れているか、最後まで書かれていません。")
+           .arg(good.size() - 10)},
       {"302 rows", QByteArray("\x2E\x01", 2) + good.mid(2),
-       readFareData(QByteArray("\x2E\x01", 2), 0).result.message},
+       QStringLiteral(
+           "ファイルの行数 302 が上限の 301 を超えています。壊れているか、運賃データではありません。")},
+      {"a negative row count", QByteArray("\xFF\xFF", 2) + good.mid(2),
+       QStringLiteral("ファイルの行数が負の値（-1）です。壊れているか、運賃データではありません。")},
   };
   for (const DamagedCase &c : cases) {
     SCOPED_TRACE(c.what);
@@ -181,8 +188,8 @@ TEST(RouteDocumentFiles, damagedFare_isRefusedWithTheLoadersMessage_andNothingCh
     const std::vector<FareRow> before = doc.rows();
     const DocumentFileResult result = doc.openFareFile(path);
     ASSERT_FALSE(result.ok());
-    EXPECT_FALSE(c.message.isEmpty());
-    EXPECT_TRUE(result.message.endsWith(c.message)) << result.message.toStdString();
+    EXPECT_EQ(result.message, QDir::toNativeSeparators(path) + QLatin1Char('\n') + c.message);
+    EXPECT_FALSE(result.message.contains(QStringLiteral("区間"))) << result.message.toStdString();
     EXPECT_EQ(doc.rows(), before);
     EXPECT_EQ(doc.farePath(), QStringLiteral(DEZ4_SAMPLES_DIR "/3.hy3"));
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("5.hy3")});

@@ -128,6 +128,46 @@ TEST_F(DataIoTest, loadEdgeCases) {
   }
 }
 
+// The message box keeps the system's text, which names no file; the detail
+// beside it names the file, the row it ends in and the byte it ends at.
+TEST_F(DataIoTest, loadTruncatedFile_keepsTheMessageAndNamesTheFileAndTheByteInItsDetail) {
+  const QByteArray two = encodeFareFile(makeRows(2));
+  const qsizetype row = two.size() / 2 - 1;  // bytes of one row: both hold names of one length
+  const struct {
+    const char *what;
+    QByteArray bytes;
+    int row;
+  } cases[] = {
+      {"cut inside the last row's fares", two.left(two.size() - 1), 2},
+      {"cut inside the first row's name", two.left(5), 1},
+      {"cut before the second row's name length", two.left(2 + row + 1), 2},
+      {"rows announced but absent", withRowCount(QByteArray(2, 0), 5), 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    write(QStringLiteral("43.hy3"), c.bytes);
+    test::MessageRecorder messages;
+    const FareLoadResult result = LoadFareFile(*table_, dir_.path(), QStringLiteral("43"), 1);
+    ASSERT_EQ(result.outcome, FareLoadOutcome::Truncated);
+    EXPECT_EQ(result.endedInRow, c.row);
+    EXPECT_EQ(result.endedAtByte, c.bytes.size());
+    EXPECT_EQ(result.detail,
+              QStringLiteral("%1: the file ends at byte %2, inside row %3 of the %4 it announces")
+                  .arg(QDir::toNativeSeparators(dir_.filePath(QStringLiteral("43.hy3"))))
+                  .arg(c.bytes.size())
+                  .arg(c.row)
+                  .arg(result.announcedRows));
+    showFareLoadMessage(result);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("ファイルにこれ以上データがありません。"));
+  }
+  // Every other failure names its file too, and a good load has no detail.
+  const FareLoadResult missing = LoadFareFile(*table_, dir_.path(), QStringLiteral("44"), 1);
+  EXPECT_EQ(missing.detail, QDir::toNativeSeparators(dir_.filePath(QStringLiteral("44.hy3"))) +
+                                QStringLiteral(": ") + kNoDataMessage);
+  EXPECT_TRUE(LoadFareFile(*table_, dir_.path(), QStringLiteral("900"), 1).detail.isEmpty());
+}
+
 TEST_F(DataIoTest, loadMissingFile_showsNoDataMessageAndKeepsTable) {
   const auto before = std::make_unique<FareTable>(*table_);
   test::MessageRecorder messages;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <utility>
@@ -79,6 +81,20 @@ TEST_F(RouteOperationTest, routeSetting_loadsBroadcastDataThenRunsTheLampTestThe
   EXPECT_EQ(host.calls, expected);
   EXPECT_EQ(state.RowCount, 41);
   EXPECT_EQ(state.CurrentStop, 38);
+}
+
+// The operator sees the system's own message; the file and where it ends come with it.
+TEST_F(RouteOperationTest, routeSettingOverACutFile_givesTheMessageAndNamesTheFile) {
+  QFile cut(dir.filePath(QStringLiteral("13.hy3")));
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(QByteArray("\x05\x00", 2));
+  cut.close();
+  const RouteSettingResult result = operation.RouteSetting(QStringLiteral("13"), QStringLiteral("1"));
+  EXPECT_FALSE(result.routeSet);
+  EXPECT_EQ(result.message, QStringLiteral("ファイルにこれ以上データがありません。"));
+  EXPECT_TRUE(result.detail.startsWith(QDir::toNativeSeparators(dir.filePath(QStringLiteral("13.hy3"))) +
+                                       QStringLiteral(": the file ends at byte 2, inside row 1 of the 5")))
+      << result.detail.toStdString();
 }
 
 TEST_F(RouteOperationTest, ticketDrawGetsEveryArgumentInCodePage932) {
