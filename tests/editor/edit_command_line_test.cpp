@@ -39,7 +39,7 @@ TEST(EditCommandLine, usageMistakes_exitTwo) {
   }
 }
 
-TEST(EditCommandLine, damagedFile_exitsOneWithTheLoadersMessage_andWritesNothing) {
+TEST(EditCommandLine, damagedFile_exitsOneSayingWhatIsWrongWithIt_andWritesNothing) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("5.hy3"));
   QFile file(path);
@@ -48,8 +48,10 @@ TEST(EditCommandLine, damagedFile_exitsOneWithTheLoadersMessage_andWritesNothing
   file.close();
   const test::ToolRun run = test::runProgram(kProgram, {path}, QStringLiteral("C"), dir.path());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_TRUE(run.err.contains(QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...")))
+  EXPECT_TRUE(
+      run.err.contains(path + QStringLiteral("\n停留所が1つもありません（ファイルが空か、行数が 0 です）。")))
       << run.err.toStdString();
+  EXPECT_FALSE(run.err.contains(QStringLiteral("指定した系統"))) << run.err.toStdString();
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("5.hy3")});
 }
 
