@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "editor/readings_rename.h"
 #include "platform/user_file.h"
 #include "route/data_io.h"
 #include "route/fare_csv.h"
 #include "sound/broadcast_data_writer.h"
+#include "sound/readings_table.h"
 
 namespace dez4 {
 
@@ -108,6 +110,41 @@ class BroadcastCommand : public QUndoCommand {
   RouteDocument *doc_;
   QVector<BroadcastLine> before_, after_;
 };
+
+class ReadingsCommand : public QUndoCommand {
+ public:
+  ReadingsCommand(RouteDocument *doc, QByteArray before, QByteArray after, const QString &text)
+      : QUndoCommand(text), doc_(doc), before_(std::move(before)), after_(std::move(after)) {}
+  void undo() override { doc_->replaceReadings(before_); }
+  void redo() override { doc_->replaceReadings(after_); }
+
+ private:
+  RouteDocument *doc_;
+  QByteArray before_, after_;
+};
+
+// The forms of a stop's name an announcement may hold: the board's own, and
+// the feed's half-width one an import wrote into the broadcast data.
+QStringList spokenForms(const QString &name) {
+  QStringList forms{name};
+  const QString plain = name.normalized(QString::NormalizationForm_KC);
+  if (plain != name) forms << plain;
+  return forms;
+}
+
+// The broadcast lines with the old name put right; the count of lines changed.
+int renameInBroadcast(QVector<BroadcastLine> &lines, const QString &from, const QString &to) {
+  if (from.trimmed().isEmpty()) return 0;
+  int changed = 0;
+  for (BroadcastLine &line : lines) {
+    QString text = line.entry.Text;
+    for (const QString &form : spokenForms(from)) text.replace(form, to);
+    if (text == line.entry.Text) continue;
+    line.entry.Text = text;
+    ++changed;
+  }
+  return changed;
+}
 
 }  // namespace
 
@@ -264,7 +301,62 @@ QString RouteDocument::broadcastPathFor(const QString &farePath) {
   return info.dir().filePath(info.completeBaseName() + QStringLiteral("tp.csv"));
 }
 
+QString RouteDocument::readingsPath() const {
+  if (broadcastPath_.isEmpty()) return {};
+  return QFileInfo(broadcastPath_).dir().filePath(QStringLiteral("readings.csv"));
+}
+
+QByteArray RouteDocument::readingsBytes() const {
+  if (readingsHeld_ && readingsPath_ == readingsPath()) return readings_;
+  const QString path = readingsPath();
+  if (path.isEmpty()) return {};
+  const UserFileBytes read = readUserFile(path, kMaxReadingsFileBytes);
+  return read.ok() ? read.bytes : QByteArray();
+}
+
+RouteDocument::StopRenameReach RouteDocument::stopRenameReach(int row, const QString &name) const {
+  StopRenameReach reach;
+  if (row < 0 || row >= rowCount()) return reach;
+  const QString from = rows_[std::size_t(row)].StopName;
+  if (from == name) return reach;
+  QVector<BroadcastLine> lines = broadcast_;
+  reach.broadcastLines = renameInBroadcast(lines, from, name);
+  reach.readingLines = renameInReadings(readingsBytes(), from, name).lines;
+  return reach;
+}
+
+bool RouteDocument::renameStop(int row, const QString &name, bool elsewhereToo) {
+  if (row < 0 || row >= rowCount()) return false;
+  const QString from = rows_[std::size_t(row)].StopName;
+  if (!elsewhereToo || from == name) return setCell(row, kNameColumn, name);
+  QVector<BroadcastLine> lines = broadcast_;
+  const int broadcastChanged = renameInBroadcast(lines, from, name);
+  const QByteArray readingsBefore = readingsBytes();
+  const ReadingsRename readings = renameInReadings(readingsBefore, from, name);
+  undo_.beginMacro(QStringLiteral("停留所名の変更（放送文と読みも）"));
+  setCell(row, kNameColumn, name);
+  if (broadcastChanged > 0)
+    undo_.push(new BroadcastCommand(this, broadcast_, std::move(lines), QStringLiteral("放送文の変更")));
+  if (readings.lines > 0) {
+    if (!readingsHeld_ || readingsPath_ != readingsPath()) {
+      readingsHeld_ = true;
+      readingsPath_ = readingsPath();
+      readingsRead_ = readingsBefore;
+      readings_ = readingsBefore;
+    }
+    undo_.push(new ReadingsCommand(this, readingsBefore, readings.bytes, QStringLiteral("読みの変更")));
+  }
+  undo_.endMacro();
+  return true;
+}
+
+void RouteDocument::replaceReadings(const QByteArray &bytes) { readings_ = bytes; }
+
 void RouteDocument::resetDocument() {
+  readingsHeld_ = false;
+  readingsPath_.clear();
+  readingsRead_.clear();
+  readings_.clear();
   undo_.clear();
   emit rowsReset();
   emit broadcastReset();
@@ -434,8 +526,18 @@ DocumentFileResult RouteDocument::saveFareFile(const QString &path) {
     if (!tape.open(QIODevice::WriteOnly) || tape.write(tapeData) != tapeData.size())
       return failed(tapePath, tape);
   }
+  // A renamed stop's reading goes with the route it was renamed in.
+  QSaveFile readingsFile(readingsPath_);
+  const bool withReadings = readingsHeld_ && readings_ != readingsRead_;
+  if (withReadings &&
+      (!readingsFile.open(QIODevice::WriteOnly) || readingsFile.write(readings_) != readings_.size()))
+    return failed(readingsPath_, readingsFile);
   if (!fare.commit()) return failed(path, fare);
   if (withTape && !tape.commit()) return failed(tapePath, tape);
+  if (withReadings) {
+    if (!readingsFile.commit()) return failed(readingsPath_, readingsFile);
+    readingsRead_ = readings_;
+  }
   farePath_ = path;
   broadcastPath_ = tapePath;
   broadcastRead_ = withTape;

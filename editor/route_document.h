@@ -89,6 +89,25 @@ class RouteDocument : public QObject {
   // The bytes the broadcast data file gets.
   QByteArray broadcastBytes() const;
 
+  // --- renaming a stop (row from 0) ---
+  // What else says the stop's present name: the broadcast lines whose text
+  // holds it, and the lines of readings.csv beside the broadcast data that
+  // give it a reading.
+  struct StopRenameReach {
+    int broadcastLines = 0;
+    int readingLines = 0;
+    bool any() const { return broadcastLines > 0 || readingLines > 0; }
+  };
+  StopRenameReach stopRenameReach(int row, const QString &name) const;
+  // Gives the stop its new name and, with elsewhereToo, puts the new name for
+  // the old one in those lines as well: one undo step. readings.csv is
+  // written with the route's next save.
+  bool renameStop(int row, const QString &name, bool elsewhereToo);
+  // readings.csv of the broadcast data's folder (empty while the route has
+  // no file), and its bytes as the next save leaves them.
+  QString readingsPath() const;
+  QByteArray readingsBytes() const;
+
   QUndoStack *undoStack() { return &undo_; }
   bool isModified() const { return !undo_.isClean(); }
 
@@ -123,6 +142,7 @@ class RouteDocument : public QObject {
   void applyCells(const std::vector<CellChange> &changes);
   void replaceRows(const std::vector<FareRow> &rows);
   void replaceBroadcast(const QVector<BroadcastLine> &lines);
+  void replaceReadings(const QByteArray &bytes);
   const QVector<BroadcastLine> &broadcastLines() const { return broadcast_; }
 
  signals:
@@ -153,6 +173,12 @@ class RouteDocument : public QObject {
   bool broadcastRead_ = false;
   QString farePath_;
   QString broadcastPath_;
+  // readings.csv once a rename has touched it: the bytes it was read with
+  // and the bytes the next save writes (the same after an undo).
+  bool readingsHeld_ = false;
+  QString readingsPath_;
+  QByteArray readingsRead_;
+  QByteArray readings_;
   QUndoStack undo_;
 };
 

@@ -73,6 +73,16 @@ StopsPanel::StopsPanel(RouteDocument *document, QWidget *parent) : QWidget(paren
                   QString(), MessageButtons::Ok, MessageIcon::Error, this);
   };
   table_->clearBlock = [this](const QModelIndexList &i) { model_->clearCells(i); };
+  model_->confirmRenameElsewhere = [this](const QString &from, const QString &to,
+                                          const RouteDocument::StopRenameReach &reach) {
+    QStringList where;
+    if (reach.broadcastLines > 0) where << QStringLiteral("放送文 %1 行").arg(reach.broadcastLines);
+    if (reach.readingLines > 0) where << QStringLiteral("読み（readings.csv）%1 行").arg(reach.readingLines);
+    return showMessage(QStringLiteral("「%1」は%2にもあります。そこも「%3」に変えますか？\n"
+                                      "（元に戻すと、まとめて戻ります。読みは保存のときに書きます）")
+                           .arg(from, where.join(QStringLiteral("と")), to),
+                       QString(), MessageButtons::YesNo, MessageIcon::Question, this) == MessageAnswer::Yes;
+  };
 
   auto *title = new QLabel(QStringLiteral("<b>停留所</b>　Stops"), this);
   check_ = new QLabel(this);

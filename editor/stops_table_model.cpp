@@ -115,9 +115,13 @@ bool StopsTableModel::setData(const QModelIndex &index, const QVariant &value, i
   const int column = storageColumn(index.column());
   if (column == 0) return false;
   // A line break in a name would end the stop's line in a CSV and on the board.
-  if (column == kNameColumn)
-    return document_->setCell(index.row(), column,
-                              value.toString().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+  if (column == kNameColumn) {
+    const QString name = value.toString().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const RouteDocument::StopRenameReach reach = document_->stopRenameReach(index.row(), name);
+    const bool elsewhereToo = reach.any() && confirmRenameElsewhere &&
+                              confirmRenameElsewhere(document_->row(index.row()).StopName, name, reach);
+    return document_->renameStop(index.row(), name, elsewhereToo);
+  }
   const QString text = value.toString().trimmed();
   bool ok = false;
   const int number = text.isEmpty() ? 0 : text.toInt(&ok);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <functional>
 
 #include "editor/route_document.h"
 
@@ -40,6 +41,11 @@ class StopsTableModel : public QAbstractTableModel {
 
   // The other rows (from 0) that issue the same ticket number.
   QList<int> sharingRows(int row) const;
+
+  // Asked when a name typed into a stop stands elsewhere too (broadcast
+  // lines, readings): whether to change it there as well. Unset: only the stop.
+  std::function<bool(const QString &from, const QString &to, const RouteDocument::StopRenameReach &)>
+      confirmRenameElsewhere;
 
  private:
   RouteDocument *document_;

@@ -29,6 +29,7 @@
 #include "editor/stops_panel.h"
 #include "editor/stops_table_model.h"
 #include "editor/warnings_panel.h"
+#include "platform/cp932.h"
 #include "route/data_io.h"
 #include "sound/speech_engine.h"
 #include "tests/support/message_recorder.h"
@@ -243,6 +244,28 @@ TEST_F(EditorWindowTest, damagedFile_saysWhatIsWrongWithIt_andKeepsTheRoute) {
   EXPECT_FALSE(messages.last().text.contains(QStringLiteral("指定した系統")));
   EXPECT_EQ(doc().rows(), before);
   EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("12.hy3")));
+}
+
+// The stops table asks through the message box before it touches the
+// broadcast lines: No keeps them, Yes changes them with the stop.
+TEST_F(EditorWindowTest, renamingAStop_asksWhetherItsBroadcastLinesChangeToo) {
+  const QModelIndex name = stops()->model()->index(2, StopsTableModel::NameColumn);
+  ASSERT_EQ(doc().row(2).StopName, QStringLiteral("本町三丁目"));
+  const QByteArray before = doc().broadcastBytes();
+  messages.setNextAnswer(MessageAnswer::No);
+  ASSERT_TRUE(stops()->model()->setData(name, QStringLiteral("本町四丁目"), Qt::EditRole));
+  ASSERT_EQ(messages.count(), 1);
+  EXPECT_EQ(messages.last().buttons, MessageButtons::YesNo);
+  EXPECT_TRUE(messages.last().text.contains(QStringLiteral("「本町三丁目」は放送文")))
+      << messages.last().text.toStdString();
+  EXPECT_EQ(doc().broadcastBytes(), before);
+  doc().undoStack()->undo();
+  messages.setNextAnswer(MessageAnswer::Yes);
+  ASSERT_TRUE(stops()->model()->setData(name, QStringLiteral("本町四丁目"), Qt::EditRole));
+  EXPECT_EQ(messages.count(), 2);
+  EXPECT_EQ(doc().row(2).StopName, QStringLiteral("本町四丁目"));
+  EXPECT_NE(doc().broadcastBytes(), before);
+  EXPECT_FALSE(fromCp932(doc().broadcastBytes()).contains(QStringLiteral("本町三丁目")));
 }
 
 TEST_F(EditorWindowTest, closingWithChanges_asks_andNoKeepsTheWindow) {
