@@ -6,21 +6,22 @@
 #include "app/form1.h"
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
+#include "editor/preview_settings_host.h"
 #include "editor/route_document.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
 
 namespace dez4 {
-
-namespace {
-// The board's own "次は" with the small "は".
-constexpr int kPrefixStyle = 1;
-}  // namespace
 
 BoardPreview::BoardPreview(RouteDocument *document, QWidget *parent) : QWidget(parent), document_(document) {
   board_ = new Form1(this);
   // The board window made a child of the preview: same elements, same pixels.
   board_->setWindowFlags(Qt::Widget);
   board_->setObjectName(QStringLiteral("previewBoard"));
-  board_->setPicture(BuiltInPanelPicture::image());
+  const QImage picture = BuiltInPanelPicture::image();
+  board_->setPicture(picture);
+  // The pictures the backlight handler takes when the settings name no file of the user's.
+  for (int i = 0; i < 3; ++i) board_->imgRes(i) = picture;
   board_->BlankAllSlots();
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -54,10 +55,26 @@ void BoardPreview::showRow(int row) {
   // A name set again would restart its scroll at every keystroke elsewhere.
   if (!sameName) {
     ChimeiCtl_C2 *line = board_->ChimeiCtl();
-    line->setTsugiwaMode(row == 0 ? 0 : kPrefixStyle);
+    line->setTsugiwaMode(std::int16_t(row == 0 ? 0 : prefixStyle_));
     line->SetChimei(stop.StopName);
   }
   emit rowShown(row);
+}
+
+QString BoardPreview::applySimulatorSettings(const QString &path) {
+  Settings settings;
+  PreviewSettingsHost host(*board_, settings);
+  SettingsFile file(settings, host);
+  file.setPath(path);
+  file.setKeepsNoBackup(true);
+  file.LoadSettings();
+  // Applying the settings set the line's prefix; the board takes it again from them at each stop.
+  prefixStyle_ = settings.listIndex(QStringLiteral("StopNameTsugiwaMode"));
+  board_->BlankAllSlots();
+  const int row = shownRow_;
+  shownRow_ = -1;
+  showRow(row);
+  return host.problem();
 }
 
 void BoardPreview::startRun() {

@@ -1,10 +1,12 @@
 #pragma once
 
 // The editor's preview: the program's own fare board (Form1, its digit
-// elements and its stop-name line, with the built-in panel picture) showing
-// one row of the route as the board shows it at section 1: the forty fares,
-// and the name behind "次は" (the first stop without it), scrolling when
-// long. "走らせる" steps through the route stop by stop.
+// elements and its stop-name line) showing one row of the route as the board
+// shows it at section 1: the forty fares, and the name behind the "次は" the
+// line draws (the first stop without it), scrolling when long. Until the
+// simulator's settings are applied it shows the built-in panel picture with
+// the line's own "次は"; with them, the user's board: panel picture, prefix,
+// colours and fonts. "走らせる" steps through the route stop by stop.
 
 #include <QTimer>
 #include <QWidget>
@@ -22,6 +24,13 @@ class BoardPreview : public QWidget {
   static constexpr int kRunStepMs = 2500;
 
   explicit BoardPreview(RouteDocument *document, QWidget *parent = nullptr);
+
+  // Puts the looks of the simulator's settings file on the preview, as the
+  // simulator does at start-up; a missing file gives its factory looks. The
+  // file is only read. Returns what went wrong with it, empty when nothing.
+  QString applySimulatorSettings(const QString &path);
+  // Whether the stop-name line draws "次は" before the names after the first stop.
+  bool drawsPrefix() const { return prefixStyle_ == 1 || prefixStyle_ == 2; }
 
   // Shows row (from 0) of the route; -1 or a row beyond it blanks the board.
   void showRow(int row);
@@ -43,6 +52,9 @@ class BoardPreview : public QWidget {
  private:
   RouteDocument *document_;
   Form1 *board_;
+  // The line's prefix style after the first stop: the board's own "次は"
+  // with the small "は" until the simulator's settings say otherwise.
+  int prefixStyle_ = 1;
   QTimer runTimer_;
   int shownRow_ = -1;
 };

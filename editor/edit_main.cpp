@@ -8,6 +8,7 @@
 #include "editor/edit_command_line.h"
 #include "editor/editor_window.h"
 #include "editor/route_document.h"
+#include "editor/simulator_settings_file.h"
 #include "platform/dialogs/message_box_window.h"
 
 namespace {
@@ -39,6 +40,7 @@ int main(int argc, char **argv) {
   dez4::installJapaneseStandardDialogs(app);
 
   dez4::EditorWindow window;
+  window.useSimulatorSettings(dez4::simulatorSettingsFile());
   if (!line.file.isEmpty()) {
     if (QFileInfo::exists(line.file)) {
       // The reader's message goes to standard error, and in a box as well

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 
 #include "editor/board_preview.h"
 #include "editor/broadcast_panel.h"
@@ -361,6 +363,18 @@ void EditorWindow::closeEvent(QCloseEvent *event) {
   preview_->stopRun();
   broadcast_->stopSpeaking();
   event->accept();
+}
+
+void EditorWindow::useSimulatorSettings(const QString &path) {
+  const QString problem = preview_->applySimulatorSettings(path);
+  document_->setBoardDrawsPrefix(preview_->drawsPrefix());
+  if (problem.isEmpty()) return;
+  const QString text = QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                       QString(problem).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  std::fprintf(stderr, "dez4-edit: %s\n", text.toLocal8Bit().constData());
+  statusBar()->showMessage(
+      QStringLiteral("表示器の設定ファイルの一部を読めませんでした（そこまでの見え方で表示します）: ") +
+      text);
 }
 
 }  // namespace dez4

@@ -54,6 +54,12 @@ class EditorWindow : public QMainWindow {
   void openBroadcastAsked();
   QAction *action(const QString &name) const;
 
+  // The preview and the stops view take the looks of the simulator's
+  // settings file (panel picture, "次は", colours, fonts), so that they show
+  // the user's board. A damaged file is said on standard error and in the
+  // status bar; the file is never written.
+  void useSimulatorSettings(const QString &path);
+
  protected:
   void closeEvent(QCloseEvent *event) override;
 

@@ -301,6 +301,12 @@ QString RouteDocument::broadcastPathFor(const QString &farePath) {
   return info.dir().filePath(info.completeBaseName() + QStringLiteral("tp.csv"));
 }
 
+void RouteDocument::setBoardDrawsPrefix(bool draws) {
+  if (draws == boardDrawsPrefix_) return;
+  boardDrawsPrefix_ = draws;
+  if (rowCount() > 0) emit rowsEdited(0, rowCount() - 1);
+}
+
 QString RouteDocument::readingsPath() const {
   if (broadcastPath_.isEmpty()) return {};
   return QFileInfo(broadcastPath_).dir().filePath(QStringLiteral("readings.csv"));

@@ -108,6 +108,12 @@ class RouteDocument : public QObject {
   QString readingsPath() const;
   QByteArray readingsBytes() const;
 
+  // Whether the board the route is shown on draws "次は" before the names
+  // after the first stop (the simulator's settings say); what the stops view
+  // says of a name's scrolling follows it.
+  bool boardDrawsPrefix() const { return boardDrawsPrefix_; }
+  void setBoardDrawsPrefix(bool draws);
+
   QUndoStack *undoStack() { return &undo_; }
   bool isModified() const { return !undo_.isClean(); }
 
@@ -175,6 +181,7 @@ class RouteDocument : public QObject {
   QString broadcastPath_;
   // readings.csv once a rename has touched it: the bytes it was read with
   // and the bytes the next save writes (the same after an undo).
+  bool boardDrawsPrefix_ = true;
   bool readingsHeld_ = false;
   QString readingsPath_;
   QByteArray readingsRead_;

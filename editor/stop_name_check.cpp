@@ -8,13 +8,13 @@
 
 namespace dez4 {
 
-StopNameCheck checkStopName(const QString &name) {
+StopNameCheck checkStopName(const QString &name, bool prefixDrawn) {
   StopNameCheck check;
   const ChimeiLayout plain = layOutChimei(name, false);
   check.bytes = int(plain.bytes.size());
   check.pieces = plain.pieceCount();
   check.scrolls = plain.scrolls;
-  check.scrollsWithPrefix = layOutChimei(name, true).scrolls;
+  check.scrollsWithPrefix = prefixDrawn ? layOutChimei(name, true).scrolls : plain.scrolls;
   for (const uint code : name.toUcs4()) {
     const char32_t c = code;
     const QString one = QString::fromUcs4(&c, 1);

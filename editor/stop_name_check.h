@@ -11,7 +11,7 @@ struct StopNameCheck {
   int bytes = 0;                   // in code page 932
   int pieces = 0;                  // 54-pixel cells of the line
   bool scrolls = false;            // without the prefix (the first stop)
-  bool scrollsWithPrefix = false;  // behind "次は" (every later stop)
+  bool scrollsWithPrefix = false;  // at every later stop: behind "次は" where the line draws it
   // Characters that code page 932 cannot hold (stored as "?") or holds as
   // another character; empty when the name comes back as it is.
   QString lostCharacters;
@@ -26,6 +26,8 @@ struct StopNameCheck {
   QString details() const;
 };
 
-StopNameCheck checkStopName(const QString &name);
+// prefixDrawn: whether the stop-name line draws "次は" before the later
+// stops' names (a panel picture that prints it has the line draw none).
+StopNameCheck checkStopName(const QString &name, bool prefixDrawn = true);
 
 }  // namespace dez4

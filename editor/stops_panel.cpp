@@ -157,7 +157,7 @@ void StopsPanel::goToCell(int row, int viewColumn) {
 }
 
 void StopsPanel::showNameCheck(const QString &name) {
-  const StopNameCheck check = checkStopName(name);
+  const StopNameCheck check = checkStopName(name, document_->boardDrawsPrefix());
   if (name.isEmpty()) {
     check_->setText(QStringLiteral("停留所名を入力すると、表示器での見え方をここに示します。"));
   } else {
@@ -217,7 +217,7 @@ void StopsPanel::moveDown() {
 void StopsPanel::useBoardWidthName() {
   const int r = currentRow();
   if (r < 0) return;
-  const StopNameCheck check = checkStopName(document_->row(r).StopName);
+  const StopNameCheck check = checkStopName(document_->row(r).StopName, document_->boardDrawsPrefix());
   if (!check.boardWidthForm.isEmpty()) document_->setCell(r, kNameColumn, check.boardWidthForm);
 }
 

@@ -63,7 +63,7 @@ QVariant StopsTableModel::data(const QModelIndex &index, int role) const {
   }
   if (column == NameColumn) {
     if (role == Qt::DisplayRole || role == Qt::EditRole) return stop.StopName;
-    const StopNameCheck check = checkStopName(stop.StopName);
+    const StopNameCheck check = checkStopName(stop.StopName, document_->boardDrawsPrefix());
     if (role == Qt::ToolTipRole) return check.details();
     if (role == Qt::ForegroundRole && !check.lostCharacters.isEmpty()) return QBrush(QColor(0xC0, 0, 0));
     return {};
@@ -101,7 +101,7 @@ QVariant StopsTableModel::data(const QModelIndex &index, int role) const {
     return {};
   }
   if (column == BoardColumn) {
-    const StopNameCheck check = checkStopName(stop.StopName);
+    const StopNameCheck check = checkStopName(stop.StopName, document_->boardDrawsPrefix());
     if (role == Qt::DisplayRole) return check.summary();
     if (role == Qt::ToolTipRole) return check.details();
     if (role == Qt::ForegroundRole)

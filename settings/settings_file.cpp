@@ -30,7 +30,7 @@ void SettingsFile::reportLoadFailure(const Failure &failure, const QByteArray &b
   QString text = settingsErrorText(failure);
   // The backup goes where the file will be saved, which can be written.
   const QString backup = path() + QStringLiteral(".bak");
-  if (!bytes.isEmpty() && !writeSettingsFileBytes(backup, bytes, {}, true))
+  if (!keepsNoBackup_ && !bytes.isEmpty() && !writeSettingsFileBytes(backup, bytes, {}, true))
     text += QStringLiteral("\r\n元の設定ファイルを ") + QFileInfo(backup).fileName() +
             QStringLiteral(" として残しました。");
   host_.showSettingsError(text);

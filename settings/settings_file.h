@@ -46,6 +46,10 @@ class SettingsFile {
   // The staging records of the last save or load.
   const SettingsFileRecords &records() const { return records_; }
 
+  // A reader of another program's file (the editor's preview) leaves no
+  // backup beside a damaged one: that program keeps its own.
+  void setKeepsNoBackup(bool keepsNone) { keepsNoBackup_ = keepsNone; }
+
   // Runs when a save has written every byte but not yet replaced the old
   // file; lets a test end the process at that moment.
   void setBeforeReplace(std::function<void()> hook) { beforeReplace_ = std::move(hook); }
@@ -62,6 +66,7 @@ class SettingsFile {
   std::optional<SettingsFileChoice> choice_;
   SettingsFileRecords records_;
   std::function<void()> beforeReplace_;
+  bool keepsNoBackup_ = false;
 };
 
 }  // namespace dez4

@@ -13,10 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
+#include "app/built_in_panel_picture.h"
 #include "app/form1.h"
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
@@ -31,8 +33,10 @@
 #include "editor/warnings_panel.h"
 #include "platform/cp932.h"
 #include "route/data_io.h"
+#include "settings/settings_file_format.h"
 #include "sound/speech_engine.h"
 #include "tests/support/message_recorder.h"
+#include "tools/sample_settings.h"
 
 namespace dez4 {
 namespace {
@@ -266,6 +270,61 @@ TEST_F(EditorWindowTest, renamingAStop_asksWhetherItsBroadcastLinesChangeToo) {
   EXPECT_EQ(doc().row(2).StopName, QStringLiteral("本町四丁目"));
   EXPECT_NE(doc().broadcastBytes(), before);
   EXPECT_FALSE(fromCp932(doc().broadcastBytes()).contains(QStringLiteral("本町三丁目")));
+}
+
+// The first-run settings: the panel picture prints 「次は」 and the line draws
+// none. The preview draws no second one, and a name of seven cells, which
+// scrolls behind a drawn 「次は」, is said not to scroll at later stops.
+TEST_F(EditorWindowTest, withTheFirstRunSettings_thePreviewDrawsNoSecondPrefix_andTheScrollJudgementFollows) {
+  const QString settings = dir.filePath(QStringLiteral("dez4.in4"));
+  QFile file(settings);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(encodeSettingsFile(sampleSettingsRecords(QStringLiteral(DEZ4_SAMPLES_DIR), dir.path())));
+  file.close();
+  const QByteArray settingsBytes = bytesOf(settings);
+  ASSERT_TRUE(doc().setCell(1, kNameColumn, QStringLiteral("一二三四五六七")));
+  const QModelIndex board = stops()->model()->index(1, StopsTableModel::BoardColumn);
+  select(stops(), 1, StopsTableModel::NameColumn);
+  ChimeiCtl_C2 *line = window.preview()->board()->ChimeiCtl();
+  ASSERT_EQ(window.preview()->shownRow(), 1);
+  EXPECT_EQ(line->TsugiwaMode(), 1);
+  EXPECT_EQ(board.data().toString(), QStringLiteral("7 マス・「次は」付きで流れる"));
+
+  window.useSimulatorSettings(settings);
+  EXPECT_EQ(line->TsugiwaMode(), 0);
+  EXPECT_EQ(line->shownText(), QStringLiteral("一二三四五六七"));
+  EXPECT_EQ(board.data().toString(), QStringLiteral("7 マス・流れない"));
+  EXPECT_EQ(window.preview()->board()->picture(), BuiltInPanelPicture::image());
+  EXPECT_TRUE(messages.empty());
+  // Only read: the simulator's file is as it was, with nothing beside it.
+  EXPECT_EQ(bytesOf(settings), settingsBytes);
+  EXPECT_FALSE(QFile::exists(settings + QStringLiteral(".bak")));
+}
+
+// With no settings file the simulator's board draws no 「次は」 either (the
+// built-in picture prints it); a damaged file is said, never written over.
+TEST_F(EditorWindowTest, simulatorSettings_missingGivesTheFactoryBoard_damagedIsSaidAndLeftAlone) {
+  select(stops(), 1, StopsTableModel::NameColumn);
+  window.useSimulatorSettings(dir.filePath(QStringLiteral("none.in4")));
+  EXPECT_EQ(window.preview()->board()->ChimeiCtl()->TsugiwaMode(), 0);
+  EXPECT_FALSE(doc().boardDrawsPrefix());
+  // A prefix style the list does not hold stops the applying with failure 380.
+  SettingsFileRecords records = sampleSettingsRecords(QStringLiteral(DEZ4_SAMPLES_DIR), dir.path());
+  records.option.StopNameTsugiwaMode = 9;
+  const QByteArray bytes = encodeSettingsFile(records);
+  const QString damaged = dir.filePath(QStringLiteral("damaged.in4"));
+  QFile file(damaged);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  file.close();
+  window.useSimulatorSettings(damaged);
+  EXPECT_TRUE(window.statusBar()->currentMessage().contains(QStringLiteral("damaged.in4")))
+      << window.statusBar()->currentMessage().toStdString();
+  EXPECT_TRUE(window.statusBar()->currentMessage().contains(QStringLiteral("380")))
+      << window.statusBar()->currentMessage().toStdString();
+  EXPECT_EQ(bytesOf(damaged), bytes);
+  EXPECT_FALSE(QFile::exists(damaged + QStringLiteral(".bak")));
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(EditorWindowTest, closingWithChanges_asks_andNoKeepsTheWindow) {

@@ -1,0 +1,38 @@
+#include "editor/simulator_settings_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "settings/settings_file_location.h"
+
+namespace dez4 {
+
+QString simulatorSettingsFile() {
+  const QString program = QStringLiteral("dez4");
+  const QDir here(QCoreApplication::applicationDirPath());
+  QString folder = here.absolutePath();
+  // Installed, the programs share bin/; in the build tree dez4 is in app/.
+  for (const QString &candidate :
+       {here.filePath(program), here.filePath(QStringLiteral("../app/") + program)}) {
+    if (QFileInfo(candidate).isFile()) {
+      folder = QFileInfo(candidate).absolutePath();
+      break;
+    }
+  }
+  SettingsFilePlaces places;
+  places.besideExecutable = settingsFilePathIn(folder, program);
+  const QFileInfo beside(places.besideExecutable);
+  places.besideExists = beside.exists();
+  places.besideWritable = beside.isWritable();
+  places.executableFolderWritable = QFileInfo(folder).isWritable();
+  // The simulator names no organisation: its configuration folder is its own name's.
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  places.inConfigFolder = config.isEmpty() ? places.besideExecutable
+                                           : settingsFilePathIn(QDir(config).filePath(program), program);
+  places.configExists = QFileInfo::exists(places.inConfigFolder);
+  return chooseSettingsFile(places).readFrom;
+}
+
+}  // namespace dez4
