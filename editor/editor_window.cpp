@@ -28,6 +28,7 @@
 #include "editor/stops_table_model.h"
 #include "editor/warnings_panel.h"
 #include "platform/message_box.h"
+#include "platform/tool_language.h"
 
 namespace dez4 {
 
@@ -71,6 +72,9 @@ QString keysHelpText() {
 }
 
 EditorWindow::EditorWindow(QWidget *parent) : QMainWindow(parent), document_(new RouteDocument(this)) {
+  // The editor's windows are Japanese: the readers' warnings and problems it
+  // shares with dez4-data speak Japanese here too, whatever the locale.
+  setToolSpeaksJapanese(true);
   setObjectName(QStringLiteral("EditorWindow"));
   setWindowIcon(QIcon::fromTheme(QStringLiteral("dez4")));
   chooseFile_ = [this](FileChoice choice, const QString &suggestion) {

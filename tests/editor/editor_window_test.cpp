@@ -234,6 +234,19 @@ TEST_F(EditorWindowTest, thousandsOfWarnings_listTheFirstAndCountTheRest) {
             QStringLiteral("…ほか %1 件").arg(int(wide.size()) - WarningsPanel::kMostListed));
 }
 
+// The window is Japanese, and so are the warnings it shares with dez4-data,
+// under the C locale the tests run in as under any other.
+TEST_F(EditorWindowTest, warningsSpeakTheEditorsLanguage_notTheLocales) {
+  ASSERT_TRUE(doc().setCell(1, fareStorageColumn(1), 1500));
+  window.warnings()->refresh();
+  QStringList texts;
+  for (int i = 0; i < window.warnings()->count(); ++i) texts << window.warnings()->item(i)->text();
+  EXPECT_TRUE(
+      texts.join(QLatin1Char('\n')).contains(QStringLiteral("運賃1 の 1500 は3桁の表示器に表示できません")))
+      << texts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(texts.join(QLatin1Char('\n')).contains(QStringLiteral("three digits")));
+}
+
 TEST_F(EditorWindowTest, damagedFile_saysWhatIsWrongWithIt_andKeepsTheRoute) {
   const QString bad = dir.filePath(QStringLiteral("9.hy3"));
   QFile file(bad);
