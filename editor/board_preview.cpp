@@ -8,6 +8,7 @@
 #include "display/m_degit.h"
 #include "editor/preview_settings_host.h"
 #include "editor/route_document.h"
+#include "platform/twips.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 
@@ -70,11 +71,28 @@ QString BoardPreview::applySimulatorSettings(const QString &path) {
   file.LoadSettings();
   // Applying the settings set the line's prefix; the board takes it again from them at each stop.
   prefixStyle_ = settings.listIndex(QStringLiteral("StopNameTsugiwaMode"));
+  boardAt_.reset();
+  panelAt_.reset();
+  panelPreviewOpen_ = false;
+  if (const auto &board = host.boardInfo())
+    boardAt_ = QPoint(twipsToPixels(board->BoardLeft), twipsToPixels(board->BoardTop));
+  if (const auto &panel = host.panelInfo()) {
+    panelAt_ = QPoint(twipsToPixels(panel->CtlLeft), twipsToPixels(panel->CtlTop));
+    panelPreviewOpen_ = panel->PreviewOpen != 0;
+  }
   board_->BlankAllSlots();
   const int row = shownRow_;
   shownRow_ = -1;
   showRow(row);
   return host.problem();
+}
+
+QList<QRect> BoardPreview::simulatorWindows(const QRect &area) const {
+  // The control panel's fixed size, wider with its ticket preview open.
+  const QSize panel = twipsSize((panelPreviewOpen_ ? 9000 : 5385) - 90, 2595);
+  const QRect board(boardAt_.value_or(QPoint(0, 0)), board_->size());
+  const QPoint corner(area.right() + 1 - panel.width(), area.bottom() + 1 - panel.height());
+  return {board, QRect(panelAt_.value_or(corner), panel)};
 }
 
 void BoardPreview::startRun() {

@@ -8,8 +8,12 @@
 // the line's own "次は"; with them, the user's board: panel picture, prefix,
 // colours and fonts. "走らせる" steps through the route stop by stop.
 
+#include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 namespace dez4 {
 
@@ -29,6 +33,11 @@ class BoardPreview : public QWidget {
   // simulator does at start-up; a missing file gives its factory looks. The
   // file is only read. Returns what went wrong with it, empty when nothing.
   QString applySimulatorSettings(const QString &path);
+  // Where the simulator's board and control panel stand on a screen of this
+  // area: where the settings put them, else where the simulator starts them
+  // (the board at the top-left, the panel in the bottom-right corner).
+  QList<QRect> simulatorWindows(const QRect &area) const;
+
   // Whether the stop-name line draws "次は" before the names after the first stop.
   bool drawsPrefix() const { return prefixStyle_ == 1 || prefixStyle_ == 2; }
 
@@ -55,6 +64,9 @@ class BoardPreview : public QWidget {
   // The line's prefix style after the first stop: the board's own "次は"
   // with the small "は" until the simulator's settings say otherwise.
   int prefixStyle_ = 1;
+  // The windows' places in the settings applied last (twips), when it gave them.
+  std::optional<QPoint> boardAt_, panelAt_;
+  bool panelPreviewOpen_ = false;
   QTimer runTimer_;
   int shownRow_ = -1;
 };

@@ -63,6 +63,7 @@ int main(int argc, char **argv) {
   } else {
     window.newRoute();
   }
+  window.placeBesideSimulator();
   window.show();
   return app.exec();
 }

@@ -20,6 +20,7 @@
 
 #include "editor/board_preview.h"
 #include "editor/broadcast_panel.h"
+#include "editor/editor_placement.h"
 #include "editor/editor_table_view.h"
 #include "editor/fare_triangle_model.h"
 #include "editor/fare_triangle_panel.h"
@@ -28,6 +29,7 @@
 #include "editor/stops_table_model.h"
 #include "editor/warnings_panel.h"
 #include "platform/message_box.h"
+#include "platform/screen_area.h"
 #include "platform/tool_language.h"
 
 namespace dez4 {
@@ -158,7 +160,7 @@ EditorWindow::EditorWindow(QWidget *parent) : QMainWindow(parent), document_(new
       QStringLiteral("矢印で移動、入力か F2・Enter で編集、Ctrl+V で表計算ソフトから貼り付け"));
   document_->newRoute(0);
   updateTitle();
-  resize(1270, 980);
+  resize(kWantedSize);
 }
 
 // The document is a child of the window and outlives its slots: its undo
@@ -379,6 +381,16 @@ void EditorWindow::useSimulatorSettings(const QString &path) {
   statusBar()->showMessage(
       QStringLiteral("表示器の設定ファイルの一部を読めませんでした（そこまでの見え方で表示します）: ") +
       text);
+}
+
+void EditorWindow::placeBesideSimulator() {
+  const QRect area = availableScreenArea(screen());
+  if (!area.isValid()) return;
+  const QRect place = editorPlacement(area, preview_->simulatorWindows(area), kWantedSize, minimumSizeHint());
+  // The frame, where a window manager adds one, is outside the size asked for.
+  const QSize frame = frameGeometry().size() - size();
+  move(place.topLeft());
+  resize(place.size() - frame);
 }
 
 }  // namespace dez4

@@ -6,6 +6,7 @@
 // file names; every edit is the document's.
 
 #include <QMainWindow>
+#include <QSize>
 #include <functional>
 
 class QAction;
@@ -27,6 +28,9 @@ class EditorWindow : public QMainWindow {
   Q_OBJECT
 
  public:
+  // The size the window opens at where the screen has room for it.
+  static constexpr QSize kWantedSize{1270, 980};
+
   explicit EditorWindow(QWidget *parent = nullptr);
   ~EditorWindow() override;
 
@@ -59,6 +63,9 @@ class EditorWindow : public QMainWindow {
   // the user's board. A damaged file is said on standard error and in the
   // status bar; the file is never written.
   void useSimulatorSettings(const QString &path);
+  // Moves and sizes the window into the largest part of the screen beside
+  // the simulator's board and control panel (see editorPlacement).
+  void placeBesideSimulator();
 
  protected:
   void closeEvent(QCloseEvent *event) override;

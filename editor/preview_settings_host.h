@@ -8,6 +8,8 @@
 // panel's place and sliders, the board window's place, the ticket plug-in)
 // is left alone: the preview is no window of the simulator's.
 
+#include <optional>
+
 #include "route/ticket_number_labels.h"
 #include "settings/board_looks_host.h"
 #include "settings/settings_file_host.h"
@@ -33,10 +35,13 @@ class PreviewSettingsHost : public SettingsFileHost, public BoardLooksHost, priv
   void Option4_Click(int state) override;
   void showPreviewDigitColours() override {}
   void SetPlgin(const QString &) override {}
+  // The windows' places are only noted: the editor opens beside them.
   void GetCtrlDataInfo(ControlPanelInfo &) override {}
-  void SetCtrlDataInfo(const ControlPanelInfo &) override {}
+  void SetCtrlDataInfo(const ControlPanelInfo &info) override { panel_ = info; }
   void GetFormInfo(BoardFormInfo &) override {}
-  void SetFormInfo(const BoardFormInfo &) override {}
+  void SetFormInfo(const BoardFormInfo &info) override { board_info_ = info; }
+  const std::optional<ControlPanelInfo> &panelInfo() const { return panel_; }
+  const std::optional<BoardFormInfo> &boardInfo() const { return board_info_; }
   void SetProp() override;
   void showSettingsError(const QString &text) override { problem_ = text; }
 
@@ -61,6 +66,8 @@ class PreviewSettingsHost : public SettingsFileHost, public BoardLooksHost, priv
   const Settings &settings_;
   int backlight_ = 0;
   QString problem_;
+  std::optional<ControlPanelInfo> panel_;
+  std::optional<BoardFormInfo> board_info_;
 };
 
 }  // namespace dez4

@@ -20,6 +20,7 @@
 
 #include "app/built_in_panel_picture.h"
 #include "app/form1.h"
+#include "app/frm_ctl.h"
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
 #include "editor/board_preview.h"
@@ -32,7 +33,9 @@
 #include "editor/stops_table_model.h"
 #include "editor/warnings_panel.h"
 #include "platform/cp932.h"
+#include "platform/screen_area.h"
 #include "route/data_io.h"
+#include "settings/settings.h"
 #include "settings/settings_file_format.h"
 #include "sound/speech_engine.h"
 #include "tests/support/message_recorder.h"
@@ -338,6 +341,30 @@ TEST_F(EditorWindowTest, simulatorSettings_missingGivesTheFactoryBoard_damagedIs
   EXPECT_EQ(bytesOf(damaged), bytes);
   EXPECT_FALSE(QFile::exists(damaged + QStringLiteral(".bak")));
   EXPECT_TRUE(messages.empty());
+}
+
+// With no window manager to place it, the editor opens where the simulator
+// leaves room: within the screen, over neither its board nor its panel.
+TEST_F(EditorWindowTest, opensBesideTheSimulatorsBoardAndPanel_withinTheScreen) {
+  const QRect area(0, 0, 1920, 1080);
+  setScreenAreaHook([area] { return area; });
+  window.useSimulatorSettings(dir.filePath(QStringLiteral("none.in4")));
+  window.placeBesideSimulator();
+  const QList<QRect> simulator = window.preview()->simulatorWindows(area);
+  setScreenAreaHook({});
+  ASSERT_EQ(simulator.size(), 2);
+  // Where and how large the simulator starts them.
+  Form1 board;
+  Settings settings;
+  frmCtl panel(board, settings);
+  EXPECT_EQ(simulator[0], QRect(QPoint(0, 0), board.size()));
+  EXPECT_EQ(simulator[1].size(), panel.size());
+  EXPECT_EQ(simulator[1].bottomRight(), area.bottomRight());
+  const QRect placed = window.frameGeometry();
+  EXPECT_TRUE(area.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                     << placed.height();
+  for (const QRect &w : simulator) EXPECT_FALSE(placed.intersects(w));
+  EXPECT_GE(placed.width() * placed.height(), 1000 * 700);
 }
 
 TEST_F(EditorWindowTest, closingWithChanges_asks_andNoKeepsTheWindow) {

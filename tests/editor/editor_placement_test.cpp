@@ -1,0 +1,56 @@
+// Where the editor's window opens beside the simulator's board and panel.
+
+#include "editor/editor_placement.h"
+
+#include <gtest/gtest.h>
+
+namespace dez4 {
+namespace {
+
+TEST(EditorPlacement, takesTheLargestPartBesideTheSimulatorsWindows_neverOverThem) {
+  const QSize wanted(1270, 980), least(400, 300);
+  const QRect board(0, 0, 622, 314);
+  const struct {
+    const char *what;
+    QRect screen;
+    QList<QRect> simulator;
+    QRect expected;
+  } cases[] = {
+      {"full HD: right of the board, above the panel",
+       QRect(0, 0, 1920, 1080),
+       {board, QRect(1567, 907, 353, 173)},
+       QRect(622, 0, 1270, 907)},
+      {"1280 × 1024: below the board, above the panel",
+       QRect(0, 0, 1280, 1024),
+       {board, QRect(927, 851, 353, 173)},
+       QRect(0, 314, 1270, 537)},
+      {"a task bar at the top: the area starts below it",
+       QRect(0, 40, 1920, 1040),
+       {QRect(0, 40, 622, 314), QRect(1567, 907, 353, 173)},
+       QRect(622, 40, 1270, 867)},
+      {"the panel moved next to the board: below the panel",
+       QRect(0, 0, 1920, 1080),
+       {board, QRect(622, 0, 353, 173)},
+       QRect(622, 173, 1270, 907)},
+      {"no simulator window: the wanted size at the corner",
+       QRect(0, 0, 1920, 1080),
+       {},
+       QRect(0, 0, 1270, 980)},
+      {"no room beside them: the corner, within the screen",
+       QRect(0, 0, 800, 600),
+       {QRect(0, 0, 622, 314), QRect(447, 427, 353, 173)},
+       QRect(0, 0, 800, 600)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const QRect place = editorPlacement(c.screen, c.simulator, wanted, least);
+    EXPECT_EQ(place, c.expected);
+    EXPECT_TRUE(c.screen.contains(place));
+    if (c.screen.width() >= 1280) {
+      for (const QRect &w : c.simulator) EXPECT_FALSE(place.intersects(w));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dez4
