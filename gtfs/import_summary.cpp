@@ -184,7 +184,7 @@ void printGtfsImportSummary(const GtfsImportSummary &summary, const QString &out
     if (!s.routes.empty()) out << toolText(" (routes %1)", "（系統 %1）").arg(routeRanges(s.routes));
     out << '\n';
   }
-  out << toolText("every route and every item of these: %1", "各系統と、以上の一つ一つ: %1")
+  out << toolText("the full lists (each route, every item): %1", "全部の一覧（各系統、各項目）: %1")
              .arg(QDir(outDir).filePath(QLatin1String(kImportReport)))
       << '\n';
 }
