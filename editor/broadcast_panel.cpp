@@ -1,7 +1,5 @@
 #include "editor/broadcast_panel.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -122,11 +120,11 @@ bool BroadcastPanel::listen() {
     return false;
   }
   // Stop names are read as the program reads them: with readings.csv of the
-  // broadcast data's folder, found again each time in case it was edited.
-  const QString folder = QFileInfo(document_->broadcastPath()).path();
-  engine_->setReadings(document_->broadcastPath().isEmpty()
+  // broadcast data's folder, found again each time in case it was edited,
+  // and with the readings a stop's renaming has changed and not yet saved.
+  engine_->setReadings(document_->readingsPath().isEmpty()
                            ? ReadingsTable()
-                           : ReadingsTable::fromFile(QDir(folder).filePath(QStringLiteral("readings.csv"))));
+                           : ReadingsTable::fromBytes(document_->readingsBytes()));
   engine_->stop();
   // The English text too, as the announcement makes it with English on.
   const BroadcastEntry &entry = document_->broadcastEntry(line);
