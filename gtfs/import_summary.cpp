@@ -180,9 +180,9 @@ void printGtfsImportSummary(const GtfsImportSummary &summary, const QString &out
   out << summary.made << '\n';
   for (const GtfsSummarySection &s : summary.sections) {
     if (s.count == 0 && !s.shownWhenNone) continue;
-    out << s.heading << ": " << s.count;
-    if (!s.routes.empty()) out << toolText(" (routes %1)", "（系統 %1）").arg(routeRanges(s.routes));
-    out << '\n';
+    // The count ends its line, so a script can read it; the route numbers follow on their own.
+    out << s.heading << ": " << s.count << '\n';
+    if (!s.routes.empty()) out << "  " << toolText("routes %1", "系統 %1").arg(routeRanges(s.routes)) << '\n';
   }
   out << toolText("the full lists (each route, every item): %1", "全部の一覧（各系統、各項目）: %1")
              .arg(QDir(outDir).filePath(QLatin1String(kImportReport)))

@@ -92,7 +92,7 @@ TEST_F(GtfsImportTest, summaryReportsPairsWithoutRuleAndNamesShiftJisCannotHold)
   EXPECT_TRUE(run.out.contains(
       QStringLiteral("fare pairs without a rule (their slots are left blank on the board): 2")))
       << run.out.toStdString();
-  EXPECT_TRUE(run.out.contains(QStringLiteral("left blank on the board): 2 (routes 1)\n")))
+  EXPECT_TRUE(run.out.contains(QStringLiteral("left blank on the board): 2\n  routes 1\n")))
       << run.out.toStdString();
   // Every ride by the route number the user drives, with the rows of both ends.
   EXPECT_TRUE(report().contains(QStringLiteral("\n  route 1: 中央公園,東口 (row 1) → 𠮷野台 (row 2)\n")))
@@ -471,7 +471,7 @@ TEST_F(GtfsImportTest, theSummaryFitsOneScreenAndTheReportListsEveryRideByRouteA
   const ImportRun run = importFixture(feed);
   ASSERT_EQ(run.code, 0) << run.err.toStdString();
   EXPECT_LE(run.out.count(QLatin1Char('\n')), 8) << run.out.toStdString();
-  EXPECT_TRUE(run.out.contains(QStringLiteral("left blank on the board): 435 (routes 1)\n")))
+  EXPECT_TRUE(run.out.contains(QStringLiteral("left blank on the board): 435\n  routes 1\n")))
       << run.out.toStdString();
   EXPECT_TRUE(run.out.contains(path("out/import-report.txt"))) << run.out.toStdString();
   const QString listed = report();

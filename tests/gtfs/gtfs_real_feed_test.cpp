@@ -91,7 +91,7 @@ TEST_F(GtfsImportTest, aStopWithoutRulesTakesThoseOfAnotherPlatformOfItsStation)
       QStringLiteral("fare pairs without a rule (their slots are left blank on the board): 0")))
       << run.out.toStdString();
   EXPECT_TRUE(
-      run.out.contains(QStringLiteral("given those of another stop of the same station: 1 (routes 1)\n")))
+      run.out.contains(QStringLiteral("given those of another stop of the same station: 1\n  routes 1\n")))
       << run.out.toStdString();
   EXPECT_TRUE(report().contains(
       QStringLiteral("given those of another stop of the same station: 1\n"
@@ -203,7 +203,7 @@ TEST_F(GtfsImportTest, everyFareWhoseLateNightDoubleTheBoardCutsIsWarnedOf) {
         << c.price << run.out.toStdString();
     if (*c.warning) {
       EXPECT_TRUE(report().contains(QString::fromUtf8(c.warning))) << report().toStdString();
-      EXPECT_TRUE(run.out.contains(QStringLiteral("double passes 999: 1 (routes 2-4)\n")))
+      EXPECT_TRUE(run.out.contains(QStringLiteral("double passes 999: 1\n  routes 2-4\n")))
           << run.out.toStdString();
     }
   }
