@@ -7,7 +7,6 @@
 
 #include "platform/cp932.h"
 #include "platform/message_box.h"
-#include "platform/tool_language.h"
 #include "platform/user_file.h"
 #include "route/fare_file_path.h"
 
@@ -109,8 +108,7 @@ FareFileData readFareFile(const QString &path, int section) {
   }
   FareLoadResult &result = data.result;
   if (result.outcome == FareLoadOutcome::Truncated)
-    result.detail = toolText("%1: the file ends at byte %2, inside row %3 of the %4 it announces",
-                             "%1: ファイルが %2 バイトで終わっています（%4 行のうち %3 行目の途中）")
+    result.detail = QStringLiteral("%1: ファイルが %2 バイトで終わっています（%4 行のうち %3 行目の途中）")
                         .arg(QDir::toNativeSeparators(path), QString::number(result.endedAtByte),
                              QString::number(result.endedInRow), QString::number(result.announcedRows));
   else if (!result.ok())

@@ -36,9 +36,9 @@ struct FareLoadResult {
   // it ended at; 0 otherwise.
   int endedInRow = 0;
   qsizetype endedAtByte = 0;
-  // After a failure of readFareFile: the file and what went wrong with it, for
-  // standard error and the windows of our own. The message box keeps the
-  // system's text, which names no file.
+  // After a failure of readFareFile: the file and what went wrong with it, in
+  // the simulator's Japanese, for standard error and the windows of our own.
+  // The message box keeps the system's text, which names no file.
   QString detail;
 
   bool ok() const { return outcome == FareLoadOutcome::Loaded; }

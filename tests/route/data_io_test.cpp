@@ -152,7 +152,7 @@ TEST_F(DataIoTest, loadTruncatedFile_keepsTheMessageAndNamesTheFileAndTheByteInI
     EXPECT_EQ(result.endedInRow, c.row);
     EXPECT_EQ(result.endedAtByte, c.bytes.size());
     EXPECT_EQ(result.detail,
-              QStringLiteral("%1: the file ends at byte %2, inside row %3 of the %4 it announces")
+              QStringLiteral("%1: ファイルが %2 バイトで終わっています（%4 行のうち %3 行目の途中）")
                   .arg(QDir::toNativeSeparators(dir_.filePath(QStringLiteral("43.hy3"))))
                   .arg(c.bytes.size())
                   .arg(c.row)

@@ -92,8 +92,9 @@ TEST_F(RouteOperationTest, routeSettingOverACutFile_givesTheMessageAndNamesTheFi
   const RouteSettingResult result = operation.RouteSetting(QStringLiteral("13"), QStringLiteral("1"));
   EXPECT_FALSE(result.routeSet);
   EXPECT_EQ(result.message, QStringLiteral("ファイルにこれ以上データがありません。"));
-  EXPECT_TRUE(result.detail.startsWith(QDir::toNativeSeparators(dir.filePath(QStringLiteral("13.hy3"))) +
-                                       QStringLiteral(": the file ends at byte 2, inside row 1 of the 5")))
+  EXPECT_TRUE(result.detail.startsWith(
+      QDir::toNativeSeparators(dir.filePath(QStringLiteral("13.hy3"))) +
+      QStringLiteral(": ファイルが 2 バイトで終わっています（5 行のうち 1 行目の途中）")))
       << result.detail.toStdString();
 }
 
