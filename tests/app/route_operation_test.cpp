@@ -2,6 +2,9 @@
 // control panel's own controls.
 #include "tests/app/control_panel_fixture.h"
 
+#include <QDir>
+#include <QFile>
+
 #include "platform/app_info.h"
 #include "platform/system_services.h"
 #include "tests/sound/sound_test_files.h"
@@ -55,6 +58,23 @@ TEST_F(RouteSettingTest, section300OnAFortyRowRoute_showsTheSectionMessage) {
   EXPECT_EQ(messages.last().icon, MessageIcon::None);
   EXPECT_EQ(messages.last().buttons, MessageButtons::Ok);
   EXPECT_EQ(route().RowCount, 0);
+}
+
+// The box keeps the system's words, which name no file; standard error names
+// the file and where it ends.
+TEST_F(RouteSettingTest, aCutFareFile_showsTheSystemsMessage_andNamesTheFileOnStandardError) {
+  QFile cut(dir.filePath(QStringLiteral("13.hy3")));
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(QByteArray("\x05\x00", 2));
+  cut.close();
+  testing::internal::CaptureStderr();
+  setRoute(QStringLiteral("13"), QStringLiteral("1"));
+  const QString said = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+  ASSERT_EQ(messages.count(), 1);
+  EXPECT_EQ(messages.last().text, QStringLiteral("ファイルにこれ以上データがありません。"));
+  EXPECT_TRUE(said.contains(QStringLiteral("dez4: ") + QDir::toNativeSeparators(cut.fileName()) +
+                            QStringLiteral(": ファイルが 2 バイトで終わっています（5 行のうち 1 行目の途中）\n")))
+      << said.toStdString();
 }
 
 TEST_F(RouteSettingTest, leadingZerosOpenTheSameFileAndTheRouteDigitShowsTheEntry) {
