@@ -10,8 +10,13 @@
 namespace dez4 {
 
 QString simulatorSettingsFile() {
+  return simulatorSettingsFileFor(QCoreApplication::applicationDirPath(),
+                                  QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+QString simulatorSettingsFileFor(const QString &editorFolder, const QString &configFolder) {
   const QString program = QStringLiteral("dez4");
-  const QDir here(QCoreApplication::applicationDirPath());
+  const QDir here(editorFolder);
   QString folder = here.absolutePath();
   // Installed, the programs share bin/; in the build tree dez4 is in app/.
   for (const QString &candidate :
@@ -28,9 +33,9 @@ QString simulatorSettingsFile() {
   places.besideWritable = beside.isWritable();
   places.executableFolderWritable = QFileInfo(folder).isWritable();
   // The simulator names no organisation: its configuration folder is its own name's.
-  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  places.inConfigFolder = config.isEmpty() ? places.besideExecutable
-                                           : settingsFilePathIn(QDir(config).filePath(program), program);
+  places.inConfigFolder = configFolder.isEmpty()
+                              ? places.besideExecutable
+                              : settingsFilePathIn(QDir(configFolder).filePath(program), program);
   places.configExists = QFileInfo::exists(places.inConfigFolder);
   return chooseSettingsFile(places).readFrom;
 }

@@ -10,4 +10,8 @@ namespace dez4 {
 // configuration folder when the simulator could not save beside itself.
 QString simulatorSettingsFile();
 
+// The same for an editor in editorFolder and a configuration folder
+// (GenericConfigLocation) of configFolder.
+QString simulatorSettingsFileFor(const QString &editorFolder, const QString &configFolder);
+
 }  // namespace dez4

@@ -1,8 +1,15 @@
-// Where the editor's window opens beside the simulator's board and panel.
+// Where the editor's window opens beside the simulator's board and panel,
+// and which settings file of the simulator's it reads.
 
 #include "editor/editor_placement.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "editor/simulator_settings_file.h"
 
 namespace dez4 {
 namespace {
@@ -50,6 +57,23 @@ TEST(EditorPlacement, takesTheLargestPartBesideTheSimulatorsWindows_neverOverThe
       for (const QRect &w : c.simulator) EXPECT_FALSE(place.intersects(w));
     }
   }
+}
+
+// The simulator's file beside the simulator: in the build tree the editor
+// is in editor/ and dez4 in app/; installed, both are in bin/.
+TEST(SimulatorSettingsFile, isTheOneBesideTheSimulatorWhereverTheEditorIs) {
+  QTemporaryDir dir;
+  for (const char *folder : {"build/editor", "build/app", "bin", "config"})
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(folder)));
+  for (const char *file : {"build/app/dez4", "bin/dez4", "bin/dez4-edit"}) {
+    QFile f(dir.filePath(QString::fromLatin1(file)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const QString config = dir.filePath(QStringLiteral("config"));
+  EXPECT_EQ(simulatorSettingsFileFor(dir.filePath(QStringLiteral("build/editor")), config),
+            QDir(dir.filePath(QStringLiteral("build/app"))).absoluteFilePath(QStringLiteral("dez4.in4")));
+  EXPECT_EQ(simulatorSettingsFileFor(dir.filePath(QStringLiteral("bin")), config),
+            QDir(dir.filePath(QStringLiteral("bin"))).absoluteFilePath(QStringLiteral("dez4.in4")));
 }
 
 }  // namespace
