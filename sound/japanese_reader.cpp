@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QVector>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -440,6 +441,25 @@ JapaneseReader::Kana JapaneseReader::read(const QString &text, const ReadingsTab
   // say in them (・, a misplaced ー) is mended here, with the dictionary's.
   out.spoken = speakableKana(out.spoken);
   return out;
+}
+
+QStringList JapaneseReader::unknownWords(const QString &text) const {
+  const QByteArray utf8 = ReadingsTable::normalise(text).toUtf8();
+  QStringList unknown;
+  for (const MeCab::Node *node = tagger_->parseToNode(utf8.constData(), size_t(utf8.size())); node;
+       node = node->next) {
+    if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
+    const QString surface = QString::fromUtf8(node->surface, int(node->length));
+    const QStringList feature = QString::fromUtf8(node->feature).split(QLatin1Char(','));
+    if (feature.size() > 7 && feature[7] != u"*" && !feature[7].isEmpty()) continue;
+    // By code point: a kanji beyond the first plane (𠮷) is a pair of halves.
+    const QList<uint> points = surface.toUcs4();
+    const bool kanji = std::any_of(points.begin(), points.end(), [](uint point) {
+      return QChar::script(char32_t(point)) == QChar::Script_Han;
+    });
+    if (kanji && !unknown.contains(surface)) unknown.append(surface);
+  }
+  return unknown;
 }
 
 QString JapaneseReader::reading(const QString &text, const ReadingsTable &readings) const {

@@ -16,6 +16,7 @@
 // (speakable_text.h).
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "sound/readings_table.h"
@@ -39,6 +40,11 @@ class JapaneseReader {
   QString reading(const QString &text, const ReadingsTable &readings = ReadingsTable()) const;
   // Exactly the kana the voice is given for text.
   QString spokenReading(const QString &text, const ReadingsTable &readings = ReadingsTable()) const;
+
+  // The words of text the dictionary has no reading for and that hold a
+  // kanji (kana, digits and Latin letters read by themselves), each once, in
+  // the text's order: the voice leaves them out or says them wrong.
+  QStringList unknownWords(const QString &text) const;
 
   // Where the dictionary was found.
   QString dictionaryFolder() const { return dictionaryFolder_; }

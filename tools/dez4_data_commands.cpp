@@ -5,6 +5,7 @@
 #include "tools/gtfs_import_command.h"
 #include "tools/names_command.h"
 #include "tools/reading_command.h"
+#include "tools/readings_review_command.h"
 #include "tools/sample_settings.h"
 #include "tools/ticket_command.h"
 #include "tools/trips_command.h"
@@ -71,6 +72,14 @@ const char *const kHelp =
     "      終点着の時刻、便ID、行先、運行日、その日（既定は運行データの時間帯の\n"
     "      今日）に走るかどうかとともに示します。走れない便はその理由を示します。\n"
     "      便IDは dez4 --ride 系統 --trip 便ID で走らせられます。\n"
+    "  dez4-data readings review フィード.zip|フォルダー [--write readings.csv [--replace]]\n"
+    "            [--speak]\n"
+    "      停留所名ごとに、辞書だけで読んだ読み、フィードの ja-Hrkt（取り込んだ系統の\n"
+    "      フォルダーなら readings.csv）の読み、判定を示します。読みの違う名前、町・東・橋\n"
+    "      など読み方のいくつもある字を含む名前、辞書にない語を含む名前の順に先に並べます。\n"
+    "      --write はフィードの読みと、残りは辞書の読みを「# 要確認」の印つきで読み方\n"
+    "      ファイルに書きます（あるファイルは --replace でだけ置き換えます）。\n"
+    "      --speak は確かめたい名前を音声で1つずつ再生します。\n"
     "  dez4-data --help\n"
     "      この説明を表示します。\n"
     "\n"
@@ -146,6 +155,16 @@ const char *const kHelp =
     "      runs on the day (default: today in the ride file's zone). A trip that\n"
     "      cannot play is listed with the reason. A trip id rides with\n"
     "      dez4 --ride ROUTE --trip TRIP_ID.\n"
+    "  dez4-data readings review FEED.zip|FOLDER [--write readings.csv [--replace]]\n"
+    "            [--speak]\n"
+    "      For each stop name, its reading from the dictionary alone, the feed's\n"
+    "      ja-Hrkt reading (a folder of imported routes: its readings.csv) and a\n"
+    "      verdict; names whose readings differ come first, then names with a\n"
+    "      character read several ways (町, 東, 橋, ...), then names with a word the\n"
+    "      dictionary does not know. --write writes the feed's readings and the\n"
+    "      dictionary's for the rest, each marked \"# 要確認 / check\", into a\n"
+    "      readings file (an existing one only with --replace). --speak plays the\n"
+    "      doubtful names in the simulator's voice, one by one.\n"
     "  dez4-data --help\n"
     "      Shows this text.\n"
     "\n"
@@ -184,6 +203,7 @@ int runDez4Data(const QStringList &arguments, QTextStream &out, QTextStream &err
   if (command == QLatin1String("reading")) return runReadingCommand(rest, out, err);
   if (command == QLatin1String("names")) return runNamesCommand(rest, out, err);
   if (command == QLatin1String("trips")) return runTripsCommand(rest, out, err);
+  if (command == QLatin1String("readings")) return runReadingsCommand(rest, out, err);
   return reportUsageError(err, toolText("unknown command \"%1\"", "不明なコマンド「%1」です").arg(command));
 }
 
