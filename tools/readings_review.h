@@ -30,7 +30,7 @@ struct ReviewedName {
   QString spoken;      // what the voice says with the dictionary alone (long vowels as ー)
   QString given;       // the data's reading, empty when it has none
   ReviewDoubt doubt = ReviewDoubt::DictionaryOnly;
-  QString characters;  // the characters of the name with several readings, in its order
+  QString characters;        // the characters of the name with several readings, in its order
   QStringList unknownWords;  // its words the dictionary has no reading for
 
   bool doubtful() const {

@@ -59,7 +59,8 @@ QString folderReading(const QString &name, const ReadingsTable &table, const Jap
   return QString();
 }
 
-std::optional<NamedReadings> folderNames(const QString &folder, const JapaneseReader &reader, QTextStream &err) {
+std::optional<NamedReadings> folderNames(const QString &folder, const JapaneseReader &reader,
+                                         QTextStream &err) {
   const QDir dir(folder);
   const QString readingsPath = dir.filePath(QStringLiteral("readings.csv"));
   const QFileInfo readingsInfo(readingsPath);
@@ -96,7 +97,8 @@ QString verdict(const ReviewedName &r) {
       return toolText("differs", "違う");
     case ReviewDoubt::SeveralReadings: {
       QString text = toolText("check", "要確認");
-      for (const QChar c : r.characters) text += u' ' + QString(c) + u' ' + readings_review::commonReadings(c);
+      for (const QChar c : r.characters)
+        text += u' ' + QString(c) + u' ' + readings_review::commonReadings(c);
       return text;
     }
     case ReviewDoubt::UnknownWord:
@@ -146,7 +148,8 @@ bool writeReadings(const ReviewOptions &o, const std::vector<ReviewedName> &revi
 // then the data's reading where that differs, each to its end.
 bool speakDoubtful(const std::vector<ReviewedName> &reviewed, const ReviewVoice &voice, QTextStream &out,
                    QTextStream &err) {
-  std::unique_ptr<SpeechEngine> engine = voice ? voice() : std::unique_ptr<SpeechEngine>(EspeakSpeechEngine::create());
+  std::unique_ptr<SpeechEngine> engine =
+      voice ? voice() : std::unique_ptr<SpeechEngine>(EspeakSpeechEngine::create());
   if (!engine) {
     err << toolText("The voice cannot be loaded (espeak-ng or the MeCab dictionary is missing).",
                     "音声を読み込めません（espeak-ng か MeCab の辞書がありません）。")
@@ -228,16 +231,18 @@ int runReadingsCommand(const QStringList &arguments, QTextStream &out, QTextStre
         << '\n';
     return kToolDataProblem;
   }
-  const std::optional<NamedReadings> names = isFeed ? feedNames(o.source, err) : folderNames(o.source, *reader, err);
+  const std::optional<NamedReadings> names =
+      isFeed ? feedNames(o.source, err) : folderNames(o.source, *reader, err);
   if (!names) return kToolDataProblem;
 
   const std::vector<ReviewedName> reviewed = reviewReadings(*names, *reader);
   const QString given = isFeed ? toolText("feed", "フィードの読み") : QStringLiteral("readings.csv");
-  out << toolText("stop name", "停留所名") << '\t' << toolText("dictionary", "辞書の読み") << '\t' << given << '\t'
-      << toolText("verdict", "判定") << '\n';
+  out << toolText("stop name", "停留所名") << '\t' << toolText("dictionary", "辞書の読み") << '\t' << given
+      << '\t' << toolText("verdict", "判定") << '\n';
   int differ = 0, check = 0, unknown = 0;
   for (const ReviewedName &r : reviewed) {
-    out << field(r.name) << '\t' << field(r.dictionary) << '\t' << field(r.given) << '\t' << verdict(r) << '\n';
+    out << field(r.name) << '\t' << field(r.dictionary) << '\t' << field(r.given) << '\t' << verdict(r)
+        << '\n';
     differ += r.doubt == ReviewDoubt::Differs;
     check += r.doubt == ReviewDoubt::SeveralReadings;
     unknown += r.doubt == ReviewDoubt::UnknownWord;
