@@ -1,9 +1,9 @@
 #include "tools/readings_review_command.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <optional>
 
 #include "gtfs/feed.h"
@@ -73,9 +73,11 @@ std::optional<NamedReadings> folderNames(const QString &folder, const JapaneseRe
   }
   const ReadingsTable table = ReadingsTable::fromFile(readingsPath);
   QStringList files = dir.entryList({QStringLiteral("*.hy3")}, QDir::Files | QDir::Readable);
-  QCollator byNumber;
-  byNumber.setNumericMode(true);
-  std::sort(files.begin(), files.end(), byNumber);
+  // By route number (2.hy3 before 10.hy3), whatever the locale's collation.
+  const auto number = [](const QString &file) { return QFileInfo(file).completeBaseName().toLongLong(); };
+  std::sort(files.begin(), files.end(), [&number](const QString &a, const QString &b) {
+    return number(a) != number(b) ? number(a) < number(b) : a < b;
+  });
   NamedReadings names;
   for (const QString &file : files) {
     const FareFileData data = readFareFile(dir.filePath(file), 0);

@@ -159,7 +159,7 @@ TEST_F(ReadingsReviewTest, listsTheDifferingNamesFirstThenTheDoubtfulOnesInTheir
 }
 
 TEST_F(ReadingsReviewTest, aFolderOfImportedRoutesIsReviewedWithItsReadingsFile) {
-  // Two routes, listed by route number (2 before 10), the board's
+  // Two routes, read by route number (2 before 10: 上野 comes after 京橋), the board's
   // full-width names matching the readings file's entries.
   const QString routes = dir.filePath(QStringLiteral("routes"));
   ASSERT_TRUE(QDir().mkpath(routes));
@@ -172,7 +172,8 @@ TEST_F(ReadingsReviewTest, aFolderOfImportedRoutesIsReviewedWithItsReadingsFile)
     }
     return encodeFareFile(rows);
   };
-  ASSERT_TRUE(writeText(QDir(routes).filePath(QStringLiteral("10.hy3")), route({u"図書館", u"東町"})));
+  ASSERT_TRUE(
+      writeText(QDir(routes).filePath(QStringLiteral("10.hy3")), route({u"上野", u"図書館", u"東町"})));
   ASSERT_TRUE(
       writeText(QDir(routes).filePath(QStringLiteral("2.hy3")), route({u"ＪＲ駅前", u"緑町", u"京橋"})));
   ASSERT_TRUE(writeText(QDir(routes).filePath(QStringLiteral("readings.csv")),
@@ -187,6 +188,7 @@ TEST_F(ReadingsReviewTest, aFolderOfImportedRoutesIsReviewedWithItsReadingsFile)
           {"東町", "あずままち", "ひがしまち", toolText("differs", "違う")},
           {"緑町", "みどりちょう", "-", toolText("check", "要確認") + QStringLiteral(" 町 まち/ちょう")},
           {"京橋", "きょうばし", "-", toolText("check", "要確認") + QStringLiteral(" 橋 はし/ばし/きょう")},
+          {"上野", "うえの", "-", toolText("check", "要確認") + QStringLiteral(" 上 かみ/うえ")},
           {"ＪＲ駅前", "じぇいあーるえきまえ", "じぇいあーるえきまえ", toolText("same", "同じ")},
           {"図書館", "としょかん", "-", toolText("dictionary", "辞書")},
       });
