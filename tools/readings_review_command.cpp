@@ -170,7 +170,9 @@ bool speakDoubtful(const std::vector<ReviewedName> &reviewed, const ReviewVoice 
   };
   for (const ReviewedName &r : reviewed) {
     if (!r.doubtful()) continue;
-    out << toolText("speaking", "再生") << ": " << r.name << '\n';
+    out << toolText("speaking", "再生") << ": " << r.name << ' ' << r.dictionary;
+    if (r.doubt == ReviewDoubt::Differs) out << " → " << r.given;
+    out << '\n';
     out.flush();
     if (!say(r.name)) return false;
     if (r.doubt == ReviewDoubt::Differs && !say(r.given)) return false;
