@@ -254,10 +254,12 @@ TEST(FeedAccessKeyTest, TheKeyGoesOnlyToTheSchemeHostAndPortItWasGivenFor) {
       {own, "https://example.jp/other", true},
       {own, "https://EXAMPLE.jp:443/feed", true},
       {own, "http://example.jp/feed", false},
+      {own, "http://example.jp:443/feed", false},  // the scheme counts, not only the port
       {own, "https://example.jp:8443/feed", false},
       {own, "https://www.example.jp/feed", false},
       {named, "https://api.example.jp/feed", true},
       {named, "http://api.example.jp/feed", false},
+      {named, "http://api.example.jp:443/feed", false},
       {named, "https://api.example.jp:444/feed", false},
       {named, "https://example.jp/feed", false},
   };
