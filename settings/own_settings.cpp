@@ -34,6 +34,20 @@ QByteArray cutText(const QString &value, int maxLength) {
   return value.left(length).toUtf8();
 }
 
+// The stored text when it passes its form too.
+std::optional<QString> formedText(const OwnEntries &entries, const char *key, int maxLength,
+                                  const OwnTextForm &form) {
+  std::optional<QString> text = storedText(entries, key, maxLength);
+  if (text && form.accepts && !form.accepts(*text)) return std::nullopt;
+  return text;
+}
+
+QString refused(const OwnEntries &entries, const char *key, int maxLength, const OwnTextForm &form) {
+  const std::optional<QString> text = storedText(entries, key, maxLength);
+  if (!text || !form.accepts || form.accepts(*text)) return {};
+  return OwnSettings::refusalMessage(key, form.asks);
+}
+
 }  // namespace
 
 bool OwnSettings::value(const OwnFlag &setting) const {
@@ -54,11 +68,24 @@ int OwnSettings::value(const OwnNumber &setting) const {
 }
 
 QString OwnSettings::value(const OwnText &setting) const {
-  return storedText(entries_, setting.key, setting.maxLength).value_or(QString::fromUtf8(setting.byDefault));
+  return formedText(entries_, setting.key, setting.maxLength, setting.form)
+      .value_or(QString::fromUtf8(setting.byDefault));
 }
 
 QString OwnSettings::value(const OwnSecret &setting) const {
-  return storedText(entries_, setting.key, setting.maxLength).value_or(QString());
+  return formedText(entries_, setting.key, setting.maxLength, setting.form).value_or(QString());
+}
+
+QString OwnSettings::refusalMessage(const char *key, const char *asks) {
+  return QStringLiteral("設定 %1 の値は使えません (%2)。").arg(QString::fromLatin1(key), QString::fromUtf8(asks));
+}
+
+QString OwnSettings::refusal(const OwnText &setting) const {
+  return refused(entries_, setting.key, setting.maxLength, setting.form);
+}
+
+QString OwnSettings::refusal(const OwnSecret &setting) const {
+  return refused(entries_, setting.key, setting.maxLength, setting.form);
 }
 
 void OwnSettings::setValue(const OwnFlag &setting, bool value) {

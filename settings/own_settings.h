@@ -21,6 +21,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringView>
 
 namespace dez4 {
 
@@ -38,12 +39,22 @@ struct OwnNumber {
   int maximum;
 };
 
+// What a text must be where it becomes protocol text of its own (a header
+// name, an address): the check, and what it asks for, as refusal() says it.
+// A stored value that fails the check reads as the default, as one out of
+// bounds does, so a settings file never writes a request's lines.
+struct OwnTextForm {
+  bool (*accepts)(QStringView text) = nullptr;  // none: any text
+  const char *asks = "";
+};
+
 // A text of at most maxLength characters (a path, a URL, a line to speak);
 // stored as UTF-8, so it keeps every character.
 struct OwnText {
   const char *key;
   const char *byDefault = "";
   int maxLength = 4096;
+  OwnTextForm form = {};
 };
 
 // A text that grants access (a feed's key). It is stored as a text is, but a
@@ -52,6 +63,7 @@ struct OwnText {
 struct OwnSecret {
   const char *key;
   int maxLength = 1024;
+  OwnTextForm form = {};
 };
 
 // One stored value, as the block holds it.
@@ -79,6 +91,12 @@ class OwnSettings : public QObject {
   int value(const OwnNumber &setting) const;
   QString value(const OwnText &setting) const;
   QString value(const OwnSecret &setting) const;
+  // Why the stored text is not read (it fails its form), naming the key; empty
+  // when it is read or nothing is stored. A secret's value is never in it.
+  QString refusal(const OwnText &setting) const;
+  QString refusal(const OwnSecret &setting) const;
+  // The refusal's text for a key and what its form asks for.
+  static QString refusalMessage(const char *key, const char *asks);
 
   // A value outside the bounds is brought to the nearest bound (a number) or
   // cut to the longest length (a text).

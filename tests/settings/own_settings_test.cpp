@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <algorithm>
 
 #include "platform/cp932.h"
 #include "platform/failure.h"
@@ -104,6 +105,35 @@ TEST(OwnSettings, aBadStoredValueReadsAsTheDefaultOfThatKeyOnly) {
     EXPECT_EQ(own.value(kSecret), key == "test.secret" ? QString() : QStringLiteral("key"));
     EXPECT_EQ(own.entries().value(key).value, c.stored);
   }
+}
+
+bool noDigits(QStringView text) {
+  return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+constexpr OwnText kFormed{"test.formed", "none", 64, {noDigits, "数字のない文字列"}};
+constexpr OwnSecret kFormedSecret{"test.formedSecret", 64, {noDigits, "数字のない文字列"}};
+
+// A text that becomes protocol text is read only when it passes its form;
+// otherwise it reads as the default and the refusal names the key (never a
+// secret's value). It stays stored as it was.
+TEST(OwnSettings, aTextThatFailsItsFormReadsAsTheDefaultAndItsRefusalNamesTheKey) {
+  OwnSettings own;
+  own.setEntries(entriesOf({{"test.formed", "abc"}, {"test.formedSecret", "xyz"}}));
+  EXPECT_EQ(own.value(kFormed), QStringLiteral("abc"));
+  EXPECT_EQ(own.value(kFormedSecret), QStringLiteral("xyz"));
+  EXPECT_TRUE(own.refusal(kFormed).isEmpty());
+  EXPECT_TRUE(own.refusal(kFormedSecret).isEmpty());
+  own.setEntries(entriesOf({{"test.formed", "abc1"}, {"test.formedSecret", "s3cret"}}));
+  EXPECT_EQ(own.value(kFormed), QStringLiteral("none"));
+  EXPECT_EQ(own.value(kFormedSecret), QString());
+  EXPECT_TRUE(own.refusal(kFormed).contains(QStringLiteral("test.formed"))) << own.refusal(kFormed).toStdString();
+  EXPECT_TRUE(own.refusal(kFormed).contains(QStringLiteral("数字のない文字列")));
+  EXPECT_TRUE(own.refusal(kFormedSecret).contains(QStringLiteral("test.formedSecret")));
+  EXPECT_FALSE(own.refusal(kFormedSecret).contains(QStringLiteral("s3cret")));
+  EXPECT_EQ(own.entries().value("test.formed").value, QByteArray("abc1"));
+  // A text of no form takes anything; nothing stored is nothing refused.
+  EXPECT_TRUE(own.refusal(kText).isEmpty());
+  EXPECT_TRUE(OwnSettings().refusal(kFormed).isEmpty());
 }
 
 TEST(OwnSettings, changedTellsEveryKeyThatChangedOnceAndNoOther) {
