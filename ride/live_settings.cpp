@@ -12,8 +12,6 @@ bool isFeedKeyText(QStringView text) { return isHttpFieldValue(text.toUtf8()); }
 
 bool isFeedAddressText(QStringView text) {
   if (text.isEmpty()) return true;
-  for (const QChar c : text)
-    if (c.isSpace() || c.category() == QChar::Other_Control) return false;
   const QUrl url(text.toString(), QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   return url.isValid() && !url.host().isEmpty() &&

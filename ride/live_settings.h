@@ -22,7 +22,7 @@ bool isFeedKeyNameText(QStringView text);
 // A key as a setting: printable, no line break.
 bool isFeedKeyText(QStringView text);
 // A feed's address as a setting: none, or an http:// or https:// URL with a
-// host, without spaces or control characters.
+// host, read strictly (no space, line break or other control character).
 bool isFeedAddressText(QStringView text);
 
 }  // namespace dez4
