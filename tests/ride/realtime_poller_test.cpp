@@ -8,6 +8,7 @@
 
 #include "tests/ride/loopback_http_server.h"
 #include "tests/ride/realtime_feed_builder.h"
+#include "tests/ride/scripted_feed_server.h"
 
 namespace dez4 {
 namespace {
@@ -73,6 +74,59 @@ TEST_F(RealtimePollerTest, WhatArrivesAfterAStopIsDropped) {
   EXPECT_EQ(decoded, 0);
   EXPECT_EQ(poller.lastFeed(), nullptr);
   EXPECT_FALSE(poller.running());
+}
+
+// A server that cuts its body off, then one whose head never ends: each poll
+// fails on its own, the feed decoded before stays the last one, and the
+// poll after them gets through.
+TEST(RealtimePollerFaultsTest, AFailedFetchKeepsTheLastFeedAndTheNextPollGetsThrough) {
+  test::FeedBuilder feed(1798200000);
+  feed.vehicle("101", "T1", "S1", 1, realtime::VehiclePosition::STOPPED_AT);
+  const QByteArray body = feed.bytes();
+  test::ScriptedFeedServer server;
+  server.answer = [&](QTcpSocket *s, const QByteArray &) {
+    const QByteArray whole = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    switch (server.requests.size()) {
+      case 2:  // half the feed, then the close
+        s->write(whole + body.left(body.size() / 2));
+        return test::ScriptedFeedServer::close(s);
+      case 3:  // a head line without end
+        s->write("HTTP/1.1 200 OK\r\nX-Long: ");
+        return test::ScriptedFeedServer::trickle(s, 1, 3000, [] { return QByteArray(16 * 1024, 'a'); });
+      default:
+        s->write(whole + body);
+        return test::ScriptedFeedServer::close(s);
+    }
+  };
+  QNetworkAccessManager network;
+  RealtimePoller poller{network};
+  poller.setUrl(server.url());
+  poller.setTimeoutMs(3000);  // the bound ends the endless head long before this
+  int decoded = 0;
+  QStringList failures;
+  QObject::connect(&poller, &RealtimePoller::feedDecoded, [&] { ++decoded; });
+  QObject::connect(&poller, &RealtimePoller::failed, [&](const QString &m) { failures << m; });
+  const auto pollOnce = [&] {
+    const int before = decoded + int(failures.size());
+    poller.pollNow();
+    QElapsedTimer t;
+    t.start();
+    while ((poller.busy() || decoded + failures.size() == before) && t.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  };
+  pollOnce();
+  ASSERT_EQ(decoded, 1);
+  const RealtimeFeed *first = poller.lastFeed();
+  pollOnce();
+  pollOnce();
+  EXPECT_EQ(decoded, 1);
+  ASSERT_EQ(failures.size(), 2);
+  EXPECT_TRUE(failures[0].contains(QStringLiteral("途中で切れました"))) << failures[0].toStdString();
+  EXPECT_TRUE(failures[1].contains(QStringLiteral("見出しが長すぎます"))) << failures[1].toStdString();
+  EXPECT_EQ(poller.lastFeed(), first);
+  pollOnce();
+  EXPECT_EQ(decoded, 2);
+  EXPECT_EQ(server.connections, 4);
 }
 
 }  // namespace
