@@ -241,6 +241,24 @@ TEST_F(RealtimeFetcherBoundsTest, TheKeyGoesToNoOtherPortAfterARedirect) {
   EXPECT_TRUE(header(other.requests[0], "X-Api-Key").isEmpty()) << other.requests[0].toStdString();
 }
 
+TEST_F(RealtimeFetcherBoundsTest, AnHttpsFeedIsNeverSpokenToInTheClear) {
+  // A plain server where TLS was asked for: it sees a TLS greeting at most,
+  // never the request or the key.
+  QUrl url = server.url();
+  url.setScheme(QStringLiteral("https"));
+  fetcher.setUrl(url);
+  fetcher.setTimeoutMs(300);
+  fetcher.setAccessKey(
+      {QStringLiteral("SECRET-key-0123456789"), {}, FeedAccessKey::Place::Header, QStringLiteral("X-Api-Key")});
+  server.answer = [](QTcpSocket *s, const QByteArray &) { answerFeed(s, "feed"); };
+  fetchOnce();
+  EXPECT_FALSE(failure.isEmpty());
+  EXPECT_EQ(fetched, 0);
+  EXPECT_TRUE(server.connections > 0);
+  EXPECT_FALSE(server.received.contains("GET")) << server.received.toStdString();
+  EXPECT_FALSE(server.received.contains("SECRET"));
+}
+
 TEST(FeedAccessKeyTest, TheKeyGoesOnlyToTheSchemeHostAndPortItWasGivenFor) {
   const FeedAccessKey own{QStringLiteral("k"), {}, FeedAccessKey::Place::Header, QStringLiteral("x-api-key")};
   const FeedAccessKey named{QStringLiteral("k"), QStringLiteral("api.example.jp"), FeedAccessKey::Place::Header,

@@ -22,6 +22,7 @@ class ScriptedFeedServer {
  public:
   std::function<void(QTcpSocket *connection, const QByteArray &request)> answer;
   QList<QByteArray> requests;
+  QByteArray received;  // every byte any connection sent, in order
   int connections = 0;
   // Connections the client has closed (or lost) so far.
   int closedByClient = 0;
@@ -33,7 +34,9 @@ class ScriptedFeedServer {
         ++connections;
         auto buffer = std::make_shared<QByteArray>();
         QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
-          *buffer += s->readAll();
+          const QByteArray bytes = s->readAll();
+          received += bytes;
+          *buffer += bytes;
           const qsizetype end = buffer->indexOf("\r\n\r\n");
           if (end < 0) return;
           const QByteArray request = buffer->left(end);
