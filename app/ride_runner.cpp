@@ -291,8 +291,10 @@ bool RideRunner::preparePoller(const QString &text, int pollSeconds) {
   } else if (urlKey_ && url.host().compare(urlKey_->host, Qt::CaseInsensitive) != 0) {
     urlKey_.reset();  // a key of another host's address
   }
-  if (const QString refused = urlKey_ ? QString() : liveKeySettingsRefusal(settings_.own()); !refused.isEmpty()) {
-    setMessage(refused);  // a stored key name or key that would write a header of its own
+  // A stored key name or key that would write a header of its own.
+  const QString refused = urlKey_ ? QString() : liveKeySettingsRefusal(settings_.own());
+  if (!refused.isEmpty()) {
+    setMessage(refused);
     return false;
   }
   poller_->setAccessKey(liveKey());

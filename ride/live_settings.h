@@ -29,13 +29,13 @@ bool isFeedAddressText(QStringView text);
 
 namespace dez4::own {
 
-inline constexpr OwnText kRideLiveUrl{"ride.liveUrl", "", 2048,
-                                      {isFeedAddressText, "http:// か https:// で始まる URL"}};
+inline constexpr OwnText kRideLiveUrl{
+    "ride.liveUrl", "", 2048, {isFeedAddressText, "http:// か https:// で始まる URL"}};
 inline constexpr OwnNumber kRideLivePoll{"ride.livePoll", 15, 1, 120};  // seconds between polls
 inline constexpr OwnSecret kRideLiveKey{"ride.liveKey", 1024, {isFeedKeyText, "改行や制御文字のない文字列"}};
 inline constexpr OwnText kRideLiveKeyHost{"ride.liveKeyHost", "", 255};  // empty: the feed's host
-inline constexpr OwnText kRideLiveKeyName{"ride.liveKeyName", "x-api-key", 64,
-                                          {isFeedKeyNameText, "改行や制御文字のない名前"}};
+inline constexpr OwnText kRideLiveKeyName{
+    "ride.liveKeyName", "x-api-key", 64, {isFeedKeyNameText, "改行や制御文字のない名前"}};
 inline constexpr OwnFlag kRideLiveKeyInQuery{"ride.liveKeyInQuery", false};  // else a header
 
 }  // namespace dez4::own

@@ -69,7 +69,8 @@ QString redirectRefusal(const QUrl &from, const QUrl &to) {
   if (!to.isValid() || to.host().isEmpty() || !isWebScheme(scheme))
     return QStringLiteral("運行情報の転送先をたどれませんでした。");
   if (from.scheme().toLower() == QLatin1String("https") && scheme == QLatin1String("http"))
-    return QStringLiteral("運行情報の転送先が暗号化のない http です。たどりません: %1").arg(to.toDisplayString());
+    return QStringLiteral("運行情報の転送先が暗号化のない http です。たどりません: %1")
+        .arg(to.toDisplayString());
   return {};
 }
 
@@ -135,7 +136,8 @@ QByteArray RealtimeFetcher::request(const QUrl &target, QString *problem) const 
   if (host.contains(':')) host = '[' + host + ']';
   if (url.port() >= 0 && url.port() != defaultPort(url)) host += ':' + QByteArray::number(url.port());
   if (!isHttpFieldValue(path) || path.contains(' ') || !isHttpFieldValue(host)) {
-    *problem = QStringLiteral("運行情報の URL に使えない文字があります: %1").arg(masked(url.toDisplayString()));
+    *problem =
+        QStringLiteral("運行情報の URL に使えない文字があります: %1").arg(masked(url.toDisplayString()));
     return {};
   }
   QByteArray bytes = "GET " + path + " HTTP/1.1\r\nHost: " + host +
@@ -246,7 +248,9 @@ void RealtimeFetcher::onHead(const FetchedHead &head) {
     return;
   }
   if (status != 200) {
-    fail(QStringLiteral("運行情報のサーバーが %1 を返しました (%2)。").arg(status).arg(shownReason(head.reason)));
+    fail(QStringLiteral("運行情報のサーバーが %1 を返しました (%2)。")
+             .arg(status)
+             .arg(shownReason(head.reason)));
     return;
   }
   if (hop_.adjusted(QUrl::RemoveQuery) == url_.adjusted(QUrl::RemoveQuery)) {

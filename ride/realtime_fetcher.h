@@ -19,15 +19,14 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
-#include <QTcpSocket>
 #include <QString>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
-
 
 namespace dez4 {
 

@@ -37,7 +37,8 @@ class FetchedBody::Inflater {
         ended_ = true;
         return Step::End;
       }
-      if (r == Z_BUF_ERROR || (r == Z_OK && stream_.avail_in == 0 && stream_.avail_out != 0)) return Step::More;
+      if (r == Z_BUF_ERROR || (r == Z_OK && stream_.avail_in == 0 && stream_.avail_out != 0))
+        return Step::More;
       if (r != Z_OK) return Step::Damaged;
     }
   }
@@ -63,7 +64,8 @@ QList<QByteArray> listed(const QList<QByteArray> &values) {
 qint64 announcedLength(const QList<QByteArray> &values, bool &bad) {
   qint64 length = -1;
   for (const QByteArray &item : listed(values)) {
-    bool ok = item.size() <= 18 && std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
+    bool ok = item.size() <= 18 &&
+              std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
     const qint64 n = ok ? item.toLongLong(&ok) : -1;
     if (!ok || (length >= 0 && n != length)) {
       bad = true;
@@ -107,7 +109,8 @@ FetchedBody::FetchedBody(const FetchedHead &head, qint64 maxBytes) : maxBytes_(m
   QList<QByteArray> real;
   for (const QByteArray &coding : codings)
     if (coding != "identity") real << coding;
-  if (real.size() > 1 || (real.size() == 1 && real[0] != "gzip" && real[0] != "x-gzip" && real[0] != "deflate")) {
+  if (real.size() > 1 ||
+      (real.size() == 1 && real[0] != "gzip" && real[0] != "x-gzip" && real[0] != "deflate")) {
     fail(Fault::Unsupported, QString::fromLatin1(real.join(", ")));
     return;
   }

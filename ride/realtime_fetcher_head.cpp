@@ -16,7 +16,8 @@ bool isFieldChar(char c) {
 }
 
 QString problemAt(const char *what) {
-  return QStringLiteral("運行情報のサーバーの応答が HTTP になっていません (%1)。").arg(QString::fromLatin1(what));
+  return QStringLiteral("運行情報のサーバーの応答が HTTP になっていません (%1)。")
+      .arg(QString::fromLatin1(what));
 }
 
 }  // namespace

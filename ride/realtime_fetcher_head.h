@@ -20,8 +20,8 @@ inline constexpr qsizetype kMaxAnswerHeadBytes = 64 * 1024;
 inline constexpr int kMaxAnswerHeadFields = 200;
 
 struct FetchedHead {
-  int status = 0;     // 100..999
-  QByteArray reason;  // as sent (printable ASCII and tabs only)
+  int status = 0;                                   // 100..999
+  QByteArray reason;                                // as sent (printable ASCII and tabs only)
   QList<std::pair<QByteArray, QByteArray>> fields;  // name (lower case), value trimmed
 
   // The field's value, or an empty one; a field given twice gives the first.

@@ -77,7 +77,8 @@ QString OwnSettings::value(const OwnSecret &setting) const {
 }
 
 QString OwnSettings::refusalMessage(const char *key, const char *asks) {
-  return QStringLiteral("設定 %1 の値は使えません (%2)。").arg(QString::fromLatin1(key), QString::fromUtf8(asks));
+  return QStringLiteral("設定 %1 の値は使えません (%2)。")
+      .arg(QString::fromLatin1(key), QString::fromUtf8(asks));
 }
 
 QString OwnSettings::refusal(const OwnText &setting) const {

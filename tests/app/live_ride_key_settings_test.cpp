@@ -40,7 +40,8 @@ class LiveKeySettingsTest : public ControlPanelTest {
 TEST_F(LiveKeySettingsTest, AStoredKeyNameWithALineBreakStopsTheRideWithTheSettingNamed) {
   storeKey("X-Key\r\nX-Injected: yes", "key-0123456789");
   EXPECT_FALSE(runner.watchLive(server.url().toString(), 15));
-  EXPECT_TRUE(runner.message().contains(QStringLiteral("ride.liveKeyName"))) << runner.message().toStdString();
+  EXPECT_TRUE(runner.message().contains(QStringLiteral("ride.liveKeyName")))
+      << runner.message().toStdString();
   storeKey("X-Key", "key\r\nX-Injected: yes");
   EXPECT_FALSE(runner.watchLive(server.url().toString(), 15));
   EXPECT_TRUE(runner.message().contains(QStringLiteral("ride.liveKey"))) << runner.message().toStdString();

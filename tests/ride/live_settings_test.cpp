@@ -26,7 +26,8 @@ TEST(LiveSettingsTest, AKeyNameOrKeyWithALineBreakIsRefusedNamingItsSetting) {
   } cases[] = {
       {"a header name", "ride.liveKeyName", "X-Api-Key", false, ""},
       {"a parameter name of any printable text", "ride.liveKeyName", "acl:consumerKey", true, ""},
-      {"a second header behind CR LF", "ride.liveKeyName", "X-Key\r\nX-Injected: yes", false, "ride.liveKeyName"},
+      {"a second header behind CR LF", "ride.liveKeyName", "X-Key\r\nX-Injected: yes", false,
+       "ride.liveKeyName"},
       {"the same in the query", "ride.liveKeyName", "X-Key\r\nX-Injected: yes", true, "ride.liveKeyName"},
       {"a bare LF", "ride.liveKeyName", "X-Key\nX-Injected: yes", false, "ride.liveKeyName"},
       {"an empty name", "ride.liveKeyName", "", false, "ride.liveKeyName"},
@@ -37,8 +38,10 @@ TEST(LiveSettingsTest, AKeyNameOrKeyWithALineBreakIsRefusedNamingItsSetting) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     OwnSettings own;
-    load(own, {{"ride.liveKey", "key-0123456789"}, {"ride.liveKeyName", "x-my-key"},
-               {"ride.liveKeyInQuery", c.inQuery ? "1" : "0"}, {c.key, c.stored}});
+    load(own, {{"ride.liveKey", "key-0123456789"},
+               {"ride.liveKeyName", "x-my-key"},
+               {"ride.liveKeyInQuery", c.inQuery ? "1" : "0"},
+               {c.key, c.stored}});
     const QString refusal = liveKeySettingsRefusal(own);
     if (!*c.refusedKey) {
       EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
@@ -73,7 +76,8 @@ TEST(LiveSettingsTest, AFeedAddressIsReadOnlyWhenItIsOne) {
     OwnSettings own;
     load(own, {{"ride.liveUrl", c.stored}});
     EXPECT_EQ(own.value(own::kRideLiveUrl), c.read ? QString::fromUtf8(c.stored) : QString());
-    EXPECT_EQ(own.refusal(own::kRideLiveUrl).isEmpty(), c.read) << own.refusal(own::kRideLiveUrl).toStdString();
+    EXPECT_EQ(own.refusal(own::kRideLiveUrl).isEmpty(), c.read)
+        << own.refusal(own::kRideLiveUrl).toStdString();
     if (!c.read) {
       EXPECT_TRUE(own.refusal(own::kRideLiveUrl).contains(QStringLiteral("ride.liveUrl")));
     }

@@ -25,7 +25,8 @@ QByteArray header(const QByteArray &request, const QByteArray &name) {
 }
 
 void answerFeed(QTcpSocket *s, const QByteArray &body, const QByteArray &extra = {}) {
-  s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + extra + "\r\n\r\n" + body);
+  s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + extra + "\r\n\r\n" +
+           body);
   ScriptedFeedServer::close(s);
 }
 
@@ -49,9 +50,8 @@ class RealtimeFetcherBoundsTest : public ::testing::Test {
   int done = 0;
 
   void SetUp() override {
-    QObject::connect(&fetcher, &RealtimeFetcher::fetched, [this](const QByteArray &b) {
-      body = b, ++fetched, ++done;
-    });
+    QObject::connect(&fetcher, &RealtimeFetcher::fetched,
+                     [this](const QByteArray &b) { body = b, ++fetched, ++done; });
     QObject::connect(&fetcher, &RealtimeFetcher::failed, [this](const QString &m) { failure = m, ++done; });
     QObject::connect(&fetcher, &RealtimeFetcher::notModified, [this] { ++done; });
     fetcher.setUrl(server.url());
@@ -111,7 +111,8 @@ TEST_F(RealtimeFetcherBoundsTest, EveryTransferEndsAtItsDeadlineWhateverTrickles
     EXPECT_TRUE(failure.contains(QStringLiteral("終わりませんでした"))) << failure.toStdString();
     EXPECT_EQ(fetched, 0);
     ++closed;
-    EXPECT_TRUE(eventually([&] { return server.closedByClient == closed; })) << "the connection was left open";
+    EXPECT_TRUE(eventually([&] { return server.closedByClient == closed; }))
+        << "the connection was left open";
   }
   server.answer = [](QTcpSocket *s, const QByteArray &) { answerFeed(s, "feed"); };
   fetchOnce();
@@ -129,11 +130,11 @@ TEST_F(RealtimeFetcherBoundsTest, ABodyCutOffIsAFailedFetchNeverAFeed) {
       {"a Content-Length of two entities, one sent",
        "HTTP/1.1 200 OK\r\nContent-Length: 600\r\n\r\n" + entity, false},
       {"the same, reset", "HTTP/1.1 200 OK\r\nContent-Length: 600\r\n\r\n" + entity, true},
-      {"chunks without the last one", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n12c\r\n" + entity + "\r\n",
-       false},
+      {"chunks without the last one",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n12c\r\n" + entity + "\r\n", false},
       {"half a gzip stream, framed whole",
-       "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + QByteArray::number(zipped.size() / 2) +
-           "\r\n\r\n" + zipped.left(zipped.size() / 2),
+       "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
+           QByteArray::number(zipped.size() / 2) + "\r\n\r\n" + zipped.left(zipped.size() / 2),
        false},
   };
   for (const auto &c : cases) {
@@ -170,9 +171,12 @@ TEST_F(RealtimeFetcherBoundsTest, WholeBodiesOfEveryFramingAndCodingAreTheFeed) 
                       "\r\n1770\r\n" + feed.mid(1000) + "\r\n0\r\nX-Trailer: t\r\n\r\n"},
       {"gzip", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
                    QByteArray::number(test::gzipped(feed).size()) + "\r\n\r\n" + test::gzipped(feed)},
-      {"deflate, to the close", "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n\r\n" + test::gzipped(feed, 15)},
-      {"after an interim answer", "HTTP/1.1 103 Early Hints\r\nLink: </x>\r\n\r\nHTTP/1.1 200 OK\r\n"
-                                  "Content-Length: 7000\r\n\r\n" + feed},
+      {"deflate, to the close",
+       "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n\r\n" + test::gzipped(feed, 15)},
+      {"after an interim answer",
+       "HTTP/1.1 103 Early Hints\r\nLink: </x>\r\n\r\nHTTP/1.1 200 OK\r\n"
+       "Content-Length: 7000\r\n\r\n" +
+           feed},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,8 +194,8 @@ TEST_F(RealtimeFetcherBoundsTest, DecompressionBombsAreNamedTooLarge) {
     SCOPED_TRACE(mib);
     const QByteArray bomb = test::gzipBomb(mib * 1024 * 1024);
     server.answer = [&](QTcpSocket *s, const QByteArray &) {
-      s->write("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + QByteArray::number(bomb.size()) +
-               "\r\n\r\n");
+      s->write("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
+               QByteArray::number(bomb.size()) + "\r\n\r\n");
       s->write(bomb);
       ScriptedFeedServer::close(s);
     };
@@ -210,7 +214,8 @@ TEST_F(RealtimeFetcherBoundsTest, RedirectsTakeNoMoreTimeThanTheWholeFetchIsGive
     const int hop = server.requests.size();
     QTimer::singleShot(300, s, [s, hop, request] {
       if (hop == 6) return answerFeed(s, "feed");
-      s->write("HTTP/1.1 302 Found\r\nLocation: /r" + QByteArray::number(hop) + "\r\nContent-Length: 0\r\n\r\n");
+      s->write("HTTP/1.1 302 Found\r\nLocation: /r" + QByteArray::number(hop) +
+               "\r\nContent-Length: 0\r\n\r\n");
       ScriptedFeedServer::close(s);
     });
   };
@@ -223,10 +228,12 @@ TEST_F(RealtimeFetcherBoundsTest, RedirectsTakeNoMoreTimeThanTheWholeFetchIsGive
 TEST_F(RealtimeFetcherBoundsTest, TheKeyGoesToNoOtherPortAfterARedirect) {
   ScriptedFeedServer other;
   const QByteArray key = "SECRET-key-0123456789";
-  fetcher.setAccessKey({QString::fromLatin1(key), {}, FeedAccessKey::Place::Header, QStringLiteral("X-Api-Key")});
+  fetcher.setAccessKey(
+      {QString::fromLatin1(key), {}, FeedAccessKey::Place::Header, QStringLiteral("X-Api-Key")});
   // /feed moves to /again on the same host and port, which moves to the other port.
   server.answer = [&](QTcpSocket *s, const QByteArray &request) {
-    const QByteArray to = request.startsWith("GET /feed ") ? "/again" : other.url(QStringLiteral("/x")).toEncoded();
+    const QByteArray to =
+        request.startsWith("GET /feed ") ? "/again" : other.url(QStringLiteral("/x")).toEncoded();
     s->write("HTTP/1.1 302 Found\r\nLocation: " + to + "\r\nContent-Length: 0\r\n\r\n");
     ScriptedFeedServer::close(s);
   };
@@ -248,8 +255,10 @@ TEST_F(RealtimeFetcherBoundsTest, AnHttpsFeedIsNeverSpokenToInTheClear) {
   url.setScheme(QStringLiteral("https"));
   fetcher.setUrl(url);
   fetcher.setTimeoutMs(300);
-  fetcher.setAccessKey(
-      {QStringLiteral("SECRET-key-0123456789"), {}, FeedAccessKey::Place::Header, QStringLiteral("X-Api-Key")});
+  fetcher.setAccessKey({QStringLiteral("SECRET-key-0123456789"),
+                        {},
+                        FeedAccessKey::Place::Header,
+                        QStringLiteral("X-Api-Key")});
   server.answer = [](QTcpSocket *s, const QByteArray &) { answerFeed(s, "feed"); };
   fetchOnce();
   EXPECT_FALSE(failure.isEmpty());
@@ -261,8 +270,8 @@ TEST_F(RealtimeFetcherBoundsTest, AnHttpsFeedIsNeverSpokenToInTheClear) {
 
 TEST(FeedAccessKeyTest, TheKeyGoesOnlyToTheSchemeHostAndPortItWasGivenFor) {
   const FeedAccessKey own{QStringLiteral("k"), {}, FeedAccessKey::Place::Header, QStringLiteral("x-api-key")};
-  const FeedAccessKey named{QStringLiteral("k"), QStringLiteral("api.example.jp"), FeedAccessKey::Place::Header,
-                            QStringLiteral("x-api-key")};
+  const FeedAccessKey named{QStringLiteral("k"), QStringLiteral("api.example.jp"),
+                            FeedAccessKey::Place::Header, QStringLiteral("x-api-key")};
   const QUrl feed(QStringLiteral("https://example.jp/feed"));
   const struct {
     const FeedAccessKey &key;
@@ -306,7 +315,8 @@ TEST(FeedAccessKeyTest, ARedirectFromHttpsToHttpIsRefusedWithAMessage) {
       {"http://example.jp/feed", "file:///etc/passwd", false},
   };
   for (const auto &c : cases) {
-    const QString refusal = redirectRefusal(QUrl(QString::fromLatin1(c.from)), QUrl(QString::fromLatin1(c.to)));
+    const QString refusal =
+        redirectRefusal(QUrl(QString::fromLatin1(c.from)), QUrl(QString::fromLatin1(c.to)));
     EXPECT_EQ(refusal.isEmpty(), c.followed) << c.from << " -> " << c.to << ": " << refusal.toStdString();
   }
   EXPECT_TRUE(redirectRefusal(QUrl(QStringLiteral("https://example.jp/feed")),
@@ -329,8 +339,8 @@ TEST_F(RealtimeFetcherBoundsTest, AKeyHeaderThatWouldBeMoreThanOneHeaderIsNeverS
   server.answer = [](QTcpSocket *s, const QByteArray &) { answerFeed(s, "feed"); };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    fetcher.setAccessKey({QString::fromLatin1(c.value), {}, FeedAccessKey::Place::Header,
-                          QString::fromLatin1(c.name)});
+    fetcher.setAccessKey(
+        {QString::fromLatin1(c.value), {}, FeedAccessKey::Place::Header, QString::fromLatin1(c.name)});
     fetchOnce();
     EXPECT_TRUE(failure.contains(QStringLiteral("アクセスキー"))) << failure.toStdString();
     EXPECT_FALSE(failure.contains(QStringLiteral("\n")));

@@ -1,9 +1,10 @@
 // The fetcher's own reading of an answer: its head, and its body's framing
 // and coding, from bytes as they come (in pieces of any size).
+#include "ride/realtime_fetcher_head.h"
+
 #include <gtest/gtest.h>
 
 #include "ride/realtime_fetcher_body.h"
-#include "ride/realtime_fetcher_head.h"
 #include "tests/ride/gzip_bomb.h"
 
 namespace dez4 {
@@ -111,8 +112,7 @@ TEST(FetchedBodyTest, EveryFramingReadsTheSameInAnyPieces) {
       {"to the close", "HTTP/1.1 200 OK", feed},
       {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked",
        "64\r\n" + feed.left(100) + "\r\n190 ; a=b\r\n" + feed.mid(100) + "\r\n0\r\n\r\nafter"},
-      {"chunked, LF only", "HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked",
-       "1f4\n" + feed + "\n0\n\n"},
+      {"chunked, LF only", "HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked", "1f4\n" + feed + "\n0\n\n"},
       {"gzip", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip", test::gzipped(feed)},
       {"gzip, chunked", "HTTP/1.1 200 OK\r\nContent-Encoding: x-gzip\r\nTransfer-Encoding: chunked",
        QByteArray::number(test::gzipped(feed).size(), 16) + "\r\n" + test::gzipped(feed) + "\r\n0\r\n\r\n"},
@@ -144,22 +144,27 @@ TEST(FetchedBodyTest, WhatIsNoWholeBodyIsAFaultNamed) {
        FetchedBody::Fault::Cut},
       {"no gzip at all", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip", "plain text, not gzip",
        FetchedBody::Fault::Damaged},
-      {"a chunk size not hex", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked", "zz\r\n", FetchedBody::Fault::Damaged},
+      {"a chunk size not hex", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked", "zz\r\n",
+       FetchedBody::Fault::Damaged},
       {"a chunk without its CRLF", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked", "2\r\n12xx\r\n",
        FetchedBody::Fault::Damaged},
       {"a chunk line that never ends", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked",
        QByteArray(FetchedBody::kMaxChunkLineBytes + 1, '1'), FetchedBody::Fault::Damaged},
       {"two lengths", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 6", "12345",
        FetchedBody::Fault::Damaged},
-      {"a length not a number", "HTTP/1.1 200 OK\r\nContent-Length: -5", "12345", FetchedBody::Fault::Damaged},
-      {"a length past the bound", "HTTP/1.1 200 OK\r\nContent-Length: 1025", "", FetchedBody::Fault::TooLarge},
+      {"a length not a number", "HTTP/1.1 200 OK\r\nContent-Length: -5", "12345",
+       FetchedBody::Fault::Damaged},
+      {"a length past the bound", "HTTP/1.1 200 OK\r\nContent-Length: 1025", "",
+       FetchedBody::Fault::TooLarge},
       {"a chunk past the bound", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked", "401\r\n",
        FetchedBody::Fault::TooLarge},
       {"to the close past the bound", "HTTP/1.1 200 OK", QByteArray(1025, 'x'), FetchedBody::Fault::TooLarge},
-      {"inflated past the bound", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip", zipped, FetchedBody::Fault::TooLarge},
+      {"inflated past the bound", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip", zipped,
+       FetchedBody::Fault::TooLarge},
       {"another transfer coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked", "",
        FetchedBody::Fault::Unsupported},
-      {"another content coding", "HTTP/1.1 200 OK\r\nContent-Encoding: br", "", FetchedBody::Fault::Unsupported},
+      {"another content coding", "HTTP/1.1 200 OK\r\nContent-Encoding: br", "",
+       FetchedBody::Fault::Unsupported},
   };
   for (const auto &c : cases) {
     for (const qsizetype piece : {qsizetype(1), qsizetype(100000)}) {

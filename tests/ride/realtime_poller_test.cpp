@@ -85,7 +85,8 @@ TEST(RealtimePollerFaultsTest, AFailedFetchKeepsTheLastFeedAndTheNextPollGetsThr
   const QByteArray body = feed.bytes();
   test::ScriptedFeedServer server;
   server.answer = [&](QTcpSocket *s, const QByteArray &) {
-    const QByteArray whole = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    const QByteArray whole =
+        "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
     switch (server.requests.size()) {
       case 2:  // half the feed, then the close
         s->write(whole + body.left(body.size() / 2));
