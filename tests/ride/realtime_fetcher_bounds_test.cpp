@@ -268,6 +268,22 @@ TEST_F(RealtimeFetcherBoundsTest, AnHttpsFeedIsNeverSpokenToInTheClear) {
   EXPECT_FALSE(server.received.contains("SECRET"));
 }
 
+TEST_F(RealtimeFetcherBoundsTest, ARedirectThatCannotBeFollowedIsAMessage) {
+  const char *const locations[] = {"ftp://127.0.0.1/feed", "file:///etc/passwd", "http:///nohost", ""};
+  for (const char *location : locations) {
+    SCOPED_TRACE(location);
+    server.answer = [&](QTcpSocket *s, const QByteArray &) {
+      s->write(QByteArray("HTTP/1.1 302 Found\r\n") + (*location ? "Location: " : "X-None: ") + location +
+               "\r\nContent-Length: 0\r\n\r\n");
+      ScriptedFeedServer::close(s);
+    };
+    const qsizetype before = server.requests.size();
+    fetchOnce();
+    EXPECT_TRUE(failure.contains(QStringLiteral("転送先"))) << failure.toStdString();
+    EXPECT_EQ(server.requests.size(), before + 1);
+  }
+}
+
 TEST(FeedAccessKeyTest, TheKeyGoesOnlyToTheSchemeHostAndPortItWasGivenFor) {
   const FeedAccessKey own{QStringLiteral("k"), {}, FeedAccessKey::Place::Header, QStringLiteral("x-api-key")};
   const FeedAccessKey named{QStringLiteral("k"), QStringLiteral("api.example.jp"),
