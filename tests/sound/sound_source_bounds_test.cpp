@@ -73,6 +73,8 @@ class EndlessSource : public SampleSource {
   std::atomic<qint64> *given_;
 };
 
+constexpr int kNoChannel = 1 << 30;
+
 TEST(DecodeAheadBound, aSourceThatNeverEndsIsReadOnlyToItsBound) {
   const struct {
     const char *what;
@@ -94,7 +96,9 @@ TEST(DecodeAheadBound, aSourceThatNeverEndsIsReadOnlyToItsBound) {
     QElapsedTimer t;
     t.start();
     while (!job.drained() && t.elapsed() < 5000) {
-      DecodeAheadJob::mix(-1, stream.data(), int(stream.size() * sizeof(int16_t)), &job);
+      // A channel the mixer does not have: the job's end expires nothing (-1
+      // would expire every channel a test before this one left allocated).
+      DecodeAheadJob::mix(kNoChannel, stream.data(), int(stream.size() * sizeof(int16_t)), &job);
       std::this_thread::yield();
     }
     EXPECT_TRUE(job.drained());
