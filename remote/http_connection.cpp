@@ -26,6 +26,8 @@ QByteArray reasonPhrase(int status) {
       return "Misdirected Request";
     case 431:
       return "Request Header Fields Too Large";
+    case 503:
+      return "Service Unavailable";
     default:
       return "Error";
   }
@@ -52,6 +54,28 @@ HttpAnswer textAnswer(int status, const QByteArray &text) {
   answer.status = status;
   answer.body = text + '\n';
   return answer;
+}
+
+HttpAnswer busyAnswer(int retryAfterSeconds) {
+  HttpAnswer answer = textAnswer(
+      503,
+      "503 ただいま接続が混み合っています。しばらくしてから開き直してください。\n"
+      "503 The board has no free place just now: open the page again in a moment.");
+  answer.fields.emplaceBack("Retry-After", QByteArray::number(retryAfterSeconds));
+  return answer;
+}
+
+QByteArray answerBytes(const HttpAnswer &answer, bool withBody, bool keepAlive) {
+  QByteArray out =
+      "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
+  out += "Content-Type: " + answer.contentType + "\r\n";
+  out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+  for (const auto &[name, value] : pageFields()) out += name + ": " + value + "\r\n";
+  for (const auto &[name, value] : answer.fields) out += name + ": " + value + "\r\n";
+  out += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
+  out += "\r\n";
+  if (withBody) out += answer.body;
+  return out;
 }
 
 HttpConnection::HttpConnection(QTcpSocket *socket, const ServerLimits &limits, Router router, QObject *parent)
@@ -116,7 +140,7 @@ void HttpConnection::readRequests() {
       answer(&*request, refused, false);
       return;
     }
-    const HttpAnswer routed = router_(*request);
+    const HttpAnswer routed = router_(*request, *static_cast<QTcpSocket *>(socket_.data()));
     if (routed.upgrade) {
       auto *socket = static_cast<QTcpSocket *>(socket_.data());
       state_ = State::Closed;
@@ -128,22 +152,14 @@ void HttpConnection::readRequests() {
       return;
     }
     socket_->skip(scan.length);
-    answer(&*request, routed, request->keepsAlive());
+    // A client refused for want of a place gives its place up at once.
+    answer(&*request, routed, request->keepsAlive() && routed.status != 503);
   }
 }
 
 void HttpConnection::answer(const HttpRequestHead *request, const HttpAnswer &answer, bool keepAlive) {
-  QByteArray out =
-      "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
-  out += "Content-Type: " + answer.contentType + "\r\n";
-  out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
-  for (const auto &[name, value] : pageFields()) out += name + ": " + value + "\r\n";
-  for (const auto &[name, value] : answer.fields) out += name + ": " + value + "\r\n";
-  out += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
-  out += "\r\n";
   // A HEAD is answered as its GET, without the body.
-  if (!request || request->method != "HEAD") out += answer.body;
-  socket_->write(out);
+  socket_->write(answerBytes(answer, !request || request->method != "HEAD", keepAlive));
   if (keepAlive) {
     state_ = State::Idle;
     startTimer(limits_.keepAliveTimeoutMs);

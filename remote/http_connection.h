@@ -29,6 +29,12 @@ struct HttpAnswer {
 
 // An answer of plain text, in Japanese and English.
 HttpAnswer textAnswer(int status, const QByteArray &text);
+// The answer to a client that finds no free place: 503, and when to try
+// again.
+HttpAnswer busyAnswer(int retryAfterSeconds);
+// The bytes that go out for an answer, with every answer's own fields; a
+// HEAD's answer has no body.
+QByteArray answerBytes(const HttpAnswer &answer, bool withBody, bool keepAlive);
 
 // One connection that has not become a WebSocket: reads requests one at a
 // time, each only as far as its head, and answers them. It never holds more
@@ -40,7 +46,9 @@ class HttpConnection : public QObject {
   Q_OBJECT
 
  public:
-  using Router = std::function<HttpAnswer(const HttpRequestHead &)>;
+  // Answers a request that came on the socket (whose peer the router may
+  // look at; it reads and writes nothing on it).
+  using Router = std::function<HttpAnswer(const HttpRequestHead &, QTcpSocket &)>;
 
   // Takes the socket over; it is deleted when the connection ends.
   HttpConnection(QTcpSocket *socket, const ServerLimits &limits, Router router, QObject *parent = nullptr);

@@ -50,16 +50,18 @@ QUrl PassengerStop::pageUrl(const QUrl &boardUrl) const {
   return url;
 }
 
+bool PassengerStop::opens(const QByteArray &query) const { return key_.matches(keyOf(query)); }
+
 HttpAnswer PassengerStop::page(const QByteArray &query) const {
   return key_.matches(keyOf(query)) ? htmlAnswer(200, page_) : htmlAnswer(403, forbidden_);
 }
 
-void PassengerStop::take(std::unique_ptr<QWebSocket> socket) {
+void PassengerStop::take(std::unique_ptr<QWebSocket> socket, ClientFrameWatch *watch) {
   socket->setParent(nullptr);
   socket->setMaxAllowedIncomingFrameSize(limits_.maxMessageBytes);
   socket->setMaxAllowedIncomingMessageSize(limits_.maxMessageBytes);
   const bool allowed = key_.matches(keyOf(socket->requestUrl().query(QUrl::FullyEncoded).toLatin1()));
-  auto *client = new RemoteClient(std::move(socket), RemoteClient::Kind::Passenger, limits_, this);
+  auto *client = new RemoteClient(std::move(socket), RemoteClient::Kind::Passenger, limits_, this, watch);
   clients_.append(client);
   connect(client, &RemoteClient::gone, this, [this](RemoteClient *c) {
     clients_.removeAll(c);

@@ -28,6 +28,7 @@ class QWebSocket;
 
 namespace dez4 {
 
+class ClientFrameWatch;
 class RemoteClient;
 
 class PassengerStop : public QObject {
@@ -46,10 +47,13 @@ class PassengerStop : public QObject {
   // The page's address beside the board's: http://HOST:PORT/stop?key=…
   QUrl pageUrl(const QUrl &boardUrl) const;
 
+  // Whether the request's query holds the page's key.
+  bool opens(const QByteArray &query) const;
   // The answer to GET /stop with the request's query.
   HttpAnswer page(const QByteArray &query) const;
-  // Takes a WebSocket opened on kSocketPath; refused without the key.
-  void take(std::unique_ptr<QWebSocket> socket);
+  // Takes a WebSocket opened on kSocketPath, with the watch on what its
+  // client sends (if any); refused without the key.
+  void take(std::unique_ptr<QWebSocket> socket, ClientFrameWatch *watch = nullptr);
 
   // What the pages show.
   void setState(bool on, bool lit);

@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include "platform/freed_memory.h"
+#include "remote/client_frame_watch.h"
 #include "remote/connection_limiter.h"
 #include "remote/remote_client.h"
 
@@ -25,6 +26,10 @@ const QString kPanelSocketPath = QStringLiteral("/ws/panel");
 constexpr char kBoardPicture = 'B';
 constexpr char kStripPicture = 'S';
 constexpr char kStripOffset = 'X';
+
+// The close code of a page whose place went to the operator's ("try again
+// later"; not among Qt's names).
+constexpr int kCloseTryAgainLater = 1013;
 
 // A picture goes out as its kind, its width and height (16 bits each, little
 // endian) and its RGBA rows compressed by zlib at its fastest level: lossless
@@ -98,7 +103,7 @@ RemoteBoardServer::~RemoteBoardServer() {
   sockets_.reset();
 }
 
-HttpAnswer RemoteBoardServer::route(const HttpRequestHead &request) const {
+HttpAnswer RemoteBoardServer::route(const HttpRequestHead &request, QTcpSocket &socket) {
   if (!hosts_.allowsHost(request.field("host")))
     return textAnswer(421,
                       "421 このアドレスでは表示していません。起動時に表示されたアドレスを開いてください。\n"
@@ -116,6 +121,13 @@ HttpAnswer RemoteBoardServer::route(const HttpRequestHead &request) const {
     // own pages may. (Programs that send no origin are no web page's tool.)
     if (request.hasField("origin") && !hosts_.allowsOrigin(request.field("origin")))
       return textAnswer(403, "403 ほかのページからは接続できません / Not from another site's page");
+    // The operator's and the stop page's sockets always find a place; the
+    // board pages' share the rest, each client address its part of them.
+    const bool keyed = (path == kPanelSocketPath.toLatin1() && keyIn(request.query())) ||
+                       (path == PassengerStop::kSocketPath && passengers_->opens(request.query()));
+    QTcpSocket *givenUp = nullptr;
+    if (!tcp_->admitWebSocket(&socket, keyed, &givenUp)) return busyAnswer(limits_.retryAfterSeconds);
+    if (givenUp) giveUp(givenUp);
     HttpAnswer upgrade;
     upgrade.upgrade = true;
     return upgrade;
@@ -124,7 +136,7 @@ HttpAnswer RemoteBoardServer::route(const HttpRequestHead &request) const {
 }
 
 bool RemoteBoardServer::listen(const ServeAddress &where) {
-  auto limiter = std::make_unique<ConnectionLimiter>(limits_.maxConnections, limits_.maxPlainConnections);
+  auto limiter = std::make_unique<ConnectionLimiter>(limits_);
   if (!limiter->listen(where.address, where.port)) {
     error_ = limiter->errorString();
     return false;
@@ -140,14 +152,38 @@ bool RemoteBoardServer::listen(const ServeAddress &where) {
 void RemoteBoardServer::takeConnections() {
   while (QTcpSocket *socket = tcp_->nextPendingConnection()) {
     auto *connection = new HttpConnection(
-        socket, limits_, [this](const HttpRequestHead &r) { return route(r); }, this);
+        socket, limits_, [this](const HttpRequestHead &r, QTcpSocket &s) { return route(r, s); }, this);
     connect(connection, &HttpConnection::upgradeRequested, this, &RemoteBoardServer::upgrade);
   }
 }
 
 void RemoteBoardServer::upgrade(QTcpSocket *socket) {
-  tcp_->markUpgraded(socket);
+  // Made before the handshake's reader so that it hears every read first.
+  watches_.removeAll(nullptr);
+  watches_.append(new ClientFrameWatch(socket));
   sockets_->handleConnection(socket);
+}
+
+ClientFrameWatch *RemoteBoardServer::takeWatch(const QWebSocket &socket) {
+  watches_.removeAll(nullptr);
+  for (qsizetype i = 0; i < watches_.size(); ++i) {
+    const QTcpSocket *tcp = watches_[i]->socket();
+    if (tcp->peerPort() == socket.peerPort() && tcp->peerAddress() == socket.peerAddress())
+      return watches_.takeAt(i);
+  }
+  return nullptr;
+}
+
+void RemoteBoardServer::giveUp(QTcpSocket *socket) {
+  for (RemoteClient *client : std::as_const(clients_)) {
+    const QWebSocket *page = client->socket();
+    if (page->peerPort() == socket->peerPort() && page->peerAddress() == socket->peerAddress()) {
+      client->refuse(kCloseTryAgainLater, QStringLiteral("the place is needed for the operator"));
+      return;
+    }
+  }
+  // Still in its handshake: no page has it yet.
+  socket->abort();
 }
 
 quint16 RemoteBoardServer::port() const { return tcp_ ? tcp_->serverPort() : 0; }
@@ -194,8 +230,9 @@ void RemoteBoardServer::takeWebSockets() {
     socket->setMaxAllowedIncomingFrameSize(limits_.maxMessageBytes);
     socket->setMaxAllowedIncomingMessageSize(limits_.maxMessageBytes);
     const QUrl url = socket->requestUrl();
+    ClientFrameWatch *watch = takeWatch(*socket);
     if (url.path() == QLatin1String(PassengerStop::kSocketPath)) {
-      passengers_->take(std::move(socket));
+      passengers_->take(std::move(socket), watch);
       continue;
     }
     const bool viewer = url.path() == kBoardSocketPath;
@@ -204,7 +241,8 @@ void RemoteBoardServer::takeWebSockets() {
     const bool allowed =
         viewer || (url.path() == kPanelSocketPath && keyIn(url.query(QUrl::FullyEncoded).toLatin1()));
     auto *client = new RemoteClient(
-        std::move(socket), viewer ? RemoteClient::Kind::Viewer : RemoteClient::Kind::Operator, limits_, this);
+        std::move(socket), viewer ? RemoteClient::Kind::Viewer : RemoteClient::Kind::Operator, limits_, this,
+        watch);
     clients_.append(client);
     if (runner) runners_.append(client);
     connect(client, &RemoteClient::gone, this, [this](RemoteClient *c) {

@@ -30,6 +30,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 #include <QUrl>
@@ -47,10 +48,12 @@
 #include "remote/server_limits.h"
 
 class QTcpSocket;
+class QWebSocket;
 class QWebSocketServer;
 
 namespace dez4 {
 
+class ClientFrameWatch;
 class ConnectionLimiter;
 class RemoteClient;
 
@@ -125,10 +128,12 @@ class RemoteBoardServer : public QObject {
   void commandReceived(dez4::PanelCommand command);
 
  private:
-  HttpAnswer route(const HttpRequestHead &request) const;
+  HttpAnswer route(const HttpRequestHead &request, QTcpSocket &socket);
+  void giveUp(QTcpSocket *socket);
   void takeConnections();
   void upgrade(QTcpSocket *socket);
   void takeWebSockets();
+  ClientFrameWatch *takeWatch(const QWebSocket &socket);
   void accept(RemoteClient *client);
   void onMessage(RemoteClient *client, const QByteArray &message, bool binary);
   void runWaitingCommands();
@@ -155,6 +160,8 @@ class RemoteBoardServer : public QObject {
   ServeAddress where_;
   QString error_;
   QList<RemoteClient *> clients_;
+  // The watches of connections still in their WebSocket handshake.
+  QList<QPointer<ClientFrameWatch>> watches_;
 
   QImage board_;
   QByteArray boardPng_;

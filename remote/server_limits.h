@@ -14,6 +14,18 @@ struct ServerLimits {
   // page being fetched, or a client that has not finished its request): so
   // that half-sent requests cannot take the places of the pages.
   int maxPlainConnections = 16;
+  // The share of those one client address may hold, loopback as much as any:
+  // one client cannot take every place of the pages being fetched.
+  int maxPlainPerAddress = 4;
+  // The board pages' WebSockets (those opened without a key) one client
+  // address may hold. Every WebSocket takes one of the places left by the
+  // plain ones, so that a new page can always start.
+  int maxBoardSocketsPerAddress = 16;
+  // Refused connections being told so (a 503 sent, what they send read and
+  // dropped until they close); one beyond them is closed without a word.
+  int maxRefusing = 16;
+  // When a refused page is told to try again.
+  int retryAfterSeconds = 5;
   // The request line and header block together; a longer one gets a 431.
   int maxRequestHeadBytes = 16 * 1024;
   // A connection that has not sent a whole request by then is closed.
@@ -35,6 +47,9 @@ struct ServerLimits {
   // is sent nothing more until fewer than caughtUpBytes are left.
   qint64 behindBytes = 2 * 1024 * 1024;
   qint64 caughtUpBytes = 256 * 1024;
+  // What a page's socket reads ahead of the server's handling; it bounds
+  // the pongs one read of a page's pings can queue.
+  qint64 readAheadBytes = 64 * 1024;
 };
 
 }  // namespace dez4

@@ -12,8 +12,12 @@ namespace dez4::test {
 // would: sends what it is given and keeps whatever comes back.
 class RawHttpClient {
  public:
-  explicit RawHttpClient(quint16 port) {
+  explicit RawHttpClient(quint16 port) : RawHttpClient(port, QHostAddress(QHostAddress::LocalHost)) {}
+  // From another loopback address (127.0.0.2, …), as a second client
+  // machine would come.
+  RawHttpClient(quint16 port, const QHostAddress &from) {
     QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+    socket.bind(from);
     socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
   }
 
@@ -59,6 +63,9 @@ class RawHttpClient {
   QTcpSocket socket;
   QByteArray received;
 };
+
+// The loopback address 127.0.0.N, standing for the N-th client machine.
+inline QHostAddress loopbackClient(int n) { return QHostAddress(QStringLiteral("127.0.0.%1").arg(n)); }
 
 // A GET of the path with the Host the server prints, and any further fields.
 inline QByteArray getRequest(const QByteArray &path, quint16 port, const QByteArray &fields = {},

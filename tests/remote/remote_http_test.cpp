@@ -178,10 +178,11 @@ TEST_F(RemoteHttpTest, connectionsAreKeptAliveUntilIdleAndClosedWhenAsked) {
 
 TEST_F(RemoteHttpTest, halfSentRequestsAreClosedAndCannotLockPagesOut) {
   // Connections that send nothing, or half a request, fill the places that
-  // pages start in; they are closed after the request time.
+  // pages start in (from several machines, each its share); they are closed
+  // after the request time.
   std::vector<std::unique_ptr<RawHttpClient>> idle;
   for (int i = 0; i < ServerLimits{}.maxPlainConnections; ++i) {
-    idle.push_back(std::make_unique<RawHttpClient>(port));
+    idle.push_back(std::make_unique<RawHttpClient>(port, loopbackClient(2 + i / ServerLimits{}.maxPlainPerAddress)));
     ASSERT_TRUE(idle.back()->connected());
     if (i % 2) idle.back()->send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
   }
@@ -272,13 +273,18 @@ TEST_F(RemoteHttpTest, aWebSocketOpensOnlyFromTheServersOwnPages) {
 TEST_F(RemoteHttpTest, aThousandSessionsOfEachKindLeaveEveryPlaceFree) {
   server.setBoard(QImage(20, 10, QImage::Format_ARGB32));
   enum class End { Closed, Dropped, WrongKey, OperatorDropped, PageFetched };
+  // Pages fetched come from several machines at once, each within its share
+  // of the places; the WebSockets (which cannot choose their address here)
+  // come from this machine, as many at once as its share.
   constexpr int kSessions = 1000, kAtOnce = 15;
+  const int share = ServerLimits{}.maxPlainPerAddress;
   for (End end : {End::Closed, End::Dropped, End::WrongKey, End::OperatorDropped, End::PageFetched}) {
-    for (int done = 0; done < kSessions; done += kAtOnce) {
+    const int atOnce = end == End::PageFetched ? kAtOnce : share;
+    for (int done = 0; done < kSessions; done += atOnce) {
       if (end == End::PageFetched) {
         std::vector<std::unique_ptr<RawHttpClient>> clients;
-        for (int i = 0; i < kAtOnce; ++i) {
-          clients.push_back(std::make_unique<RawHttpClient>(port));
+        for (int i = 0; i < atOnce; ++i) {
+          clients.push_back(std::make_unique<RawHttpClient>(port, loopbackClient(2 + i / share)));
         }
         for (auto &c : clients) {
           ASSERT_TRUE(c->connected()) << done;
@@ -291,7 +297,7 @@ TEST_F(RemoteHttpTest, aThousandSessionsOfEachKindLeaveEveryPlaceFree) {
         continue;
       }
       std::vector<std::unique_ptr<TestPage>> pages;
-      for (int i = 0; i < kAtOnce; ++i) {
+      for (int i = 0; i < atOnce; ++i) {
         pages.push_back(std::make_unique<TestPage>());
         const QString path = end == End::WrongKey          ? QStringLiteral("/ws/panel?key=0")
                              : end == End::OperatorDropped ? panelSocket()

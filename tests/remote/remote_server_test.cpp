@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "remote/remote_board_server.h"
+#include "tests/remote/raw_http_client.h"
 #include "tests/remote/remote_test_page.h"
 
 namespace dez4::test {
@@ -316,15 +317,27 @@ TEST_F(RemoteServerTest, aPageThatStopsReadingGetsNothingMoreUntilItHasCaughtUp)
 }
 
 TEST_F(RemoteServerTest, connectionsBeyondSixtyFourAreRefusedAndAtMostSixteenArePlain) {
-  const int plain = ServerLimits{}.maxPlainConnections;
+  const ServerLimits limits;
+  const int plain = limits.maxPlainConnections;
+  const int share = limits.maxBoardSocketsPerAddress;
+  const int sockets = RemoteBoardServer::kMaxConnections - plain;
+  // Board pages of this machine and of others, each machine its share.
   std::vector<std::unique_ptr<TestPage>> pages;
-  for (int i = 0; i < RemoteBoardServer::kMaxConnections - plain; ++i) {
+  for (int i = 0; i < share; ++i) {
     pages.push_back(std::make_unique<TestPage>());
     ASSERT_TRUE(pages.back()->open(ws(QStringLiteral("/ws/board")))) << i;
+  }
+  std::vector<std::unique_ptr<RawHttpClient>> others;
+  for (int i = 0; i < sockets - share; ++i) {
+    others.push_back(std::make_unique<RawHttpClient>(server.port(), loopbackClient(2 + i / share)));
+    ASSERT_TRUE(others.back()->connected());
+    others.back()->send(getRequest("/ws/board", server.port(), upgradeFields()));
+    ASSERT_TRUE(others.back()->waitFor("101 Switching Protocols")) << i;
   }
   std::vector<std::unique_ptr<QTcpSocket>> held;
   for (int i = 0; i < plain; ++i) {
     held.push_back(std::make_unique<QTcpSocket>());
+    held.back()->bind(loopbackClient(10 + i / limits.maxPlainPerAddress));
     held.back()->connectToHost(QHostAddress::LocalHost, server.port());
   }
   for (const auto &socket : held)
@@ -345,6 +358,7 @@ TEST_F(RemoteServerTest, connectionsBeyondSixtyFourAreRefusedAndAtMostSixteenAre
   TestPage accepted;
   EXPECT_TRUE(accepted.open(ws(QStringLiteral("/ws/board"))));
   for (auto &page : pages) EXPECT_FALSE(page->closed);
+  for (auto &other : others) EXPECT_FALSE(other->closed());
 }
 
 }  // namespace
