@@ -47,6 +47,7 @@ std::unique_ptr<RemoteBoard> startServing(const CommandLine &line, const QString
   const KeptKey kept = keepKey(keyFile, line.newKey);
   std::fputs(kept.note.toLocal8Bit().constData(), stderr);
   auto remote = std::make_unique<RemoteBoard>(kept.key);
+  remote->setKeyFile(keyFile);
   if (!remote->listen(*line.serve)) return nullptr;
   return remote;
 }

@@ -1,5 +1,6 @@
 #include "app/remote_board.h"
 
+#include <QUrl>
 #include <cstdio>
 
 #include "app/address_qr.h"
@@ -72,6 +73,25 @@ QString RemoteBoard::addressLines() const {
          QStringLiteral("panel: ") + server_->panelUrl().toString() + QStringLiteral("\n");
 }
 
+QString RemoteBoard::printedLines() const {
+  if (standardOutputIsTerminal()) return addressLines();
+  QUrl panel = server_->panelUrl();
+  panel.setQuery(QString());
+  return QStringLiteral("board: ") + server_->boardUrl().toString() + QStringLiteral("\n") +
+         QStringLiteral("panel: ") + panel.toString() + QStringLiteral("\n");
+}
+
+QString RemoteBoard::keyNote() const {
+  if (keyFile_.isEmpty())
+    return QStringLiteral(
+        "dez4: 操作パネルの鍵は「ﾊﾞｰｼﾞｮﾝ」の画面にあります。\n"
+        "dez4: the panel's key is shown in the ﾊﾞｰｼﾞｮﾝ box of the control panel.\n");
+  return QStringLiteral(
+             "dez4: 操作パネルの鍵は「ﾊﾞｰｼﾞｮﾝ」の画面と鍵ファイル %1 にあります。\n"
+             "dez4: the panel's key is shown in the ﾊﾞｰｼﾞｮﾝ box of the control panel and kept in %1.\n")
+      .arg(keyFile_);
+}
+
 void RemoteBoard::attach(Program &program) {
   bridge_ = std::make_unique<RemoteBoardBridge>(program.board(), program.controlPanel(), *server_);
   QString versionLines = addressLines();
@@ -81,9 +101,12 @@ void RemoteBoard::attach(Program &program) {
   program.controlPanel().setVersionPicture(addressQrImage(qr, kQrModulePixels));
   attachPassengerStop(server_->passengers(), program.controlPanel(), server_->boardUrl(), versionLines,
                       addressQrImage(qr, kQrModulePixels));
-  print(stdout, addressLines());
+  print(stdout, printedLines());
   // Scripts that read the addresses get only the two lines.
-  if (standardOutputIsTerminal()) print(stdout, addressQrText(qr));
+  if (standardOutputIsTerminal())
+    print(stdout, addressQrText(qr));
+  else
+    print(stderr, keyNote());
 }
 
 }  // namespace dez4

@@ -14,10 +14,13 @@ class RemoteBoardServer;
 
 // The board's server for one run of the program ("--serve"): listens before
 // the windows exist, then ties itself to them. At start it prints the two
-// addresses on standard output ("board: …", "panel: …"), and on a terminal
-// the operator page's address as a QR code; it puts them in the control
-// panel's version text and the QR code under it. An address reachable from
-// other machines is announced on standard error.
+// addresses on standard output ("board: …", "panel: …"); the panel's key and
+// its address as a QR code only on a terminal, since a pipe or a file (the
+// session log of a program started from a menu) may be read by others:
+// there standard error says where the key is shown. It puts both addresses
+// with the key in the control panel's version text and the QR code under
+// it. An address reachable from other machines is announced on standard
+// error.
 class RemoteBoard {
  public:
   // With a fresh key, or the one kept for the operator page.
@@ -38,8 +41,16 @@ class RemoteBoard {
   // empty for a loopback address.
   static QString networkWarning(const ServeAddress &where);
 
-  // The lines printed at start: "board: http://…/" and "panel: http://…/panel?key=…".
+  // Both addresses, the key in the panel's: "board: http://…/" and
+  // "panel: http://…/panel?key=…", as the version text shows them.
   QString addressLines() const;
+  // What standard output is told at start: addressLines() on a terminal,
+  // else the panel's address without its key.
+  QString printedLines() const;
+  // What standard error says when the key is not printed: where it is shown.
+  QString keyNote() const;
+  // The file the operator's key is kept in, named in keyNote().
+  void setKeyFile(const QString &path) { keyFile_ = path; }
 
   // The name of the operator page's key file beside the settings file.
   static QString operatorKeyName();
@@ -48,6 +59,7 @@ class RemoteBoard {
   std::unique_ptr<RemoteBoardServer> server_;
   std::unique_ptr<RemoteBoardBridge> bridge_;
   ServeAddress where_;
+  QString keyFile_;
 };
 
 }  // namespace dez4

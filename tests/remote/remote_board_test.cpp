@@ -23,6 +23,7 @@
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
 #include "platform/dialogs/support_dialogs.h"
+#include "platform/terminal.h"
 #include "remote/remote_board_server.h"
 #include "tests/app/route_fixture.h"
 #include "tests/remote/remote_test_page.h"
@@ -75,6 +76,31 @@ TEST_F(RemoteBoardTest, theVersionTextEndsWithBothAddresses) {
                              QStringLiteral("/panel?key=") +
                              QString::fromLatin1(remote.server().key().hex()) + QStringLiteral("\r\n")))
       << shown.toStdString();
+}
+
+TEST_F(RemoteBoardTest, theOperatorKeyIsPrintedOnlyOnATerminalAndElseWhereItIsShownIsSaid) {
+  const QString port = QString::number(remote.server().port());
+  const QString key = QString::fromLatin1(remote.server().key().hex());
+  remote.setKeyFile(QStringLiteral("/home/driver/dez4.operator-key"));
+  struct Case {
+    bool terminal;
+    QString printed;
+  };
+  const Case cases[] = {
+      {true, QStringLiteral("board: http://127.0.0.1:%1/\npanel: http://127.0.0.1:%1/panel?key=%2\n").arg(port, key)},
+      {false, QStringLiteral("board: http://127.0.0.1:%1/\npanel: http://127.0.0.1:%1/panel\n").arg(port)},
+  };
+  for (const Case &c : cases) {
+    setTerminalHook([&] { return c.terminal; });
+    EXPECT_EQ(remote.printedLines(), c.printed) << c.terminal;
+  }
+  setTerminalHook({});
+  const QString note = remote.keyNote();
+  EXPECT_TRUE(note.contains(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"))) << note.toStdString();
+  EXPECT_TRUE(note.contains(QStringLiteral("/home/driver/dez4.operator-key"))) << note.toStdString();
+  EXPECT_FALSE(note.contains(key));
+  // The version box still shows the key.
+  EXPECT_TRUE(remote.addressLines().contains(QStringLiteral("/panel?key=") + key));
 }
 
 TEST_F(RemoteBoardTest, aScrollingNameSendsOnlyItsOffsetsNotTheBoard) {

@@ -47,18 +47,27 @@ class ServedProgramTest : public ::testing::Test {
         },
         20000))
         << output.toStdString();
+    // Standard output is a pipe here: the panel's address comes without its
+    // key, which is read from the key file as its user would.
     const QRegularExpression lines(
-        QStringLiteral("^board: (http://127\\.0\\.0\\.1:\\d+/)\\npanel: (\\1panel\\?key=[0-9a-f]{32})\\n$"));
+        QStringLiteral("^board: (http://127\\.0\\.0\\.1:\\d+/)\\npanel: (\\1panel)\\n$"));
     const QRegularExpressionMatch match = lines.match(QString::fromUtf8(output));
     ASSERT_TRUE(match.hasMatch()) << output.toStdString();
+    QFile kept(keyFile());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QByteArray key = kept.readAll().trimmed();
+    ASSERT_EQ(key.size(), 32);
     board = QUrl(match.captured(1));
-    panel = QUrl(match.captured(2));
+    panel = QUrl(match.captured(2) + QStringLiteral("?key=") + QString::fromLatin1(key));
   }
   void TearDown() override {
     program.kill();
     program.waitForFinished(5000);
   }
 
+  static QString keyFile() {
+    return QFileInfo(programCopy()).dir().filePath(QStringLiteral("dez4.operator-key"));
+  }
   QUrl socketUrl(const QString &pathAndQuery) {
     return QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(board.port()).arg(pathAndQuery));
   }
@@ -67,11 +76,17 @@ class ServedProgramTest : public ::testing::Test {
   int statusOf(const QUrl &url) { return httpStatus(url); }
 
   QProcess program;
-  QByteArray output;
+  QByteArray output, errors;
   QUrl board, panel;
 };
 
 TEST_F(ServedProgramTest, printsBothAddressesAndKeepsThePanelBehindItsKey) {
+  // Where the key is shown is said on standard error.
+  ASSERT_TRUE(QTest::qWaitFor([this] {
+    errors += program.readAllStandardError();
+    return errors.contains(keyFile().toLocal8Bit());
+  })) << errors.toStdString();
+  EXPECT_FALSE(errors.contains(QUrlQuery(panel).queryItemValue(QStringLiteral("key")).toLatin1()));
   EXPECT_EQ(statusOf(board), 200);
   EXPECT_EQ(statusOf(panel), 200);
   QUrl withoutKey = panel;
@@ -80,8 +95,7 @@ TEST_F(ServedProgramTest, printsBothAddressesAndKeepsThePanelBehindItsKey) {
 }
 
 TEST_F(ServedProgramTest, keepsTheOperatorKeyForTheUserAloneAcrossARestart) {
-  const QString keyFile = QFileInfo(programCopy()).dir().filePath(QStringLiteral("dez4.operator-key"));
-  QFile kept(keyFile);
+  QFile kept(keyFile());
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll().trimmed(), QUrlQuery(panel).queryItemValue(QStringLiteral("key")).toLatin1());
   EXPECT_EQ(kept.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
