@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 #include <new>
 
 #include "settings/option_info.h"
@@ -77,6 +78,8 @@ void SettingsFile::LoadSettings() {
     // Our own settings do not depend on the windows: they are in place even
     // when applying the original blocks stops at a bad value.
     settings_.own().setEntries(records_.own);
+    if (settings_.own().holdsSecret())
+      std::fputs(makeSecretFileOwnerOnly(readPath()).toLocal8Bit().constData(), stderr);
     applyRecords();
   } catch (const FailureError &error) {
     // No file (the first run) is the normal case: nothing is said.

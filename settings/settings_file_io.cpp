@@ -80,4 +80,30 @@ std::optional<Failure> writeSettingsFileBytes(const QString &path, const QByteAr
   return std::nullopt;
 }
 
+QString makeSecretFileOwnerOnly(const QString &path) {
+#ifdef Q_OS_UNIX
+  constexpr auto kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  const QFileInfo info(path);
+  if (!info.isFile() || (info.permissions() & kOthers) == 0) return {};
+  const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
+  if (QFile::setPermissions(path, info.permissions() & ~kOthers))
+    return QStringLiteral(
+               "dez4: 設定ファイル %1 には秘密の値が入っているのに、ほかの利用者も読めました。"
+               "持ち主だけが読み書きできるようにしました。\n"
+               "dez4: the settings file %1 holds a secret and others could read it; "
+               "it is now readable and writable by its owner only.\n")
+        .arg(shown);
+  return QStringLiteral(
+             "dez4: 設定ファイル %1 には秘密の値が入っていて、ほかの利用者も読めます。"
+             "持ち主だけのものにできませんでした。ファイルの許可を確かめてください。\n"
+             "dez4: the settings file %1 holds a secret and others can read it; it could not be made "
+             "its owner's alone: check its permissions.\n")
+      .arg(shown);
+#else
+  Q_UNUSED(path);
+  return {};
+#endif
+}
+
 }  // namespace dez4

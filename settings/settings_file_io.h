@@ -34,4 +34,10 @@ std::optional<Failure> writeSettingsFileBytes(const QString &path, const QByteAr
                                               const std::function<void()> &beforeReplace = {},
                                               bool ownerOnly = false);
 
+// A settings file read with a secret in it that others than its owner can
+// read or write (it was copied, or made so by hand) is made the owner's
+// alone. What standard error should say about it; empty when the file was
+// already the owner's alone (or the system has no such permissions).
+QString makeSecretFileOwnerOnly(const QString &path);
+
 }  // namespace dez4

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "settings/own_setting_keys.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "settings/settings_file_io.h"
 #include "tests/settings/recording_settings_host.h"
 #include "tests/support/fake_system.h"
 #include "tests/support/in4_fixture.h"
@@ -136,6 +138,39 @@ TEST_F(OwnSettingsFileTest, aFileHoldingASecretIsReadableByItsOwnerOnly) {
   ASSERT_TRUE(QFile::setPermissions(path(), ownerOnly | QFileDevice::ReadOther));
   next->file.SaveSettings();
   EXPECT_EQ(QFile::permissions(path()) & others, 0);
+}
+
+TEST_F(OwnSettingsFileTest, aFileWithASecretThatOthersCanReadIsMadeTheOwnersAtStartWithANote) {
+  constexpr OwnSecret kKey{"test.accessKey"};
+  const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                      QFileDevice::WriteOther;
+  settings.own().setValue(kKey, QStringLiteral("k-123"));
+  file.SaveSettings();
+  // Copied or changed by hand: the group and everyone may read it.
+  ASSERT_TRUE(QFile::setPermissions(path(), ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+  const auto next = restart();
+  EXPECT_EQ(next->settings.own().value(kKey), QStringLiteral("k-123"));
+  EXPECT_EQ(QFile::permissions(path()) & others, 0);
+  EXPECT_EQ(QFile::permissions(path()) & ownerOnly, ownerOnly);
+
+  // What standard error is told, and only when something was changed.
+  ASSERT_TRUE(QFile::setPermissions(path(), ownerOnly | QFileDevice::ReadOther));
+  const QString note = makeSecretFileOwnerOnly(path());
+  EXPECT_TRUE(note.contains(QStringLiteral("持ち主だけが読み書きできるようにしました"))) << note.toStdString();
+  EXPECT_TRUE(note.contains(QStringLiteral("readable and writable by its owner only"))) << note.toStdString();
+  EXPECT_TRUE(note.contains(QFileInfo(path()).fileName()));
+  EXPECT_EQ(QFile::permissions(path()) & others, 0);
+  EXPECT_TRUE(makeSecretFileOwnerOnly(path()).isEmpty());
+}
+
+TEST_F(OwnSettingsFileTest, aFileWithoutASecretKeepsThePermissionsItHas) {
+  file.SaveSettings();
+  const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                      QFileDevice::ReadOther;
+  ASSERT_TRUE(QFile::setPermissions(path(), shared));
+  restart();
+  EXPECT_EQ(QFile::permissions(path()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), shared);
 }
 
 }  // namespace
