@@ -40,6 +40,11 @@ ScrollRun scrollRunOf(const ChimeiCtl_C2 &line) {
   return run;
 }
 
+bool isBacklight(PanelCommand command) {
+  return command == PanelCommand::BacklightOff || command == PanelCommand::BacklightOn1 ||
+         command == PanelCommand::BacklightOn2;
+}
+
 // Whether two scrolls are in the same state (their speeds aside).
 bool sameScroll(const ScrollState &a, const ScrollState &b) {
   return a.running() == b.running() && a.pausing() == b.pausing() && a.inFirstPause() == b.inFirstPause() &&
@@ -57,6 +62,9 @@ RemoteBoardBridge::RemoteBoardBridge(Form1 &board, frmCtl &panel, RemoteBoardSer
   panelStateTimer_.setInterval(kPanelStateIntervalMs);
   connect(&panelStateTimer_, &QTimer::timeout, this, &RemoteBoardBridge::sendPanelState);
   panelStateTimer_.start();
+  backlightFrame_.setSingleShot(true);
+  backlightFrame_.setInterval(ChimeiCtl_C2::kFrameIntervalMs);
+  connect(&backlightFrame_, &QTimer::timeout, this, &RemoteBoardBridge::applyBacklight);
   connect(&server_, &RemoteBoardServer::commandReceived, this, &RemoteBoardBridge::run);
   watch(&board_);
   QPointer<ChimeiCtl_C2> line = board_.ChimeiCtl();
@@ -179,7 +187,22 @@ QAbstractButton *RemoteBoardBridge::buttonFor(PanelCommand command) const {
 }
 
 void RemoteBoardBridge::run(PanelCommand command) {
+  if (isBacklight(command)) {
+    waitingBacklight_ = command;
+    if (!backlightFrame_.isActive()) applyBacklight();
+    return;
+  }
   // click() does nothing on a disabled button, as a mouse click would.
+  buttonFor(command)->click();
+  sendPanelState();
+}
+
+void RemoteBoardBridge::applyBacklight() {
+  if (!waitingBacklight_) return;
+  const PanelCommand command = *waitingBacklight_;
+  waitingBacklight_.reset();
+  // The next one waits for the next frame.
+  backlightFrame_.start();
   buttonFor(command)->click();
   sendPanelState();
 }

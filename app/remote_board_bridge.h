@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <optional>
 
 #include "display/scroll_state.h"
 #include "remote/panel_command.h"
@@ -28,6 +29,9 @@ class RemoteBoardServer;
 //
 // A press on the operator page clicks the control panel's own button, so it
 // runs that button's handler and does nothing while the button is disabled.
+// The backlight's presses redraw the panel's picture: they are taken at most
+// once a frame of the board's scroll, the latest of a flood winning, so that
+// no page pressing as fast as it can takes the scroll's frames.
 class RemoteBoardBridge : public QObject {
   Q_OBJECT
 
@@ -50,6 +54,7 @@ class RemoteBoardBridge : public QObject {
   void sendPanelState();
   void updateScroll();
   void run(PanelCommand command);
+  void applyBacklight();
 
   Form1 &board_;
   frmCtl &panel_;
@@ -66,6 +71,9 @@ class RemoteBoardBridge : public QObject {
   ScrollRun sentScroll_;
   ScrollState forecast_;
   std::int16_t forecastSpeed_ = 0;
+  // The backlight press waiting for the next frame, and the frame's timer.
+  std::optional<PanelCommand> waitingBacklight_;
+  QTimer backlightFrame_;
 };
 
 }  // namespace dez4

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -76,6 +77,32 @@ TEST_F(RemoteBoardTest, theVersionTextEndsWithBothAddresses) {
                              QStringLiteral("/panel?key=") +
                              QString::fromLatin1(remote.server().key().hex()) + QStringLiteral("\r\n")))
       << shown.toStdString();
+}
+
+TEST_F(RemoteBoardTest, aFloodOfBacklightPressesIsTakenAtMostOnceAFrameTheLatestWinning) {
+  int clicks = 0;
+  for (int i = 0; i < 3; ++i)
+    QObject::connect(panel().Option4(i), &QAbstractButton::clicked, [&clicks] { ++clicks; });
+  // As fast as a page could: in one turn of the program, on and off and on.
+  constexpr int kPresses = 200;
+  for (int i = 0; i < kPresses; ++i)
+    emit remote.server().commandReceived(i % 2 ? PanelCommand::BacklightOn2 : PanelCommand::BacklightOn1);
+  // The first is taken at once, the rest wait for the next frame.
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(panel().Option4(1)->isChecked());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clicks == 2; }));
+  EXPECT_TRUE(panel().Option4(2)->isChecked());
+  QTest::qWait(3 * ChimeiCtl_C2::kFrameIntervalMs);
+  EXPECT_EQ(clicks, 2);
+  // Another press comes once a frame has gone: taken at once.
+  emit remote.server().commandReceived(PanelCommand::BacklightOff);
+  EXPECT_EQ(clicks, 3);
+  EXPECT_TRUE(panel().Option4(0)->isChecked());
+  // Other presses are never put off.
+  const QString before = panel().Label2(0)->text();
+  emit remote.server().commandReceived(PanelCommand::KeyRoute);
+  emit remote.server().commandReceived(PanelCommand(int(PanelCommand::Key0) + 4));
+  EXPECT_NE(panel().Label2(0)->text(), before);
 }
 
 TEST_F(RemoteBoardTest, theOperatorKeyIsPrintedOnlyOnATerminalAndElseWhereItIsShownIsSaid) {
