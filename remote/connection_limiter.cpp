@@ -39,6 +39,12 @@ int ConnectionLimiter::keylessSockets(const QHostAddress &address) const {
   return count(Stage::Keyless, &address);
 }
 
+bool ConnectionLimiter::onReserve(const QTcpSocket *socket) const {
+  for (const Held &h : held_)
+    if (h.socket == socket) return h.reserve && h.stage == Stage::Plain;
+  return false;
+}
+
 int ConnectionLimiter::socketPlaces() const {
   return std::max(limits_.maxConnections - limits_.maxPlainConnections, 1);
 }
@@ -107,12 +113,17 @@ void ConnectionLimiter::incomingConnection(qintptr descriptor) {
     return;
   }
   const QHostAddress address = clientAddress(*socket);
-  if (openConnections() >= limits_.maxConnections || plainConnections() >= limits_.maxPlainConnections ||
-      count(Stage::Plain, &address) >= limits_.maxPlainPerAddress) {
+  const bool full =
+      openConnections() >= limits_.maxConnections || plainConnections() >= limits_.maxPlainConnections;
+  const auto reserved = std::count_if(held_.cbegin(), held_.cend(), [](const Held &h) {
+    return h.open() && h.reserve && h.stage == Stage::Plain;
+  });
+  if (count(Stage::Plain, &address) >= limits_.maxPlainPerAddress ||
+      (full && reserved >= limits_.keyedReserve)) {
     refuse(socket, address);
     return;
   }
-  held_.append({socket, address, Stage::Plain});
+  held_.append({socket, address, Stage::Plain, full});
   addPendingConnection(socket);
 }
 

@@ -16,7 +16,8 @@ namespace dez4 {
 // plain ones leave, so that a new page can always start. Each client address,
 // loopback as any other, holds at most its share of the plain places and of
 // the keyless WebSockets; a WebSocket opened with a key always finds a
-// place. A connection refused is told so at once (503 with Retry-After) and
+// place, a plain place among a few kept for such connections when every
+// other is taken. A connection refused is told so at once (503 with Retry-After) and
 // closed. A place is free again as soon as its socket has closed or is gone,
 // however it ended and whoever holds it by then: the count is taken from the
 // sockets themselves, never from signals someone else could disconnect.
@@ -31,6 +32,9 @@ class ConnectionLimiter : public QTcpServer {
   int refusedConnections() const { return refused_; }
   // The WebSockets opened without a key that the address holds.
   int keylessSockets(const QHostAddress &address) const;
+  // Whether the plain connection came in a place kept for keyed requests:
+  // a request without a key gets no answer but a refusal there.
+  bool onReserve(const QTcpSocket *socket) const;
 
   // The plain connection asks to become a page's WebSocket, keyed when it
   // brings the operator's or the stop page's key. False when refused: the
@@ -53,6 +57,7 @@ class ConnectionLimiter : public QTcpServer {
     QPointer<QTcpSocket> socket;
     QHostAddress address;
     Stage stage = Stage::Plain;
+    bool reserve = false;
     bool open() const { return socket && socket->state() != QAbstractSocket::UnconnectedState; }
   };
   void forgetClosed();

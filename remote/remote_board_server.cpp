@@ -109,6 +109,11 @@ HttpAnswer RemoteBoardServer::route(const HttpRequestHead &request, QTcpSocket &
                       "421 このアドレスでは表示していません。起動時に表示されたアドレスを開いてください。\n"
                       "421 The board is not served under this name: open the address the program printed.");
   const QByteArray path = request.path();
+  const bool operatorKey = (path == "/panel" || path == kPanelSocketPath.toLatin1()) && keyIn(request.query());
+  const bool stopKey = (path == PassengerStop::kPagePath || path == PassengerStop::kSocketPath) &&
+                       passengers_->opens(request.query());
+  // A place kept for the keyed pages is not given to anything else.
+  if (tcp_->onReserve(&socket) && !operatorKey && !stopKey) return busyAnswer(limits_.retryAfterSeconds);
   if (path == "/") return htmlAnswer(200, boardPage_);
   if (path == "/panel")
     return keyIn(request.query()) ? htmlAnswer(200, panelPage_) : htmlAnswer(403, forbiddenPage_);
@@ -123,10 +128,8 @@ HttpAnswer RemoteBoardServer::route(const HttpRequestHead &request, QTcpSocket &
       return textAnswer(403, "403 ほかのページからは接続できません / Not from another site's page");
     // The operator's and the stop page's sockets always find a place; the
     // board pages' share the rest, each client address its part of them.
-    const bool keyed = (path == kPanelSocketPath.toLatin1() && keyIn(request.query())) ||
-                       (path == PassengerStop::kSocketPath && passengers_->opens(request.query()));
     QTcpSocket *givenUp = nullptr;
-    if (!tcp_->admitWebSocket(&socket, keyed, &givenUp)) return busyAnswer(limits_.retryAfterSeconds);
+    if (!tcp_->admitWebSocket(&socket, operatorKey || stopKey, &givenUp)) return busyAnswer(limits_.retryAfterSeconds);
     if (givenUp) giveUp(givenUp);
     HttpAnswer upgrade;
     upgrade.upgrade = true;

@@ -17,6 +17,11 @@ struct ServerLimits {
   // The share of those one client address may hold, loopback as much as any:
   // one client cannot take every place of the pages being fetched.
   int maxPlainPerAddress = 4;
+  // Plain places beyond those, kept for the connections that bring a key
+  // (the operator's page or the stop page): a request without one that
+  // comes in such a place is refused, so that clients of several addresses
+  // holding every plain place still leave the operator a way in.
+  int keyedReserve = 4;
   // The board pages' WebSockets (those opened without a key) one client
   // address may hold. Every WebSocket takes one of the places left by the
   // plain ones, so that a new page can always start.

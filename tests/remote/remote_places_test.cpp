@@ -160,5 +160,39 @@ TEST_F(RemotePlacesTest, aKeyedSocketTakesThePlaceOfTheNewestBoardPageOfTheAddre
   EXPECT_FALSE(clients[14]->closed());
 }
 
+TEST_F(RemotePlacesTest, clientsOfManyMachinesHoldingEveryPlainPlaceStillLeaveTheKeyedPagesAWayIn) {
+  const ServerLimits limits;
+  std::vector<std::unique_ptr<RawHttpClient>> idle;
+  for (int i = 0; i < limits.maxPlainConnections; ++i) {
+    idle.push_back(std::make_unique<RawHttpClient>(port, loopbackClient(2 + i / limits.maxPlainPerAddress)));
+    ASSERT_TRUE(idle.back()->connected());
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.plainConnections() == limits.maxPlainConnections; }));
+
+  // A keyless page is refused at once; the keyed ones come in.
+  RawHttpClient keyless(port);
+  ASSERT_TRUE(keyless.connected());
+  keyless.send(getRequest("/", port));
+  ASSERT_TRUE(keyless.waitFor("\r\n\r\n", 2000));
+  EXPECT_EQ(keyless.status(), 503);
+  RawHttpClient operatorPage(port);
+  ASSERT_TRUE(operatorPage.connected());
+  operatorPage.send(getRequest("/panel?key=" + kKey, port));
+  ASSERT_TRUE(operatorPage.waitFor("</html>", 2000));
+  EXPECT_EQ(operatorPage.status(), 200);
+  TestPage panel, stop;
+  ASSERT_TRUE(panel.open(ws(panelSocket())));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.texts.isEmpty(); }, 2000));
+  ASSERT_TRUE(
+      stop.open(ws(QStringLiteral("/ws/stop?key=") + QString::fromLatin1(server.passengers().key().hex()))));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !stop.texts.isEmpty(); }, 2000));
+  // A keyless request on a kept place is refused even after a keyed one.
+  operatorPage.received.clear();
+  operatorPage.send(getRequest("/", port));
+  ASSERT_TRUE(operatorPage.waitFor("\r\n\r\n"));
+  EXPECT_EQ(operatorPage.status(), 503);
+  for (auto &client : idle) EXPECT_FALSE(client->closed());
+}
+
 }  // namespace
 }  // namespace dez4::test

@@ -347,7 +347,9 @@ TEST_F(RemoteServerTest, connectionsBeyondSixtyFourAreRefusedAndAtMostSixteenAre
   EXPECT_EQ(server.plainConnections(), plain);
   TestPage refused;
   EXPECT_FALSE(refused.open(ws(QStringLiteral("/ws/board"))));
-  EXPECT_EQ(server.openConnections(), RemoteBoardServer::kMaxConnections);
+  // Refused in a place kept for keyed pages, which it gives up at once.
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return server.openConnections() == RemoteBoardServer::kMaxConnections; }));
 
   // A page that goes frees its place for a new page, a plain connection that
   // goes frees one too.
