@@ -169,7 +169,8 @@ int main(int argc, char **argv) {
   int pressesRun = 0;
   QObject::connect(&remote.server(), &dez4::RemoteBoardServer::commandReceived, [&] { ++pressesRun; });
   int stopRequests = 0;
-  QObject::connect(&remote.server().passengers(), &dez4::PassengerStop::stopRequested, [&] { ++stopRequests; });
+  QObject::connect(&remote.server().passengers(), &dez4::PassengerStop::stopRequested,
+                   [&] { ++stopRequests; });
   FrameClock clock;
   clock.wall.start();
   QObject::connect(board.ChimeiCtl(), &dez4::ChimeiCtl_C2::scrollAdvanced,
@@ -198,8 +199,8 @@ int main(int argc, char **argv) {
     flooder.stop = true;
     while (!flooder.isFinished()) runFor(20);
   };
-  flood("scroll, operator page alternating backlight presses",
-        "/ws/panel?key=" + remote.server().key().hex(), {R"({"press":"backlight1"})", R"({"press":"backlight2"})"});
+  flood("scroll, operator page alternating backlight presses", "/ws/panel?key=" + remote.server().key().hex(),
+        {R"({"press":"backlight1"})", R"({"press":"backlight2"})"});
   flood("scroll, stop page pressing", "/ws/stop?key=" + remote.server().passengers().key().hex(),
         {R"({"press":"stop"})"});
   return 0;

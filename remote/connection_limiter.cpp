@@ -52,7 +52,8 @@ int ConnectionLimiter::socketPlaces() const {
 bool ConnectionLimiter::admitWebSocket(QTcpSocket *socket, bool keyed, QTcpSocket **givenUp) {
   *givenUp = nullptr;
   forgetClosed();
-  const auto self = std::find_if(held_.begin(), held_.end(), [&](const Held &h) { return h.socket == socket; });
+  const auto self =
+      std::find_if(held_.begin(), held_.end(), [&](const Held &h) { return h.socket == socket; });
   if (self == held_.end() || self->stage != Stage::Plain) return false;
   const int sockets = count(Stage::Keyless) + count(Stage::Keyed);
   if (!keyed) {

@@ -57,10 +57,10 @@ HttpAnswer textAnswer(int status, const QByteArray &text) {
 }
 
 HttpAnswer busyAnswer(int retryAfterSeconds) {
-  HttpAnswer answer = textAnswer(
-      503,
-      "503 ただいま接続が混み合っています。しばらくしてから開き直してください。\n"
-      "503 The board has no free place just now: open the page again in a moment.");
+  HttpAnswer answer =
+      textAnswer(503,
+                 "503 ただいま接続が混み合っています。しばらくしてから開き直してください。\n"
+                 "503 The board has no free place just now: open the page again in a moment.");
   answer.fields.emplaceBack("Retry-After", QByteArray::number(retryAfterSeconds));
   return answer;
 }

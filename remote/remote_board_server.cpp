@@ -109,7 +109,8 @@ HttpAnswer RemoteBoardServer::route(const HttpRequestHead &request, QTcpSocket &
                       "421 このアドレスでは表示していません。起動時に表示されたアドレスを開いてください。\n"
                       "421 The board is not served under this name: open the address the program printed.");
   const QByteArray path = request.path();
-  const bool operatorKey = (path == "/panel" || path == kPanelSocketPath.toLatin1()) && keyIn(request.query());
+  const bool operatorKey =
+      (path == "/panel" || path == kPanelSocketPath.toLatin1()) && keyIn(request.query());
   const bool stopKey = (path == PassengerStop::kPagePath || path == PassengerStop::kSocketPath) &&
                        passengers_->opens(request.query());
   // A place kept for the keyed pages is not given to anything else.
@@ -129,7 +130,8 @@ HttpAnswer RemoteBoardServer::route(const HttpRequestHead &request, QTcpSocket &
     // The operator's and the stop page's sockets always find a place; the
     // board pages' share the rest, each client address its part of them.
     QTcpSocket *givenUp = nullptr;
-    if (!tcp_->admitWebSocket(&socket, operatorKey || stopKey, &givenUp)) return busyAnswer(limits_.retryAfterSeconds);
+    if (!tcp_->admitWebSocket(&socket, operatorKey || stopKey, &givenUp))
+      return busyAnswer(limits_.retryAfterSeconds);
     if (givenUp) giveUp(givenUp);
     HttpAnswer upgrade;
     upgrade.upgrade = true;
@@ -243,9 +245,9 @@ void RemoteBoardServer::takeWebSockets() {
         viewer && QUrlQuery(url).queryItemValue(QStringLiteral("scroll")) == QLatin1String("page");
     const bool allowed =
         viewer || (url.path() == kPanelSocketPath && keyIn(url.query(QUrl::FullyEncoded).toLatin1()));
-    auto *client = new RemoteClient(
-        std::move(socket), viewer ? RemoteClient::Kind::Viewer : RemoteClient::Kind::Operator, limits_, this,
-        watch);
+    auto *client = new RemoteClient(std::move(socket),
+                                    viewer ? RemoteClient::Kind::Viewer : RemoteClient::Kind::Operator,
+                                    limits_, this, watch);
     clients_.append(client);
     if (runner) runners_.append(client);
     connect(client, &RemoteClient::gone, this, [this](RemoteClient *c) {

@@ -17,13 +17,13 @@ RemoteClient::RemoteClient(std::unique_ptr<QWebSocket> socket, Kind kind, const 
     // After the socket's reader: what it left unread has been looked at.
     connect(watch->socket(), &QTcpSocket::readyRead, watch, &ClientFrameWatch::settle);
     watch->settle();
-    connect(watch, &ClientFrameWatch::unmaskedFrame, this, [this] {
-      refuse(QWebSocketProtocol::CloseCodeProtocolError, QStringLiteral("unmasked frame"));
-    });
+    connect(watch, &ClientFrameWatch::unmaskedFrame, this,
+            [this] { refuse(QWebSocketProtocol::CloseCodeProtocolError, QStringLiteral("unmasked frame")); });
     connect(watch, &ClientFrameWatch::pingsCame, this, &RemoteClient::pingsCame);
     if (watch->unmaskedSeen())
       QMetaObject::invokeMethod(
-          this, [this] { refuse(QWebSocketProtocol::CloseCodeProtocolError, QStringLiteral("unmasked frame")); },
+          this,
+          [this] { refuse(QWebSocketProtocol::CloseCodeProtocolError, QStringLiteral("unmasked frame")); },
           Qt::QueuedConnection);
   }
   connect(ws, &QWebSocket::textMessageReceived, this,

@@ -8,7 +8,8 @@ namespace dez4 {
 // request, how long it may take. The program uses the defaults; a test
 // shrinks the times so that it never waits them out.
 struct ServerLimits {
-  // Connections of every kind at once.
+  // Connections of every kind at once (the places kept for keyed pages, see
+  // keyedReserve, aside).
   int maxConnections = 64;
   // Of those, connections that have not become a page's WebSocket yet (a
   // page being fetched, or a client that has not finished its request): so

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (head->path().size() + (head->query().isEmpty() ? 0 : head->query().size() + 1) > head->target.size())
       std::abort();
     waiting = waiting.sliced(scan.length);
-    if (head->hasBody()) return 0;  // 413, closed
+    if (head->hasBody()) return 0;                                  // 413, closed
     if (head->method != "GET" && head->method != "HEAD") return 0;  // 405, closed
     if (head->fieldHasToken("upgrade", "websocket")) {
       readFrames(waiting, piece);

@@ -68,8 +68,8 @@ TEST(ClientFrameReader, findsTheFirstUnmaskedFrameAndCountsPingsHoweverTheBytesA
       bool unmasked = false;
       int pings = 0;
       for (qsizetype at = 0; at < c.stream.size(); at += piece) {
-        const ClientFrameReader::Seen seen = reader.read(QByteArrayView(c.stream).sliced(at).first(
-            std::min(piece, c.stream.size() - at)));
+        const ClientFrameReader::Seen seen =
+            reader.read(QByteArrayView(c.stream).sliced(at).first(std::min(piece, c.stream.size() - at)));
         unmasked = unmasked || seen.unmasked;
         pings += seen.pings;
       }
@@ -148,9 +148,8 @@ TEST_F(ClientFramesTest, aClientThatFloodsPingsAndNeverReadsIsDroppedOnceItsQueu
   // At most 40 MB of pings, each lot sent once the last has gone.
   for (int lot = 0; lot < 160 && client.state() == QAbstractSocket::ConnectedState; ++lot) {
     client.write(pings);
-    if (!QTest::qWaitFor([&] {
-          return client.bytesToWrite() == 0 || client.state() != QAbstractSocket::ConnectedState;
-        }))
+    if (!QTest::qWaitFor(
+            [&] { return client.bytesToWrite() == 0 || client.state() != QAbstractSocket::ConnectedState; }))
       break;
   }
   EXPECT_TRUE(QTest::qWaitFor([&] { return server->viewerCount() == 0; }));

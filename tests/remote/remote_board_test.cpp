@@ -114,7 +114,8 @@ TEST_F(RemoteBoardTest, theOperatorKeyIsPrintedOnlyOnATerminalAndElseWhereItIsSh
     QString printed;
   };
   const Case cases[] = {
-      {true, QStringLiteral("board: http://127.0.0.1:%1/\npanel: http://127.0.0.1:%1/panel?key=%2\n").arg(port, key)},
+      {true, QStringLiteral("board: http://127.0.0.1:%1/\npanel: http://127.0.0.1:%1/panel?key=%2\n")
+                 .arg(port, key)},
       {false, QStringLiteral("board: http://127.0.0.1:%1/\npanel: http://127.0.0.1:%1/panel\n").arg(port)},
   };
   for (const Case &c : cases) {

@@ -182,7 +182,8 @@ TEST_F(RemoteHttpTest, halfSentRequestsAreClosedAndCannotLockPagesOut) {
   // after the request time.
   std::vector<std::unique_ptr<RawHttpClient>> idle;
   for (int i = 0; i < ServerLimits{}.maxPlainConnections; ++i) {
-    idle.push_back(std::make_unique<RawHttpClient>(port, loopbackClient(2 + i / ServerLimits{}.maxPlainPerAddress)));
+    idle.push_back(
+        std::make_unique<RawHttpClient>(port, loopbackClient(2 + i / ServerLimits{}.maxPlainPerAddress)));
     ASSERT_TRUE(idle.back()->connected());
     if (i % 2) idle.back()->send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
   }

@@ -56,7 +56,8 @@ class RemotePlacesTest : public ::testing::Test {
     return added;
   }
   int countStatus(int status) const {
-    return int(std::count_if(clients.begin(), clients.end(), [&](const auto &c) { return c->status() == status; }));
+    return int(
+        std::count_if(clients.begin(), clients.end(), [&](const auto &c) { return c->status() == status; }));
   }
 
   RemoteBoardServer server{AccessKey::fromHex(kKey), shortGrace()};
@@ -146,14 +147,13 @@ TEST_F(RemotePlacesTest, aKeyedSocketTakesThePlaceOfTheNewestBoardPageOfTheAddre
   EXPECT_TRUE(newestOfTheMost.waitClosed());
   // Its close frame says to come back later (1013).
   EXPECT_TRUE(newestOfTheMost.received.contains(QByteArray("\x03\xf5", 2) + "the place is needed"));
-  for (size_t i = 0; i < size_t(places); ++i) {
-    if (i != 15) EXPECT_FALSE(clients[i]->closed()) << i;
-  }
+  for (size_t i = 0; i < size_t(places); ++i) EXPECT_EQ(clients[i]->closed(), i == 15) << i;
 
   // The stop page's key finds a place the same way: two machines hold the
   // most now, and the newer page of theirs goes.
   TestPage stop;
-  ASSERT_TRUE(stop.open(ws(QStringLiteral("/ws/stop?key=") + QString::fromLatin1(server.passengers().key().hex()))));
+  ASSERT_TRUE(
+      stop.open(ws(QStringLiteral("/ws/stop?key=") + QString::fromLatin1(server.passengers().key().hex()))));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !stop.texts.isEmpty(); }, 2000));
   EXPECT_TRUE(clients[16 + 15 - 1]->waitClosed());
   EXPECT_TRUE(QTest::qWaitFor([&] { return server.viewerCount() == places - 2; }));

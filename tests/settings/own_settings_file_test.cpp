@@ -143,8 +143,8 @@ TEST_F(OwnSettingsFileTest, aFileHoldingASecretIsReadableByItsOwnerOnly) {
 TEST_F(OwnSettingsFileTest, aFileWithASecretThatOthersCanReadIsMadeTheOwnersAtStartWithANote) {
   constexpr OwnSecret kKey{"test.accessKey"};
   const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-  const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                      QFileDevice::WriteOther;
+  const auto others =
+      QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
   settings.own().setValue(kKey, QStringLiteral("k-123"));
   file.SaveSettings();
   // Copied or changed by hand: the group and everyone may read it.
@@ -157,7 +157,8 @@ TEST_F(OwnSettingsFileTest, aFileWithASecretThatOthersCanReadIsMadeTheOwnersAtSt
   // What standard error is told, and only when something was changed.
   ASSERT_TRUE(QFile::setPermissions(path(), ownerOnly | QFileDevice::ReadOther));
   const QString note = makeSecretFileOwnerOnly(path());
-  EXPECT_TRUE(note.contains(QStringLiteral("持ち主だけが読み書きできるようにしました"))) << note.toStdString();
+  EXPECT_TRUE(note.contains(QStringLiteral("持ち主だけが読み書きできるようにしました")))
+      << note.toStdString();
   EXPECT_TRUE(note.contains(QStringLiteral("readable and writable by its owner only"))) << note.toStdString();
   EXPECT_TRUE(note.contains(QFileInfo(path()).fileName()));
   EXPECT_EQ(QFile::permissions(path()) & others, 0);
@@ -166,8 +167,8 @@ TEST_F(OwnSettingsFileTest, aFileWithASecretThatOthersCanReadIsMadeTheOwnersAtSt
 
 TEST_F(OwnSettingsFileTest, aFileWithoutASecretKeepsThePermissionsItHas) {
   file.SaveSettings();
-  const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                      QFileDevice::ReadOther;
+  const auto shared =
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
   ASSERT_TRUE(QFile::setPermissions(path(), shared));
   restart();
   EXPECT_EQ(QFile::permissions(path()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), shared);
