@@ -131,6 +131,34 @@ TEST_F(ClientFramesTest, anUnmaskedFrameIsRefusedWithProtocolErrorAndNeverRun) {
   EXPECT_FALSE(masked.closed());
 }
 
+TEST_F(ClientFramesTest, framesThatComeInPiecesAreFollowedAcrossReadsWhateverTheSocketHasReadOfThem) {
+  start();
+  RawHttpClient client(server->port());
+  ASSERT_TRUE(client.connected());
+  client.send(panelRequest());
+  ASSERT_TRUE(client.waitFor("\"state\""));
+  // Masked presses cut anywhere (inside the head, the mask, the payload),
+  // each piece read on its own.
+  QByteArray stream;
+  for (int i = 0; i < 12; ++i) stream += frame(1, R"({"press":"key1"})") + frame(9, "p");
+  for (qsizetype at = 0, piece = 1; at < stream.size(); at += piece, piece = piece % 7 + 1) {
+    client.send(stream.mid(at, piece));
+    QTest::qWait(1);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 12; }));
+  EXPECT_FALSE(client.closed());
+  EXPECT_FALSE(closedWith(client.received, 1002));
+  // Then one unmasked, in pieces too: refused, and never run.
+  const QByteArray unmasked = frame(1, R"({"press":"key2"})", false);
+  for (const char c : unmasked) {
+    client.send(QByteArray(1, c));
+    QTest::qWait(1);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return closedWith(client.received, 1002); }));
+  QTest::qWait(50);
+  EXPECT_EQ(received.size(), 12);
+}
+
 TEST_F(ClientFramesTest, aClientThatFloodsPingsAndNeverReadsIsDroppedOnceItsQueueIsFull) {
   ServerLimits limits;
   limits.behindBytes = 256 * 1024;
