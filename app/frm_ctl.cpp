@@ -19,6 +19,7 @@
 #include "app/digit_list.h"
 #include "app/entry_panel_frame.h"
 #include "app/focus_mark.h"
+#include "app/frame_placement.h"
 #include "app/reversed_scroll_bar.h"
 #include "app/tape_group.h"
 #include "app/form1.h"
@@ -542,9 +543,9 @@ void frmCtl::Check4_Click() {
     const QRect area = availableScreenArea(screen());
     const int overshoot = narrowRight + widenedBy - area.right();
     widenedLeftBy_ = area.isValid() && overshoot > 0 ? std::min(overshoot, widenedBy) : 0;
-    if (widenedLeftBy_ > 0) move(x() - widenedLeftBy_, y());
+    if (widenedLeftBy_ > 0) placeFrameAt(*this, QPoint(x() - widenedLeftBy_, y()));
   } else if (widenedLeftBy_ > 0) {
-    move(x() + widenedLeftBy_, y());
+    placeFrameAt(*this, QPoint(x() + widenedLeftBy_, y()));
     widenedLeftBy_ = 0;
   }
   combo1_->setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
@@ -565,7 +566,8 @@ void frmCtl::GetCtrlDataInfo(ControlPanelInfo &info) const {
 }
 
 void frmCtl::SetCtrlDataInfo(const ControlPanelInfo &info) {
-  move(twipsToPixels(info.CtlLeft), twipsToPixels(info.CtlTop));
+  // The frame's corner, as saved.
+  placeFrameAt(*this, QPoint(twipsToPixels(info.CtlLeft), twipsToPixels(info.CtlTop)));
   const qint32 values[2] = {info.ScrollSpeed, info.ScrollInterval};
   for (int i = 0; i < 2; ++i) {
     ReversedScrollBar *slider = hScroll1_[size_t(i)];

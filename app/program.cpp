@@ -1,8 +1,7 @@
 #include "app/program.h"
 
-#include <QTimer>
-
 #include "app/built_in_panel_picture.h"
+#include "app/frame_placement.h"
 #include "app/route_editor_entry.h"
 #include "app/stop_request_feature.h"
 #include "platform/screen_area.h"
@@ -40,41 +39,44 @@ void Program::ApplyFactoryDefaults() {
 
 // Puts the control panel's bottom-right corner on that of the screen's
 // available area, so that no task bar covers its lowest buttons.
+// The area is taken again when the placement is made again, once the window
+// manager has framed the panel.
 void Program::placeControlPanel() {
-  const QRect area = availableScreenArea();
-  if (!area.isValid()) return;
-  const QSize outer = panel_.frameGeometry().size();
-  panel_.move(area.right() + 1 - outer.width(), area.bottom() + 1 - outer.height());
-  placedAt_ = panel_.pos();
+  FramePlacement::of(panel_).place([this](const QSize &frame) {
+    const QRect area = availableScreenArea();
+    if (!area.isValid()) return panel_.pos();
+    return QPoint(area.right() + 1 - frame.width(), area.bottom() + 1 - frame.height());
+  });
 }
+
+void Program::setReplaceDelayForTests(int ms) { FramePlacement::of(panel_).setRecheckDelay(ms); }
+
+bool Program::windowsPlaced() { return !FramePlacement::of(panel_).pending(); }
 
 void Program::start() {
   board_.BlankAllSlots();
   ApplyFactoryDefaults();
 
-  panel_.show();
+  // The panel is placed, and the settings file read, before the panel is
+  // first shown: a window manager then maps it where it belongs. A position
+  // asked for between the showing and the framing may be lost to the one the
+  // window was shown at.
+  placeControlPanel();
   panel_.startUp();
-  panel_.raise();
 
   board_.move(0, 0);
-  placeControlPanel();
   board_.applyRoundedRegion();
   board_.show();
   board_.update();
-  // The board is shown after the panel (it had to be placed first); the
-  // panel goes in front again and takes the keys, so that a panel standing
-  // where the board stands is never hidden behind it.
-  panel_.raise();
-  panel_.activateWindow();
-
-  // The window manager adds the panel's frame only once it is shown; place
-  // it again then, so that its frame meets the corner too. A panel that has
-  // moved meanwhile (dragged, or placed by the settings file) stays.
-  QTimer::singleShot(replaceDelayMs_, &panel_, [this] {
-    if (panel_.pos() == placedAt_) placeControlPanel();
-  });
 
   settingsFile_.LoadSettings();
+
+  // The panel goes in front of the board and takes the keys, so that a
+  // panel standing where the board stands is never hidden behind it.
+  panel_.show();
+  FramePlacement::of(panel_).placeAgainIfFramed();
+  panel_.raise();
+  panel_.activateWindow();
 }
 
 }  // namespace dez4

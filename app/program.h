@@ -23,8 +23,11 @@ class Program {
 
   void start();
 
-  // The delay of the second placement of the control panel (200 ms), for tests.
-  void setReplaceDelayForTests(int ms) { replaceDelayMs_ = ms; }
+  // The delay of the second placement of a window made before its frame was
+  // known (200 ms), for tests.
+  void setReplaceDelayForTests(int ms);
+  // No placement of the control panel waits for the window manager's frame.
+  bool windowsPlaced();
 
   Settings &settings() { return settings_; }
   Form1 &board() { return board_; }
@@ -49,9 +52,6 @@ class Program {
   SettingsFile settingsFile_;
   EnglishNames english_;
   BoardAccessibility boardAccessibility_{board_, settings_};
-  // Where start-up put the control panel.
-  QPoint placedAt_;
-  int replaceDelayMs_ = 200;
 };
 
 }  // namespace dez4

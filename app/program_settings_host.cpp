@@ -1,6 +1,7 @@
 #include "app/program_settings_host.h"
 
 #include "app/form1.h"
+#include "app/frame_placement.h"
 #include "app/frm_ctl.h"
 #include "app/frm_option.h"
 #include "display/chimei_ctl_c2.h"
@@ -24,9 +25,14 @@ void setColours(M_Degit *digit, const DigitColours &colours) {
 class KeepReachable {
  public:
   explicit KeepReachable(QWidget &window) : window_(window) {}
+  // Taken again for the frame's real size once the window manager has
+  // framed the window.
   ~KeepReachable() {
-    const QPoint reachable = reachablePosition(window_.frameGeometry(), availableScreenAreas());
-    if (reachable != window_.frameGeometry().topLeft()) window_.move(reachable);
+    const QPoint stored = window_.frameGeometry().topLeft();
+    if (reachablePosition(window_.frameGeometry(), availableScreenAreas()) == stored) return;
+    FramePlacement::of(window_).place([stored](const QSize &frame) {
+      return reachablePosition(QRect(stored, frame), availableScreenAreas());
+    });
   }
 
  private:
