@@ -22,6 +22,7 @@ EnglishNames::EnglishNames(Settings &settings, frmCtl &panel, Form1 &board)
   connect(board.ChimeiCtl(), &ChimeiCtl_C2::secondNameShown, &board, &Form1::setPrintedNextShown);
   connect(&settings.own(), &OwnSettings::changed, this, [this](const QString &key) {
     if (key == QLatin1String(own::kEnglishNameSeconds.key)) applyHoldTime();
+    if (key == QLatin1String(own::kEnglishOn.key)) applySwitch();
   });
   applyHoldTime();
   QAction *entry = panel.ownFeaturesMenu()->addAction(QStringLiteral("英語の表示・放送… / English…"));
@@ -40,6 +41,11 @@ void EnglishNames::loadFolder(const QString &folder) {
 QString EnglishNames::boardName(const QString &japanese) const {
   if (!isOn()) return QString();
   return englishBoardName(names_.name(japanese, QStringLiteral("en")));
+}
+
+// Off, the line is Japanese again at once, not from the next stop on.
+void EnglishNames::applySwitch() {
+  if (!isOn()) board_.ChimeiCtl()->dropSecondName();
 }
 
 void EnglishNames::applyHoldTime() {
@@ -61,6 +67,8 @@ void EnglishNames::openDialog() {
     // Put on the engine at once through the settings' change signal.
     settings_.own().setValue(own::kEnglishVoiceSpeed, dialog->voice().speed);
     settings_.own().setValue(own::kEnglishVoicePitch, dialog->voice().pitch);
+    // Also when only this run's override has ended.
+    applySwitch();
   });
   dialog->open();
 }

@@ -40,6 +40,7 @@ class EnglishNames : public QObject {
 
  private:
   void applyHoldTime();
+  void applySwitch();
 
   Settings &settings_;
   frmCtl &panel_;

@@ -161,6 +161,14 @@ void ChimeiCtl_C2::drawName(const QString &strText, bool second) {
   prepareTiles(0);
 }
 
+void ChimeiCtl_C2::dropSecondName() {
+  secondName_.clear();
+  if (alternateWith_.isEmpty()) return;
+  alternateWith_.clear();
+  if (showingSecond_) turnName(now());
+  if (!layout_.scrolls) frameTimer_.stop();
+}
+
 void ChimeiCtl_C2::turnName(qint64 nowMs) {
   showingSecond_ = !showingSecond_;
   scroll_.stop();

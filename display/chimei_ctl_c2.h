@@ -102,6 +102,10 @@ class ChimeiCtl_C2 : public QWidget {
   // before SetChimei; an empty name (the default) leaves the line exactly as
   // it is without it.
   void setSecondName(const QString &name) { secondName_ = name; }
+  // Ends the turns of the name shown now, as English is turned off: a
+  // second name on the line gives way to the first at once, and the names
+  // that follow have none.
+  void dropSecondName();
   const QString &secondName() const { return secondName_; }
   void setSecondNameHoldMs(int milliseconds) { holdMs_ = std::max(1, milliseconds); }
   int secondNameHoldMs() const { return holdMs_; }

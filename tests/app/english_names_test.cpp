@@ -98,6 +98,48 @@ TEST_F(EnglishNamesTest, runOverrideWinsOverTheSettingUntilTheDialogChangesIt) {
   EXPECT_EQ(settings.own().value(own::kEnglishNameSeconds), 6);
 }
 
+// Turning English off, by the dialog or by the setting, brings the line back
+// to Japanese at once: not at the next stop, and not after the English name's
+// own turn. Turned off while each of the two names is shown.
+TEST_F(EnglishNamesTest, turnedOffTheLineIsJapaneseAtOnceAndStaysSo) {
+  const struct {
+    const char *what;
+    qint64 offAt;  // the English name shows from 4000 to 8000 ms
+    bool byDialog;
+    bool onForTheRunOnly;  // --languages ja,en, the setting off
+  } cases[] = {{"off by the dialog while English shows", 5000, true, false},
+               {"off by the setting while English shows", 5000, false, false},
+               {"off while the Japanese name shows", 1000, true, false},
+               {"off by the dialog, on for the run only", 5000, true, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    english.setRunOverride(c.onForTheRunOnly ? std::optional<bool>(true) : std::nullopt);
+    settings.own().setValue(own::kEnglishOn, !c.onForTheRunOnly);
+    now = 0;
+    setRoute(QStringLiteral("3"), QStringLiteral("1"));
+    const QImage japanese = line().strip();
+    runTo(c.offAt);
+    ASSERT_EQ(line().showingSecondName(), c.offAt >= 4000);
+    if (c.byDialog) {
+      english.openDialog();
+      auto *dialog = panel.findChild<EnglishNamesDialog *>();
+      ASSERT_NE(dialog, nullptr);
+      dialog->onBox()->setChecked(false);
+      dialog->accept();
+      delete dialog;
+    } else {
+      settings.own().setValue(own::kEnglishOn, false);
+    }
+    runTo(c.offAt + 16);
+    EXPECT_FALSE(line().showingSecondName());
+    EXPECT_FALSE(board.printedNextShown());
+    EXPECT_EQ(line().strip(), japanese);
+    runTo(c.offAt + 20000);
+    EXPECT_FALSE(line().showingSecondName());
+    EXPECT_EQ(line().strip(), japanese);
+  }
+}
+
 TEST(PrintedNextTest, theBuiltInPicturesGetNextInPlaceOfTheirPrintedPrefix) {
   const QRect area = BuiltInPanelPicture::printedPrefixArea();
   for (int state = 0; state <= 2; ++state) {
