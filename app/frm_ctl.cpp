@@ -25,6 +25,7 @@
 #include "app/form1.h"
 #include "app/keypad_display.h"
 #include "app/panel_backlight.h"
+#include "app/panel_check_box_style.h"
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
 #include "platform/app_info.h"
@@ -271,6 +272,10 @@ void frmCtl::buildScrollFrame() {
   check2_->setObjectName(QStringLiteral("Check2"));
   place(check2_, 105, 1125, 1515, 270);
   check2_->setStyleSheet(QStringLiteral("QCheckBox { color: #ffffc0; background: #000080; padding-left: 2px; }"));
+  // The box in the panel's colours, so that it is seen unchecked too.
+  auto *check2Style = new PanelCheckBoxStyle(QColor(0x00, 0x00, 0x80), QColor(0xff, 0xff, 0xc0));
+  check2Style->setParent(check2_);
+  check2_->setStyle(check2Style);
   FocusMark::attach(check2_);
 }
 

@@ -2,10 +2,13 @@
 // sliders, the options and version buttons, the settings record and closing.
 #include "tests/app/control_panel_fixture.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 
 #include "app/reversed_scroll_bar.h"
 
@@ -292,6 +295,55 @@ TEST_F(ControlPanelTest, closeAnsweredYes_runsTheExitOrder) {
   EXPECT_TRUE(panel.close());
   EXPECT_EQ(order, (QStringList{QStringLiteral("save"), QStringLiteral("end")}));
   EXPECT_TRUE(panel.CommandButton1(3)->mask().isEmpty());
+}
+
+// WCAG's contrast ratio of two colours, 1 to 21.
+double contrast(QRgb a, QRgb b) {
+  auto luminance = [](QRgb c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The late-night switch reads as a check box on the dark blue panel in both
+// states: its box's outline stands out from the panel (3:1 at least, as any
+// control's edge should), and only the checked box has a mark inside.
+TEST_F(ControlPanelTest, lateNightCheckBoxShowsItsBoxInBothStates) {
+  QCheckBox *box = panel.Check2();
+  const QRgb panelBlue = qRgb(0, 0, 128);
+  for (const bool checked : {false, true}) {
+    SCOPED_TRACE(checked ? "checked" : "unchecked");
+    box->setChecked(checked);
+    const QImage image = box->grab().toImage();
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    ASSERT_TRUE(indicator.isValid());
+    EXPECT_EQ(image.pixel(box->width() - 2, box->height() / 2), panelBlue) << "the panel's colour";
+    // Every pixel of the box's outline, all four sides.
+    double weakest = 21;
+    for (int x = indicator.left(); x <= indicator.right(); ++x)
+      for (int y : {indicator.top(), indicator.bottom()})
+        weakest = std::min(weakest, contrast(image.pixel(x, y), panelBlue));
+    for (int y = indicator.top(); y <= indicator.bottom(); ++y)
+      for (int x : {indicator.left(), indicator.right()})
+        weakest = std::min(weakest, contrast(image.pixel(x, y), panelBlue));
+    EXPECT_GE(weakest, 3.0);
+    // Inside: the panel's blue only, or a mark of the text's light yellow.
+    int marked = 0;
+    for (int y = indicator.top() + 2; y <= indicator.bottom() - 2; ++y)
+      for (int x = indicator.left() + 2; x <= indicator.right() - 2; ++x)
+        if (contrast(image.pixel(x, y), panelBlue) >= 3.0) ++marked;
+    if (checked)
+      EXPECT_GE(marked, 8) << "a check mark";
+    else
+      EXPECT_EQ(marked, 0);
+  }
 }
 
 }  // namespace
