@@ -36,6 +36,10 @@ std::optional<int> answerWithoutWindows(int argc, char **argv) {
     std::fputs((error + u'\n' + commandLineUsage() + rideUsage()).toLocal8Bit().constData(), stderr);
     return 2;
   }
+  if (line.version) {
+    std::fputs(versionLine().toLocal8Bit().constData(), stdout);
+    return 0;
+  }
   if (!line.help) return std::nullopt;
   std::fputs((commandLineUsage() + rideUsage()).toLocal8Bit().constData(), stdout);
   return 0;
@@ -64,6 +68,10 @@ int runApplication(QApplication &app) {
     const QString error = line.error.isEmpty() ? ride.usageError : line.error;
     std::fputs((error + u'\n' + commandLineUsage() + rideUsage()).toLocal8Bit().constData(), stderr);
     return 2;
+  }
+  if (line.version) {
+    std::fputs(versionLine().toLocal8Bit().constData(), stdout);
+    return 0;
   }
   if (line.help) {
     std::fputs((commandLineUsage() + rideUsage()).toLocal8Bit().constData(), stdout);

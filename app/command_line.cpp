@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/languages_option.h"
+#include "platform/app_info.h"
 
 namespace dez4 {
 
@@ -46,6 +47,13 @@ const QList<Option> &options() {
            "  --languages ja,en        この実行だけ、停留所名の表示と放送を英語でも（ja なら日本語だけ）"),
        QStringLiteral("  --languages ja,en        this run shows and speaks stop names in English too (ja: "
                       "Japanese only)")},
+      {QStringLiteral("--version"), false,
+       [](CommandLine &line, const QString &) {
+         line.version = true;
+         return true;
+       },
+       QStringLiteral("  --version                バージョンを表示します"),
+       QStringLiteral("  --version                prints the version")},
       {QStringLiteral("--help"), false,
        [](CommandLine &line, const QString &) {
          line.help = true;
@@ -115,19 +123,28 @@ CommandLine parseCommandLine(const QStringList &arguments) {
 }
 
 QString commandLineUsage() {
-  QString usage =
-      QStringLiteral("使い方: dez4 [--serve [アドレス:]ポート] [--new-key] [--languages ja,en] [--help]\n");
+  QString usage = QStringLiteral(
+      "使い方: dez4 [--serve [アドレス:]ポート] [--new-key] [--languages ja,en] [--version] [--help]\n");
   for (const Option &option : options()) usage += option.usageJa + u'\n';
   usage += QStringLiteral(
-      "  "
-      "操作盤の鍵は設定ファイルの隣のファイル（dez4.operator-"
-      "key）に、本人だけが読めるように保存されます。\n");
-  usage += QStringLiteral("usage: dez4 [--serve [ADDRESS:]PORT] [--new-key] [--languages ja,en] [--help]\n");
+      "  --serve は盤面（board:）と操作盤（panel:）のページのアドレスを、降車ボタンが有効なら"
+      "乗客の降車ボタンのページ（stop:）のアドレスも表示します。\n"
+      "  操作盤の鍵は設定ファイルの隣のファイル（dez4.operator-key）に、降車ボタンのページの鍵は"
+      "（dez4.stop-key）に、本人だけが読めるように保存されます。\n");
+  usage += QStringLiteral(
+      "usage: dez4 [--serve [ADDRESS:]PORT] [--new-key] [--languages ja,en] [--version] [--help]\n");
   for (const Option &option : options()) usage += option.usageEn + u'\n';
   usage += QStringLiteral(
-      "  The operator page's key is kept beside the settings file (dez4.operator-key), readable by the user "
-      "only.\n");
+      "  --serve prints the addresses of the board's page (board:), the operator page (panel:) and, while "
+      "the stop request (降車ボタン) is on, the passengers' stop page (stop:).\n"
+      "  The operator page's key is kept beside the settings file (dez4.operator-key), the stop page's in "
+      "dez4.stop-key, readable by the user only.\n");
   return usage;
+}
+
+QString versionLine() {
+  const ProgramVersion v = programVersion();
+  return QStringLiteral("dez4 %1.%2.%3\n").arg(v.major).arg(v.minor).arg(v.revision);
 }
 
 }  // namespace dez4

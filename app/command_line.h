@@ -21,6 +21,8 @@ struct CommandLine {
   std::optional<bool> english;
   // --help: the usage on standard output, and nothing started.
   bool help = false;
+  // --version: "dez4 MAJOR.MINOR.REVISION" on standard output, and nothing started.
+  bool version = false;
   // A usage mistake, in Japanese and English; empty when there is none.
   QString error;
 };
@@ -32,5 +34,8 @@ CommandLine parseCommandLine(const QStringList &arguments);
 
 // The usage lines, in Japanese and English.
 QString commandLineUsage();
+
+// What --version prints: "dez4 4.0.0" and a line break.
+QString versionLine();
 
 }  // namespace dez4

@@ -45,6 +45,12 @@ void attachPassengerStop(PassengerStop &page, frmCtl &panel, const QUrl &boardUr
   show();
 }
 
+QString passengerStopLine(const PassengerStop &page, frmCtl &panel, const QUrl &boardUrl) {
+  StopRequestFeature *feature = stopRequestOf(panel);
+  if (!feature || !feature->request().enabled()) return {};
+  return QStringLiteral("stop: ") + page.pageUrl(boardUrl).toString() + u'\n';
+}
+
 QImage withPassengerQr(const QImage &panelQr, const QString &stopAddress, int modulePixels) {
   const QImage stopQr = addressQrImage(addressQr(stopAddress), modulePixels);
   if (panelQr.isNull() || stopQr.isNull()) return panelQr;

@@ -26,6 +26,10 @@ void keepPassengerKey(PassengerStop &page, const QString &settingsFile, bool mak
 void attachPassengerStop(PassengerStop &page, frmCtl &panel, const QUrl &boardUrl,
                          const QString &versionLines, const QImage &panelQr);
 
+// "stop: " and the page's address, and a line break, while the panel's stop
+// request is on; empty while it is off.
+QString passengerStopLine(const PassengerStop &page, frmCtl &panel, const QUrl &boardUrl);
+
 // The operator page's code with the passengers' code of the address beside
 // it, each captioned.
 QImage withPassengerQr(const QImage &panelQr, const QString &stopAddress, int modulePixels);

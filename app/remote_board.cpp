@@ -1,5 +1,7 @@
 #include "app/remote_board.h"
 
+#include <QRegularExpression>
+
 #include <QUrl>
 #include <cstdio>
 
@@ -101,8 +103,13 @@ void RemoteBoard::attach(Program &program) {
   program.controlPanel().setVersionPicture(addressQrImage(qr, kQrModulePixels));
   attachPassengerStop(server_->passengers(), program.controlPanel(), server_->boardUrl(), versionLines,
                       addressQrImage(qr, kQrModulePixels));
-  print(stdout, printedLines());
-  // Scripts that read the addresses get only the two lines.
+  // One write, so that a script reading the lines gets them together. Away
+  // from a terminal (a session log) the keys stay out of it, the stop page's
+  // as the panel's.
+  QString stopLine = passengerStopLine(server_->passengers(), program.controlPanel(), server_->boardUrl());
+  if (!standardOutputIsTerminal()) stopLine.remove(QRegularExpression(QStringLiteral("\?key=\S*")));
+  print(stdout, printedLines() + stopLine);
+  // Scripts that read the addresses get only the address lines.
   if (standardOutputIsTerminal())
     print(stdout, addressQrText(qr));
   else

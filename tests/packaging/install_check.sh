@@ -18,6 +18,25 @@ for f in share/applications/dez4.desktop share/applications/dez4-edit.desktop sh
          share/doc/dez4/README.md; do
   [ -s "$prefix/$f" ] || { echo "missing $f"; exit 1; }
 done
+# The manual pages: each renders without a warning, and names every option
+# and command the programs' own usage names.
+for page in dez4 dez4-data dez4-edit; do
+  f="$prefix/share/man/man1/$page.1"
+  [ -s "$f" ] || { echo "missing manual page $page.1"; exit 1; }
+  if command -v groff >/dev/null; then
+    warnings=$(groff -k -man -Tutf8 -ww -z "$f" 2>&1)
+    [ -z "$warnings" ] || { echo "manual page $page.1: $warnings"; exit 1; }
+  fi
+done
+for option in $("$prefix/bin/dez4" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+  grep -qF -- "$(echo "$option" | sed 's/-/\\-/g')" "$prefix/share/man/man1/dez4.1" ||
+    { echo "dez4.1 does not name $option"; exit 1; }
+done
+for command in $("$prefix/bin/dez4-data" --help | sed -n 's/^  dez4-data \([a-z][a-z-]*\).*/\1/p' | sort -u); do
+  roff=$(echo "$command" | sed 's/-/\\-/g')
+  grep -qF -e ".BI $roff " -e ".BR $roff " -e ".BI \"$roff " "$prefix/share/man/man1/dez4-data.1" ||
+    { echo "dez4-data.1 does not name the command $command"; exit 1; }
+done
 grep -q "^Exec=dez4-start$" "$prefix/share/applications/dez4.desktop" || { echo "desktop entry does not start dez4-start"; exit 1; }
 grep -q '^Icon=dez4$' "$prefix/share/applications/dez4.desktop" || { echo "desktop entry has no icon"; exit 1; }
 grep -q "^Exec=dez4-edit %f$" "$prefix/share/applications/dez4-edit.desktop" || { echo "editor entry does not start dez4-edit"; exit 1; }
