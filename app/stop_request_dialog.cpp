@@ -17,7 +17,7 @@ namespace dez4 {
 
 StopRequestDialog::StopRequestDialog(OwnSettings &settings, QWidget *parent)
     : QDialog(parent), settings_(settings) {
-  setWindowTitle(QStringLiteral("停車ボタンの設定"));
+  setWindowTitle(QStringLiteral("降車ボタンの設定"));
   auto *layout = new QVBoxLayout(this);
   enabled_ = new QCheckBox(QStringLiteral("降車ボタンを使う（とまります表示灯・チャイム・放送）"), this);
   enabled_->setChecked(settings.value(own::kStopRequestOn));

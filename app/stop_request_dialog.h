@@ -10,7 +10,7 @@ namespace dez4 {
 
 class OwnSettings;
 
-// 停車ボタンの設定: the stop request on or off, its chime's sound file and the
+// 降車ボタンの設定: the stop request on or off, its chime's sound file and the
 // line spoken after it. OK keeps them in the settings of our own.
 class StopRequestDialog : public QDialog {
   Q_OBJECT

@@ -38,7 +38,7 @@ StopRequestFeature::StopRequestFeature(Form1 &board, frmCtl &panel, Settings &se
   requestEntry_ = panel.ownFeaturesMenu()->addAction(QStringLiteral("降車ボタン"));
   requestEntry_->setObjectName(QStringLiteral("stopRequestPress"));
   connect(requestEntry_, &QAction::triggered, this, [this] { request_.request(); });
-  settingsEntry_ = panel.ownFeaturesMenu()->addAction(QStringLiteral("停車ボタンの設定…"));
+  settingsEntry_ = panel.ownFeaturesMenu()->addAction(QStringLiteral("降車ボタンの設定…"));
   settingsEntry_->setObjectName(QStringLiteral("stopRequestSettings"));
   runDialog_ = [this] {
     StopRequestDialog dialog(settings_.own(), &panel_);

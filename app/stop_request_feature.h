@@ -41,7 +41,7 @@ class StopRequestFeature : public QObject {
   QAction *requestEntry() const { return requestEntry_; }
   QAction *settingsEntry() const { return settingsEntry_; }
 
-  // Runs the settings dialog 停車ボタンの設定; replaceable so that tests answer it.
+  // Runs the settings dialog 降車ボタンの設定; replaceable so that tests answer it.
   void setDialogRunner(std::function<void()> runner) { runDialog_ = std::move(runner); }
 
  protected:

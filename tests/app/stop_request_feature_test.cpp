@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -151,6 +152,20 @@ TEST_F(StopRequestFeatureTest, aLinkedAnnouncementStepPutsItOut_andTheVoiceWaits
   EXPECT_FALSE(lit());
   // A voice line still waiting goes with the lamp.
   EXPECT_FALSE(feature->voice().waiting());
+}
+
+// The stop request has one name wherever the operator reads it: 降車ボタン,
+// in the menu's entries, the dialog's title and every text in the dialog.
+TEST_F(StopRequestFeatureTest, everyTextCallsItTheSameName) {
+  StopRequestDialog dialog(settings.own(), &panel);
+  QStringList texts = {feature->requestEntry()->text(), feature->settingsEntry()->text(), dialog.windowTitle()};
+  for (const QLabel *label : dialog.findChildren<QLabel *>()) texts << label->text();
+  for (const QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) texts << button->text();
+  for (const QAction *action : panel.ownFeaturesMenu()->actions()) texts << action->text();
+  for (const QString &text : texts)
+    EXPECT_FALSE(text.contains(QStringLiteral("停車ボタン"))) << text.toStdString();
+  EXPECT_EQ(feature->settingsEntry()->text(), QStringLiteral("降車ボタンの設定…"));
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("降車ボタンの設定"));
 }
 
 TEST_F(StopRequestFeatureTest, theMenuHoldsBothEntries_andTheDialogKeepsItsSettings) {
