@@ -158,7 +158,8 @@ TEST_F(StopRequestFeatureTest, aLinkedAnnouncementStepPutsItOut_andTheVoiceWaits
 // in the menu's entries, the dialog's title and every text in the dialog.
 TEST_F(StopRequestFeatureTest, everyTextCallsItTheSameName) {
   StopRequestDialog dialog(settings.own(), &panel);
-  QStringList texts = {feature->requestEntry()->text(), feature->settingsEntry()->text(), dialog.windowTitle()};
+  QStringList texts = {feature->requestEntry()->text(), feature->settingsEntry()->text(),
+                       dialog.windowTitle()};
   for (const QLabel *label : dialog.findChildren<QLabel *>()) texts << label->text();
   for (const QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) texts << button->text();
   for (const QAction *action : panel.ownFeaturesMenu()->actions()) texts << action->text();
