@@ -1,15 +1,20 @@
 #include "app/program.h"
 
+#include <QFileInfo>
+
 #include "app/built_in_panel_picture.h"
 #include "app/frame_placement.h"
+#include "app/installed_first_run.h"
 #include "app/route_editor_entry.h"
 #include "app/stop_request_feature.h"
+#include "platform/app_info.h"
 #include "platform/screen_area.h"
 
 namespace dez4 {
 
 Program::Program()
-    : panel_(board_, settings_),
+    : firstRunSamples_(installedSamplesFolder(executableFolder())),
+      panel_(board_, settings_),
       looks_(board_, panel_),
       options_(settings_),
       settingsHost_(board_, panel_, options_),
@@ -53,6 +58,14 @@ void Program::setReplaceDelayForTests(int ms) { FramePlacement::of(panel_).setRe
 
 bool Program::windowsPlaced() { return !FramePlacement::of(panel_).pending(); }
 
+// No settings file anywhere: the installed program starts from its samples,
+// as dez4-start would have had it.
+void Program::writeFirstRunSettingsIfNone() {
+  if (firstRunSamples_.isEmpty()) return;
+  if (QFileInfo::exists(settingsFile_.readPath()) || QFileInfo::exists(settingsFile_.path())) return;
+  writeFirstRunSettings(firstRunSamples_, settingsFile_.path());
+}
+
 void Program::start() {
   board_.BlankAllSlots();
   ApplyFactoryDefaults();
@@ -69,6 +82,7 @@ void Program::start() {
   board_.show();
   board_.update();
 
+  writeFirstRunSettingsIfNone();
   settingsFile_.LoadSettings();
 
   // The panel goes in front of the board and takes the keys, so that a

@@ -26,6 +26,10 @@ class Program {
   // The delay of the second placement of a window made before its frame was
   // known (200 ms), for tests.
   void setReplaceDelayForTests(int ms);
+  // The installed samples a first run starts from (empty: none); found
+  // beside the program unless set, for tests.
+  void setFirstRunSamples(const QString &folder) { firstRunSamples_ = folder; }
+
   // No placement of the control panel waits for the window manager's frame.
   bool windowsPlaced();
 
@@ -40,7 +44,9 @@ class Program {
  private:
   void ApplyFactoryDefaults();
   void placeControlPanel();
+  void writeFirstRunSettingsIfNone();
 
+  QString firstRunSamples_;
   Settings settings_;
   Form1 board_;
   frmCtl panel_;

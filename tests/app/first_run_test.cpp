@@ -4,12 +4,15 @@
 // its fares, step sounds, announcements' chimes and ticket preview in place.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/built_in_panel_picture.h"
+#include "app/installed_first_run.h"
 #include "app/program.h"
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
@@ -19,6 +22,7 @@
 #include "settings/own_setting_keys.h"
 #include "settings/settings.h"
 #include "tests/support/fake_system.h"
+#include "tests/support/in4_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "ticket/ticket_preview.h"
 #include "tools/dez4_data_commands.h"
@@ -210,6 +214,91 @@ TEST(SampleSettingsCommandTest, usageMistakesAndMissingFoldersWriteNothing) {
     EXPECT_FALSE(errors.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(out));
   }
+}
+
+// The installed program's first run, whichever command starts it: with no
+// settings file anywhere, it starts from the installed samples as dez4-start
+// would have it, and the file saved at exit keeps them. An installed tree
+// made of links to the samples, their sounds and their pictures.
+class InstalledFirstRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir().mkpath(samples()));
+    for (const QFileInfo &entry : QDir(kSamples).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
+      ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), samples() + u'/' + entry.fileName()));
+    ASSERT_TRUE(QFile::link(kSounds, samples() + QStringLiteral("/sounds")));
+    ASSERT_TRUE(QFile::link(kPictures, samples() + QStringLiteral("/pictures")));
+  }
+  QString bin() const { return dir.filePath(QStringLiteral("usr/bin")); }
+  QString samples() const { return dir.filePath(QStringLiteral("usr/share/dez4/samples")); }
+  QString settingsPath() const { return dir.filePath(QStringLiteral("home/.config/dez4/dez4.in4")); }
+
+  Program &start() {
+    program = std::make_unique<Program>();
+    program->setFirstRunSamples(installedSamplesFolder(bin()));
+    program->settingsFile().setPath(settingsPath());
+    program->controlPanel().setProgramEnder([] {});
+    program->start();
+    return *program;
+  }
+  void closeAndConfirm() {
+    messages.setNextAnswer(MessageAnswer::Yes);
+    program->controlPanel().close();
+    program.reset();
+  }
+  void setRoute(const QString &route) {
+    frmCtl &panel = program->controlPanel();
+    auto click = [](QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(15, 13)); };
+    click(panel.CommandButton1(10));
+    for (const QChar digit : route) click(panel.CommandButton1(digit.digitValue()));
+    click(panel.CommandButton1(11));
+    click(panel.CommandButton1(1));
+    click(panel.Command1(1));
+  }
+
+  FakeSystem system;
+  MessageRecorder messages;
+  QTemporaryDir dir;
+  std::unique_ptr<Program> program;
+};
+
+TEST_F(InstalledFirstRunTest, withNoSettingsFileItStartsFromTheSamplesAndKeepsThemAtExit) {
+  Program &p = start();
+  EXPECT_TRUE(messages.empty()) << qPrintable(messages.empty() ? QString() : messages.last().text);
+  EXPECT_EQ(QFileInfo(p.settings().text(QStringLiteral("FareDataFolder"))), QFileInfo(samples()));
+  EXPECT_EQ(QFileInfo(p.settings().text(QStringLiteral("BroadcastDataFolder"))), QFileInfo(samples()));
+  EXPECT_TRUE(QFileInfo(p.settings().text(QStringLiteral("StepSound1"))).isFile());
+  EXPECT_TRUE(p.settings().own().value(own::kStopRequestOn));
+  setRoute(QStringLiteral("12"));
+  EXPECT_TRUE(messages.empty()) << qPrintable(messages.empty() ? QString() : messages.last().text);
+  EXPECT_NE(p.board().ChimeiCtl()->shownText(), QString());
+  closeAndConfirm();
+
+  // The next start reads what was saved: the samples still.
+  Program &again = start();
+  EXPECT_EQ(QFileInfo(again.settings().text(QStringLiteral("FareDataFolder"))), QFileInfo(samples()));
+}
+
+TEST_F(InstalledFirstRunTest, anOperatorsOwnFileIsReadAsItIs) {
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsPath()).path()));
+  In4Fixture own = typicalIn4();
+  own.setText(QStringLiteral("FareDataFolder"), QStringLiteral("/home/operator/routes/"));
+  ASSERT_TRUE(own.writeTo(settingsPath()));
+  Program &p = start();
+  EXPECT_EQ(p.settings().text(QStringLiteral("FareDataFolder")), QStringLiteral("/home/operator/routes/"));
+}
+
+TEST_F(InstalledFirstRunTest, onlyAnInstalledTreeWithTheSoundsHasSamplesToStartFrom) {
+  EXPECT_EQ(QFileInfo(installedSamplesFolder(bin())), QFileInfo(samples()));
+  // A program in its build folder, or a tree without the sounds: none, and
+  // the first run starts from the factory values as it always did.
+  EXPECT_EQ(installedSamplesFolder(dir.filePath(QStringLiteral("build/app"))), QString());
+  ASSERT_TRUE(QFile::remove(samples() + QStringLiteral("/sounds")));
+  EXPECT_EQ(installedSamplesFolder(bin()), QString());
+  Program &p = start();
+  EXPECT_EQ(p.settings().text(QStringLiteral("FareDataFolder")), QString());
+  EXPECT_FALSE(QFileInfo::exists(settingsPath()));
 }
 
 }  // namespace

@@ -42,9 +42,34 @@ grep -q '^Icon=dez4$' "$prefix/share/applications/dez4.desktop" || { echo "deskt
 grep -q "^Exec=dez4-edit %f$" "$prefix/share/applications/dez4-edit.desktop" || { echo "editor entry does not start dez4-edit"; exit 1; }
 # The launcher's samples folder, seen from the installed bin folder.
 [ -d "$prefix/bin/../share/dez4/samples/sounds" ] || { echo "launcher would not find the samples"; exit 1; }
+# The installed program itself on a first run, started without the launcher
+# (as from a terminal): with no settings file anywhere it writes the first
+# run's settings from the installed samples before it reads them. The file
+# lies beside the program when its folder can be written, else in the
+# configuration folder. The program is ended once the file is there.
+home="$prefix/home-direct"
+mkdir -p "$home"
+HOME="$home" XDG_CONFIG_HOME= QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$prefix/bin/dez4" >/dev/null 2>&1 &
+pid=$!
+written=
+for _ in $(seq 100); do
+  for f in "$prefix/bin/dez4.in4" "$home/.config/dez4/dez4.in4"; do
+    [ -s "$f" ] && written=$f
+  done
+  [ -n "$written" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null || true
+[ -n "$written" ] || { echo "dez4 started directly wrote no first-run settings"; exit 1; }
+grep -q "share/dez4/samples" "$written" || { echo "dez4's first-run settings do not point at the samples"; exit 1; }
+grep -q "samples/sounds/step1.wav" "$written" || { echo "dez4's first-run settings name no sample sound"; exit 1; }
+rm -f "$written"
 # The launcher on a user's first run: it writes the settings file into the
 # configuration folder from the installed samples, then starts dez4 (here a
 # stand-in that only reports its start).
+rm -f "$prefix/bin/dez4"
 printf '#!/bin/sh\necho started >"$HOME/started"\n' >"$prefix/bin/dez4"
 chmod +x "$prefix/bin/dez4"
 home="$prefix/home"
