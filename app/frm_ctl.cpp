@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -403,14 +405,32 @@ void frmCtl::Command1_Click(int index) {
     sectionText = label2_[2]->text();
   }
   const RouteSettingResult result = operation_.RouteSetting(routeText, sectionText);
-  tellDetail(result);
-  if (!result.message.isEmpty()) showMessage(result.message, QString(), MessageButtons::Ok, MessageIcon::None, this);
+  if (!result.message.isEmpty())
+    showMessage(result.message, QString(), MessageButtons::Ok, MessageIcon::None, this);
+  showRouteStatus(result);
 }
 
-void frmCtl::tellDetail(const RouteSettingResult &result) {
-  // The message box keeps the system's words, which name no file; the file goes to standard error.
-  if (!result.detail.isEmpty())
-    std::fputs(("dez4: " + result.detail + u'\n').toLocal8Bit().constData(), stderr);
+// The original message names no file. Our own status says which one was
+// looked for, on standard error and in the tooltip of the route-entry
+// panels, until the next route setting.
+void frmCtl::showRouteStatus(const RouteSettingResult &result) {
+  QString status;
+  if (!result.missingFareFile.isEmpty()) {
+    const QString route = QFileInfo(result.missingFareFile).completeBaseName();
+    const QString file = QDir::toNativeSeparators(QFileInfo(result.missingFareFile).absoluteFilePath());
+    status = settings_.text(QStringLiteral("FareDataFolder")).isEmpty()
+                 ? QStringLiteral(
+                       "系統 %1 の運賃データがありません（運賃データのフォルダーが設定されていません）: %2 / "
+                       "no fare data for route %1 (no fare data folder is set): %2")
+                       .arg(route, file)
+                 : QStringLiteral("系統 %1 の運賃データがありません: %2 / no fare data for route %1: %2")
+                       .arg(route, file);
+  } else {
+    // A damaged file: which one, and where it ended.
+    status = result.detail;
+  }
+  if (!status.isEmpty()) std::fputs((QStringLiteral("dez4: ") + status + u'\n').toLocal8Bit().constData(), stderr);
+  for (EntryPanelFrame *frame : frame1_) frame->setToolTip(status);
 }
 
 KeypadDisplay *frmCtl::keypadDisplay(int i) const { return static_cast<KeypadDisplay *>(label2_[size_t(i)]); }
@@ -419,7 +439,7 @@ RouteSettingResult frmCtl::keypadRouteSetting(const QString &route, const QStrin
   keypadDisplay(0)->setDigits(route);
   keypadDisplay(2)->setDigits(section);
   const RouteSettingResult result = operation_.RouteSetting(route, section);
-  tellDetail(result);
+  showRouteStatus(result);
   return result;
 }
 

@@ -182,8 +182,7 @@ class frmCtl : public QWidget, private RouteOperationHost {
   KeypadDisplay *keypadDisplay(int i) const;
 
   void Command1_Click(int index);
-  // Where a route setting failed over a file, names it on standard error.
-  static void tellDetail(const RouteSettingResult &result);
+  void showRouteStatus(const RouteSettingResult &result);
   void CommandButton1_Click(int index);
   void List2_Click();
   void List3_Click();

@@ -65,7 +65,10 @@ RouteSettingResult RouteOperation::RouteSetting(const QString &routeText, const 
     host_.loadBroadcastData(broadcastFolder, routeNumber);
 
     const FareLoadResult load = LoadFareFile(state_.fareTable, fareFolder, routeNumber, state_.SectionNo);
-    if (!load.ok()) return {false, load.message, load.detail};
+    if (!load.ok()) {
+      const bool missing = load.outcome == FareLoadOutcome::FileMissing;
+      return {false, load.message, load.detail, missing ? fareFilePath(fareFolder, routeNumber) : QString()};
+    }
 
     state_.RowCount = qint16(load.rowCount);
     state_.CurrentStop = qint16(state_.SectionNo - 1);

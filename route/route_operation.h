@@ -17,6 +17,9 @@ struct RouteSettingResult {
   QString message;
   // The file and what is wrong with it, where the message names neither.
   QString detail;
+  // The fare data file looked for, when it was not there; the message, as
+  // the original's, names none.
+  QString missingFareFile;
 };
 
 // The rules of driving a route: route setting, the board update for a stop

@@ -113,6 +113,36 @@ TEST_F(RouteSettingTest, missingFareFile_showsItsMessageAndKeepsThePreviousRoute
   EXPECT_EQ(route().fareTable.row(3).StopName, QStringLiteral("停留所3"));
 }
 
+// Beside the original message, which stays exactly as it is, the panel says
+// of its own which file it looked for: in the route-entry panels' tooltip,
+// until a route is set. With no folder set, it says so.
+TEST_F(RouteSettingTest, missingFareFile_namesTheFileItLookedForBesideTheMessage) {
+  const struct {
+    const char *what;
+    QString folder;
+    QString named;
+  } cases[] = {{"a folder set", dir.path(), QDir(dir.path()).absoluteFilePath(QStringLiteral("12.hy3"))},
+               {"no folder set", QString(), QStringLiteral("運賃データのフォルダーが設定されていません")}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    settings.setText(QStringLiteral("FareDataFolder"), c.folder);
+    messages.clear();
+    setRoute(QStringLiteral("00012"), QStringLiteral("1"));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("指定した系統のデータがありません..."));
+    for (int i = 0; i < 2; ++i) {
+      const QString tip = panel.Frame1(i)->toolTip();
+      EXPECT_TRUE(tip.contains(c.named)) << tip.toStdString();
+      EXPECT_TRUE(tip.contains(QStringLiteral("系統 12"))) << tip.toStdString();
+    }
+  }
+  settings.setText(QStringLiteral("FareDataFolder"), dir.path());
+  writeNumberedRoute(QStringLiteral("12.hy3"), 4);
+  setRoute(QStringLiteral("12"), QStringLiteral("1"));
+  EXPECT_EQ(panel.Frame1(0)->toolTip(), QString());
+  EXPECT_EQ(panel.Frame1(1)->toolTip(), QString());
+}
+
 TEST_F(RouteSettingTest, lampTestLightsEverySlotDuringItsPause) {
   writeNumberedRoute(QStringLiteral("5.hy3"), 10);
   QStringList shownDuringPause;
