@@ -43,8 +43,6 @@ class WindowPlacementTest : public ::testing::Test {
     if (framed()) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return panel.frameGeometry() != panel.geometry(); }, kWaitMs))
           << "the window manager never framed the panel";
-    }
-    if (framed()) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return program->windowsPlaced(); }, kWaitMs));
     }
     return *program;
