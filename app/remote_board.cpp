@@ -1,7 +1,6 @@
 #include "app/remote_board.h"
 
 #include <QRegularExpression>
-
 #include <QUrl>
 #include <cstdio>
 
@@ -107,7 +106,7 @@ void RemoteBoard::attach(Program &program) {
   // from a terminal (a session log) the keys stay out of it, the stop page's
   // as the panel's.
   QString stopLine = passengerStopLine(server_->passengers(), program.controlPanel(), server_->boardUrl());
-  if (!standardOutputIsTerminal()) stopLine.remove(QRegularExpression(QStringLiteral("\?key=\S*")));
+  if (!standardOutputIsTerminal()) stopLine.remove(QRegularExpression(QStringLiteral("\\?key=\\S*")));
   print(stdout, printedLines() + stopLine);
   // Scripts that read the addresses get only the address lines.
   if (standardOutputIsTerminal())

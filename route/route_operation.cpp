@@ -93,10 +93,10 @@ RouteSettingResult RouteOperation::RouteSetting(const QString &routeText, const 
 
     host_.setTsugiwaMode(prefixStyle);
     DispData(state_.SectionNo);
-    return {true, QString(), QString()};
+    return {true, QString(), QString(), QString()};
   } catch (const FailureError &e) {
-    if (e.number() == FailureCode::FileNotFound) return {false, kFileMissingMessage, QString()};
-    return {false, e.failure().description, QString()};
+    if (e.number() == FailureCode::FileNotFound) return {false, kFileMissingMessage, QString(), QString()};
+    return {false, e.failure().description, QString(), QString()};
   }
 }
 

@@ -59,7 +59,8 @@ TEST_F(CommandLineProgramTest, helpNamesTheVersionAndThePassengersStopPage) {
 }
 
 // "--serve" prints one line per page: the board's, the operator's and, while
-// the stop request is on, the passengers' page with its own key.
+// the stop request is on, the passengers' page. Read through a pipe, as a
+// session log does, the addresses come without their keys.
 TEST_F(CommandLineProgramTest, servePrintsTheAddressOfEveryPage) {
   const struct {
     const char *what;
@@ -84,8 +85,8 @@ TEST_F(CommandLineProgramTest, servePrintsTheAddressOfEveryPage) {
     process.waitForFinished(5000);
     QString expected = QStringLiteral(
         "^board: (http://127\\.0\\.0\\.1:\\d+/)\\n"
-        "panel: \\1panel\\?key=[0-9a-f]{32}\\n");
-    if (c.stopRequestOn) expected += QStringLiteral("stop: \\1stop\\?key=[0-9a-f]{32}\\n");
+        "panel: \\1panel\\n");
+    if (c.stopRequestOn) expected += QStringLiteral("stop: \\1stop\\n");
     expected += u'$';
     EXPECT_TRUE(QRegularExpression(expected).match(QString::fromUtf8(output)).hasMatch())
         << output.toStdString();

@@ -98,7 +98,7 @@ TEST(RouteDocumentFiles, utf8Broadcast_keptWhileUnchanged_thenWrittenWholeInCode
   expectSavedUnchanged(dir.path());
   RouteDocument doc;
   ASSERT_TRUE(doc.openFareFile(dir.filePath(QStringLiteral("6.hy3"))).ok());
-  ASSERT_TRUE(doc.setBroadcastEntry(1, {QStringLiteral("三"), 1, 2}));
+  ASSERT_TRUE(doc.setBroadcastEntry(1, {QStringLiteral("三"), 1, 2, QString()}));
   EXPECT_EQ(doc.broadcastBytes(), toCp932(QStringLiteral("一,0,1\r\n三,1,2\r\n")));
 }
 
@@ -123,7 +123,7 @@ TEST(RouteDocumentFiles, editedLine_isWrittenInTheReadersForm) {
   writeBytes(dir.filePath(QStringLiteral("3tp.csv")), toCp932(QString::fromUtf8("一,0,1\r\n二,1,2\r\n")));
   RouteDocument doc;
   ASSERT_TRUE(doc.openFareFile(dir.filePath(QStringLiteral("3.hy3"))).ok());
-  ASSERT_TRUE(doc.setBroadcastEntry(1, {QStringLiteral("次は、本町, 一丁目です。"), 1, 3}));
+  ASSERT_TRUE(doc.setBroadcastEntry(1, {QStringLiteral("次は、本町, 一丁目です。"), 1, 3, QString()}));
   ASSERT_TRUE(doc.saveFareFile(dir.filePath(QStringLiteral("3.hy3"))).ok());
   const BroadcastFileRead back = readBroadcastFile(dir.filePath(QStringLiteral("3tp.csv")));
   ASSERT_EQ(back.outcome, BroadcastFileRead::Outcome::Loaded);
@@ -221,7 +221,7 @@ TEST(RouteDocumentFiles, failedSave_leavesTheOldFilesAsTheyWere) {
   writeBytes(path, old);
   RouteDocument doc;
   ASSERT_TRUE(doc.openFareFile(path).ok());
-  ASSERT_TRUE(doc.insertBroadcast(0, {QStringLiteral("次は"), 1, 1}));
+  ASSERT_TRUE(doc.insertBroadcast(0, {QStringLiteral("次は"), 1, 1, QString()}));
   ASSERT_TRUE(doc.setCell(1, fareStorageColumn(1), 500));
   // The broadcast file cannot be written: a folder stands where it goes.
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("8tp.csv")));

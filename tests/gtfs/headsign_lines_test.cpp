@@ -124,9 +124,10 @@ TEST_F(GtfsImportTest, everyImportedAnnouncementIsSaidWithoutTheVoiceGivingUp) {
         const QString phonemes = engine->phonemes(entry.Text);
         EXPECT_FALSE(phonemes.contains(QStringLiteral("(en)")))
             << said(file) << ": " << said(entry.Text) << " -> " << said(phonemes);
-        if (!entry.English.isEmpty() && engine->hasEnglishVoice())
+        if (!entry.English.isEmpty() && engine->hasEnglishVoice()) {
           EXPECT_FALSE(engine->englishPhonemes(entry.English).contains(QStringLiteral("sImb@L")))
               << said(entry.English);
+        }
       }
     }
   };
