@@ -10,6 +10,8 @@
 namespace dez4 {
 namespace {
 
+constexpr char kWithNul[] = "HTTP/1.1 200 OK\r\nETag: a\0z\r\n\r\n";
+
 TEST(FetchedHeadTest, AHeadIsReadOrRefusedWithAReason) {
   const struct {
     const char *what;
@@ -28,7 +30,7 @@ TEST(FetchedHeadTest, AHeadIsReadOrRefusedWithAReason) {
       {"folded field", "HTTP/1.1 200 OK\r\nX-A: 1\r\n X-Injected: yes\r\n\r\n", 0},
       {"space in a name", "HTTP/1.1 200 OK\r\nX A: 1\r\n\r\n", 0},
       {"control character", QByteArray("HTTP/1.1 200 OK\r\nETag: a\x01z\r\n\r\n"), 0},
-      {"NUL in a value", QByteArray("HTTP/1.1 200 OK\r\nETag: a\0z\r\n\r\n", 34), 0},
+      {"NUL in a value", QByteArray(kWithNul, sizeof kWithNul - 1), 0},
       {"bare CR in a value", "HTTP/1.1 200 OK\r\nETag: a\rX-Injected: yes\r\n\r\n", 0},
       {"empty", "\r\n\r\n", 0},
   };
