@@ -431,8 +431,17 @@ void RideRunner::liveUnchanged() {
   emit changed();
 }
 
-void RideRunner::pause() { driver_.pause(); }
-void RideRunner::resume() { driver_.resume(); }
+// The source's next moment changes with the pause: the timer is set again
+// (while paused it sleeps, so a resume must wake it).
+void RideRunner::pause() {
+  driver_.pause();
+  schedule();
+}
+
+void RideRunner::resume() {
+  driver_.resume();
+  schedule();
+}
 
 void RideRunner::stop() {
   timer_.stop();
@@ -479,7 +488,9 @@ void RideRunner::schedule() {
     timer_.stop();
     return;
   }
-  timer_.start(int(std::clamp<qint64>(due - now, 0, kLongestWaitMs)));
+  const qint64 wait = std::clamp<qint64>(due - now, 0, kLongestWaitMs);
+  wakeAtMs_ = now + wait;
+  timer_.start(int(wait));
 }
 
 void RideRunner::driverChanged() {

@@ -97,6 +97,9 @@ class RideRunner : public QObject {
 
   // Lets the source do what is due now; the timer calls it, tests too.
   void poll();
+  // The clock time (the clock seam's milliseconds) at which the timer calls
+  // poll() next; -1 while it is not set.
+  qint64 wakeAtMs() const { return timer_.isActive() ? wakeAtMs_ : -1; }
 
  signals:
   void changed();
@@ -125,6 +128,7 @@ class RideRunner : public QObject {
   std::unique_ptr<PanelRideHost> host_;
   RideDriver driver_;
   QTimer timer_;
+  qint64 wakeAtMs_ = -1;
 
   QString route_;
   RideData data_;

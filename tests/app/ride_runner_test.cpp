@@ -69,6 +69,22 @@ class RideRunnerTest : public ControlPanelTest {
 
   RideRunner runner{panel, settings};
   QList<int> rows;
+
+  // Moves the clock only to the moments the runner's timer is set for and
+  // lets it fire there, as the event loop does: a ride whose timer is not
+  // set stands still, whatever is due.
+  void runByTimer(qint64 forMs) {
+    const QDateTime end = currentDateTime().addMSecs(forMs);
+    for (int fired = 0; fired < 100'000; ++fired) {
+      const qint64 wake = runner.wakeAtMs();
+      if (wake < 0 || wake > end.toMSecsSinceEpoch()) break;
+      const qint64 now = currentDateTime().toMSecsSinceEpoch();
+      system.setNow(currentDateTime().addMSecs(std::max<qint64>(0, wake - now)));
+      runner.poll();
+      if (rows.isEmpty() || rows.last() != route().CurrentStop + 1) rows << route().CurrentStop + 1;
+    }
+    system.setNow(end);
+  }
 };
 
 TEST_F(RideRunnerTest, AnImportedTripPlaysAt60xFromFirstStopToLastWithItsAnnouncements) {
@@ -119,6 +135,96 @@ TEST_F(RideRunnerTest, AStopButtonPressedByHandPausesTheRideAndResumeGoesOn) {
   EXPECT_EQ(route().CurrentStop, 5);
   EXPECT_EQ(runner.driver().state(), RideState::Finished);
 }
+
+// A ride paused in the window, or by a stop button pressed by hand, goes on
+// after 「再開」 to the terminus, at every speed and with or without voice:
+// the timer that was asleep while paused is set again.
+struct ResumeCase {
+  const char *name;
+  RideRunner::Mode mode;
+  int speed;
+  enum class Hold { Window, StepForward, StepBack } hold;
+  bool voice;
+};
+
+class RideResumeTest : public RideRunnerTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(RideResumeTest, TheBoardMovesAgainAfterResumeUpToTheTerminus) {
+  const ResumeCase &c = GetParam();
+  importSample();
+  QTemporaryDir silent;
+  if (!c.voice) settings.setText(QStringLiteral("BroadcastDataFolder"), silent.path());
+  ASSERT_TRUE(runner.loadRoute(QStringLiteral("1")));
+  if (c.mode == RideRunner::Mode::Trip) {
+    ASSERT_TRUE(runner.playTrip(QStringLiteral("M1-0700"), c.speed));
+    runByTimer(10'000);
+  } else {
+    ASSERT_TRUE(runner.followClock(false));
+    runByTimer(64 * 60'000 + 10'000);  // 06:00 to 07:04:10, the trip under way
+  }
+  ASSERT_EQ(runner.driver().state(), RideState::Running);
+  ASSERT_EQ(panel.cmdTapeNext()->isEnabled(), c.voice);
+  const int before = route().CurrentStop;
+  switch (c.hold) {
+    case ResumeCase::Hold::Window:
+      runner.pause();
+      break;
+    case ResumeCase::Hold::StepForward:
+      click(panel.Command2(1));
+      break;
+    case ResumeCase::Hold::StepBack:
+      click(panel.Command2(0));
+      break;
+  }
+  ASSERT_EQ(runner.driver().state(), RideState::Paused);
+  runByTimer(6'000);
+  EXPECT_EQ(route().CurrentStop, before + (c.hold == ResumeCase::Hold::StepForward ? 1
+                                           : c.hold == ResumeCase::Hold::StepBack  ? -1
+                                                                                   : 0));
+  runner.resume();
+  EXPECT_EQ(runner.driver().state(), RideState::Running);
+  // The timer wakes the ride at the next departure (every four minutes of
+  // the trip; a clock ride also wakes each minute on the way), and the board
+  // steps there.
+  const auto atDeparture = [this] {
+    const QTime t = QTime::fromString(runner.clockText(), QStringLiteral("HH:mm:ss"));
+    return t.second() == 0 && t.minute() % 4 == 0;
+  };
+  for (int wakes = 0; wakes < 10 && !(wakes > 0 && atDeparture()); ++wakes) {
+    const qint64 wake = runner.wakeAtMs();
+    ASSERT_GE(wake, 0) << "no wake after " << wakes;
+    system.setNow(currentDateTime().addMSecs(wake - currentDateTime().toMSecsSinceEpoch()));
+    runner.poll();
+  }
+  EXPECT_TRUE(atDeparture()) << runner.clockText().toStdString();
+  EXPECT_EQ(route().CurrentStop, before + 1);
+  rows.clear();
+  // The rest of the trip at its speed, and as long again.
+  runByTimer(2 * 20 * 60'000 / (c.mode == RideRunner::Mode::Trip ? c.speed : 1));
+  EXPECT_EQ(route().CurrentStop, 5) << rows.size();
+  EXPECT_EQ(runner.driver().state(), RideState::Finished);
+  EXPECT_TRUE(messages.empty());
+}
+
+using Hold = ResumeCase::Hold;
+constexpr RideRunner::Mode kTrip = RideRunner::Mode::Trip, kClock = RideRunner::Mode::Clock;
+INSTANTIATE_TEST_SUITE_P(
+    EveryMode, RideResumeTest,
+    ::testing::Values(ResumeCase{"Trip60Paused", kTrip, 60, Hold::Window, false},
+                      ResumeCase{"Trip60PausedVoice", kTrip, 60, Hold::Window, true},
+                      ResumeCase{"Trip60StepForward", kTrip, 60, Hold::StepForward, false},
+                      ResumeCase{"Trip60StepForwardVoice", kTrip, 60, Hold::StepForward, true},
+                      ResumeCase{"Trip60StepBack", kTrip, 60, Hold::StepBack, false},
+                      ResumeCase{"Trip60StepBackVoice", kTrip, 60, Hold::StepBack, true},
+                      ResumeCase{"Trip10Paused", kTrip, 10, Hold::Window, false},
+                      ResumeCase{"Trip10PausedVoice", kTrip, 10, Hold::Window, true},
+                      ResumeCase{"Trip10StepForwardVoice", kTrip, 10, Hold::StepForward, true},
+                      ResumeCase{"Trip10StepBack", kTrip, 10, Hold::StepBack, false},
+                      ResumeCase{"ClockPaused", kClock, 1, Hold::Window, false},
+                      ResumeCase{"ClockPausedVoice", kClock, 1, Hold::Window, true},
+                      ResumeCase{"ClockStepForward", kClock, 1, Hold::StepForward, false},
+                      ResumeCase{"ClockStepBackVoice", kClock, 1, Hold::StepBack, true}),
+    [](const ::testing::TestParamInfo<ResumeCase> &info) { return std::string(info.param.name); });
 
 TEST_F(RideRunnerTest, BadRideDataIsAMessageAndTheManualControlsKeepWorking) {
   writeNumberedRoute(QStringLiteral("7.hy3"), 3);
