@@ -1,5 +1,8 @@
 #include "ride/gps_ride.h"
 
+#include <cmath>
+#include <limits>
+
 namespace dez4 {
 
 GpsRide::GpsRide(RideDriver &driver, RouteLine route, double radiusMetres)
@@ -15,10 +18,11 @@ void GpsRide::rideStarted(qint64 nowMs) {
   jumpedTo_.reset();
   jumpFixes_ = 0;
   lastGoodMs_ = nowMs;
+  along_.reset();
   if (lost_) pauseFor(lostWhy_);
   // A position known before the start (the receiver was already talking)
   // counts as the first fix of the ride.
-  if (last_ && !lost_) follow(*last_);
+  if (last_ && !lost_) follow(*last_, 0);
 }
 
 void GpsRide::ridePaused(qint64) {}
@@ -70,28 +74,59 @@ void GpsRide::fix(const GpsFix &fix) {
   }
   jumpedTo_.reset();
   jumpFixes_ = 0;
+  const double travelled = last_ ? distanceMetres(*last_, fix.position) : 0;
   last_ = fix.position;
   lastGoodMs_ = fix.atMs;
   if (!riding_ || ended_) return;
   goodFixAgain();
-  follow(fix.position);
+  follow(fix.position, travelled);
 }
 
-void GpsRide::follow(const GeoPoint &p) {
+// Each line of the stretch that passes about as close to the bus as the
+// nearest one could be where it is; the one that lies where the last place
+// and the distance driven since put the bus is taken.
+RouteLine::Projection GpsRide::place(const GeoPoint &p, int from, int to,
+                                     std::optional<double> expected) const {
+  from = std::max(0, from);
+  to = std::min(route_.stopCount() - 1, to);
+  if (from >= to || !expected) return route_.project(p, from, to);
+  std::vector<RouteLine::Projection> lines;
+  double nearest = std::numeric_limits<double>::infinity();
+  for (int i = from; i < to; ++i) {
+    lines.push_back(route_.project(p, i, i + 1));
+    nearest = std::min(nearest, lines.back().offLine);
+  }
+  RouteLine::Projection best;
+  double bestGap = std::numeric_limits<double>::infinity();
+  for (const RouteLine::Projection &line : lines) {
+    if (line.offLine > nearest + radius_) continue;
+    const double gap = std::fabs(line.along - *expected);
+    if (gap < bestGap) {
+      bestGap = gap;
+      best = line;
+    }
+  }
+  return best;
+}
+
+void GpsRide::follow(const GeoPoint &p, double travelled) {
   const int last = route_.stopCount() - 1;
   const bool running = driver_.state() == RideState::Running;
+  const std::optional<double> expected = along_ ? std::optional<double>(*along_ + travelled) : std::nullopt;
   while (next_ < last) {
+    // The stretch around the bus: from the line before the stop to the line after it.
+    const RouteLine::Projection at = place(p, next_ - 1, next_ + 1, expected);
     const double d = distanceMetres(p, route_.stop(next_));
     if (d <= radius_) {
       nearNext_ = true;
+      along_ = at.along;
       break;
     }
-    // The stretch around the bus: from the line before the stop to the line after it.
-    const RouteLine::Projection at = route_.project(p, next_ - 1, next_ + 1);
     // Left after coming close (and not back the way it came), or passed by
     // without coming close.
     const bool left = nearNext_ && at.along > route_.stopAlong(next_) - radius_;
     const bool passed = at.along > route_.stopAlong(next_);
+    along_ = at.along;
     if (!left && !passed) break;
     if (running) driver_.departed(next_);
     ++next_;

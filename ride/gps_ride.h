@@ -4,7 +4,10 @@
 // been within the radius of stop r and is now beyond it, or when it passed
 // stop r without coming that close (it is now farther along the route).
 // Stops closer together than twice the radius still step one at a time, in
-// order. No fix for a while, a lost receiver, or a jump of more than 1 km
+// order. Where the road runs out to a stop and back (a branch whose next stop
+// lies beside the one before it), the place along the route is the one that
+// follows from the last place and the distance driven, so the bus never
+// jumps ahead to the way back. No fix for a while, a lost receiver, or a jump of more than 1 km
 // pause the ride with a message; good fixes resume it.
 
 #include <QString>
@@ -53,7 +56,8 @@ class GpsRide : public RideSource {
   void rideStopped() override;
 
  private:
-  void follow(const GeoPoint &p);
+  void follow(const GeoPoint &p, double travelled);
+  RouteLine::Projection place(const GeoPoint &p, int from, int to, std::optional<double> expected) const;
   void pauseFor(const QString &message);
   void goodFixAgain();
 
@@ -65,6 +69,7 @@ class GpsRide : public RideSource {
   int next_ = 0;
   bool nearNext_ = false;         // has been within the radius of the next stop
   std::optional<GeoPoint> last_;  // the last good position
+  std::optional<double> along_;   // where it lay along the route
   qint64 lastGoodMs_ = 0;
   std::optional<GeoPoint> jumpedTo_;  // where fixes after a jump agree to be
   int jumpFixes_ = 0;

@@ -53,6 +53,34 @@ TEST_F(GpsRideTest, TheBoardStepsThroughEveryStopOnceInOrder) {
   EXPECT_EQ(driver.state(), RideState::Finished);
 }
 
+TEST_F(GpsRideTest, AnOutAndBackBranchStepsToItsEndBeforeTheWayBack) {
+  // Stop 3 on the main road, stop 4 at the end of a 500 m branch to the
+  // east, stop 5 (the same place for the way back) 29 m from stop 3, then on
+  // north. The bus keeps to its side of the branch road, 12 m from the
+  // line of stop 3 to stop 4 and as close to the line of the way back.
+  GpsRide ride(driver,
+               RouteLine({north(0), north(300), north(600), north(600, 500), north(629), north(900)}));
+  host.rows = 6;
+  driver.setSource(&ride);
+  driver.start(QStringLiteral("1"));
+  drive(ride, 0, 600);
+  const auto driveEast = [&](double from, double to, double northMetres, double step) {
+    for (double m = from; step > 0 ? m <= to : m >= to; m += step) {
+      now += 1000;
+      ride.fix({true, north(northMetres, m), now});
+      if (rowsSeen.back() != host.stop + 1) rowsSeen.push_back(host.stop + 1);
+    }
+  };
+  driveEast(10, 440, 612, 10);
+  EXPECT_EQ(host.stop + 1, 4) << "the branch's end is next until the bus has been there";
+  driveEast(450, 500, 612, 10);
+  driveEast(500, 0, 624, -10);
+  EXPECT_EQ(host.stop + 1, 5);
+  drive(ride, 630, 900);
+  EXPECT_EQ(rowsSeen, everyRow(6));
+  EXPECT_EQ(driver.state(), RideState::Finished);
+}
+
 TEST_F(GpsRideTest, AGapInTheFixesPausesTheRideAndGoodFixesResumeIt) {
   GpsRide ride(driver, RouteLine({north(0), north(300), north(600), north(900)}));
   host.rows = 4;
