@@ -6,6 +6,7 @@
 
 #include "app/frm_ctl.h"
 #include "app/tape_group.h"
+#include "sound/mdl_snd_api.h"
 
 namespace dez4 {
 
@@ -13,8 +14,11 @@ PanelRideHost::PanelRideHost(frmCtl &panel, QObject *parent) : QObject(parent), 
   for (QPushButton *button :
        {panel_.Command2(0), panel_.Command2(1), panel_.cmdTapeBack(), panel_.cmdTapeNext()})
     connect(button, &QPushButton::clicked, this, [this] {
+      // The operator's own announcement comes instead of the ride's line.
+      afterSound_ = {};
       if (operatorPressed_) operatorPressed_();
     });
+  connect(panel_.cmdTapeStop(), &QPushButton::clicked, this, [this] { afterSound_ = {}; });
   voicePoll_.setInterval(kVoicePollMs);
   connect(&voicePoll_, &QTimer::timeout, this, &PanelRideHost::pollVoice);
 }
@@ -42,7 +46,28 @@ int PanelRideHost::tapeCount() const { return panel_.tapeGroup().tape().Broadcas
 bool PanelRideHost::tapeEntryLinked(int n) const { return panel_.tapeGroup().tape().entry(n).LinkFlag == 1; }
 
 void PanelRideHost::pressTapeNext() {
-  if (panel_.cmdTapeNext()->isEnabled()) panel_.tapeGroup().tape().TapeNext();
+  if (!panel_.cmdTapeNext()->isEnabled()) return;
+  // A line still waiting for its sound is out of date once the next is pressed.
+  afterSound_ = {};
+  mdlM_Tape &tape = panel_.tapeGroup().tape();
+  tape.setSynchronousSoundWait(
+      [this](const QString &path, const QString &channel, std::function<void()> speak) {
+        startSound(path, channel, std::move(speak));
+      });
+  tape.TapeNext();
+  tape.setSynchronousSoundWait({});
+}
+
+void PanelRideHost::startSound(const QString &path, const QString &channel, std::function<void()> speak) {
+  mdlSndAPI::Play(path, channel, 0, 0);
+  // A sound that cannot be heard (missing, no device) holds nothing back.
+  if (!mdlSndAPI::isPlaying(channel)) {
+    speak();
+    return;
+  }
+  soundChannel_ = channel;
+  afterSound_ = std::move(speak);
+  voicePoll_.start();
 }
 
 void PanelRideHost::pressStopForward() {
@@ -54,26 +79,30 @@ void PanelRideHost::pressStopForward() {
 namespace dez4 {
 
 void PanelRideHost::skipTapeNext() {
-  if (panel_.cmdTapeNext()->isEnabled()) panel_.tapeGroup().tape().TapeSkip();
+  if (!panel_.cmdTapeNext()->isEnabled()) return;
+  afterSound_ = {};  // the line passed unspoken is behind the bus
+  panel_.tapeGroup().tape().TapeSkip();
 }
 
 bool PanelRideHost::announcing() const {
+  if (afterSound_) return true;
   SpeechEngine *engine = panel_.tapeGroup().tape().engine();
   return engine && engine->status() == 1;
 }
 
 void PanelRideHost::whenAnnouncementEnds(std::function<void()> ended) {
   announcementEnded_ = std::move(ended);
-  if (announcementEnded_)
+  if (announcementEnded_ || afterSound_)
     voicePoll_.start();
   else
     voicePoll_.stop();
 }
 
 void PanelRideHost::pollVoice() {
+  if (afterSound_ && !mdlSndAPI::isPlaying(soundChannel_)) std::exchange(afterSound_, {})();
   if (announcementEnded_ && announcing()) return;
-  voicePoll_.stop();
   if (auto ended = std::exchange(announcementEnded_, {})) ended();
+  if (!announcementEnded_ && !afterSound_) voicePoll_.stop();
 }
 
 }  // namespace dez4

@@ -8,6 +8,12 @@
 // clicks the same buttons) are told as the operator taking over. The end of
 // an announcement is found by looking at the speech engine every kVoicePollMs
 // while the ride waits for it.
+//
+// The ride's own 送り never holds the program on a synchronous
+// pre-announcement sound, as the panel by hand does: the sound is started,
+// the board steps at once, and the line is spoken when the sound has ended
+// (the ride waits for both), so the board repaints, scrolls and takes fixes
+// meanwhile.
 
 #include <QObject>
 #include <QTimer>
@@ -45,11 +51,17 @@ class PanelRideHost : public QObject, public RideHost {
   static constexpr int kVoicePollMs = 40;
   // One look at the voice (the timer's tick; tests call it).
   void pollVoice();
+  // A line of the ride's 送り still waiting for its pre-announcement sound to end.
+  bool lineWaiting() const { return bool(afterSound_); }
 
  private:
+  void startSound(const QString &path, const QString &channel, std::function<void()> speak);
+
   frmCtl &panel_;
   std::function<void()> operatorPressed_;
   std::function<void()> announcementEnded_;
+  std::function<void()> afterSound_;
+  QString soundChannel_;
   QTimer voicePoll_;
 };
 

@@ -44,7 +44,8 @@ class RideHost {
   // passes without announcing them.
   virtual void skipTapeNext() = 0;
 
-  // Whether an announcement is being spoken now.
+  // Whether an announcement is sounding now: its pre-announcement sound,
+  // or its line being spoken.
   virtual bool announcing() const = 0;
   // Calls ended once when the announcement being spoken has ended (at once
   // when none is); replaces a call asked for before, and an empty function

@@ -144,8 +144,12 @@ void mdlM_Tape::TapeNext() {
   } else {
     const PreBroadcastSettings settings = host_.preBroadcastSettings();
     const QString sound = settings.always ? settings.sound : soundOfFlag(settings, entry(tapePos_).SoundFlag);
-    playPreBroadcastSound(sound, QStringLiteral("S3"), settings.synchronous);
-    TapeSpeak(tapePos_);
+    if (settings.synchronous && soundWait_ && !sound.isEmpty()) {
+      soundWait_(sound, QStringLiteral("S3"), [this, n = tapePos_] { TapeSpeak(n); });
+    } else {
+      playPreBroadcastSound(sound, QStringLiteral("S3"), settings.synchronous);
+      TapeSpeak(tapePos_);
+    }
   }
   if (inTable(tapePos_) && entry(tapePos_).LinkFlag == 1) host_.stepStop(1);
 }

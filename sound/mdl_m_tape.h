@@ -73,6 +73,15 @@ class mdlM_Tape {
   // The same for the English voice's speed and pitch.
   void setEnglishVoiceAdjustment(const VoiceAdjustment &adjustment);
 
+  // Who waits for a synchronous pre-announcement sound of "送り". Without
+  // one the sound player holds the program until the sound has ended, as the
+  // panel by hand always does. The automatic ride sets one for its own
+  // presses: it starts the sound and runs `speak` once the sound has ended,
+  // and the board steps at once, so the program goes on meanwhile.
+  using SoundWait =
+      std::function<void(const QString &path, const QString &channel, std::function<void()> speak)>;
+  void setSynchronousSoundWait(SoundWait wait) { soundWait_ = std::move(wait); }
+
  private:
   enum class InitState { NotStarted, Creating, Done };
 
@@ -93,6 +102,7 @@ class mdlM_Tape {
   QVector<BroadcastEntry> entries_;
   qint32 tapePos_ = 0;
   bool usedUp_ = false;
+  SoundWait soundWait_;
 };
 
 }  // namespace dez4

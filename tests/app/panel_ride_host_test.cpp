@@ -10,6 +10,7 @@
 #include "app/tape_group.h"
 #include "ride/ride_driver.h"
 #include "tests/app/control_panel_fixture.h"
+#include "tests/sound/sound_test_files.h"
 #include "tests/sound/tape_fakes.h"
 #include "tools/dez4_data_commands.h"
 
@@ -49,6 +50,26 @@ class PanelRideHostTest : public ControlPanelTest {
     engine().statusValue = 0;
     host.pollVoice();
   }
+
+  // A pre-announcement sound of the given length before every line, played
+  // synchronously.
+  void chimeBeforeEveryLine(double seconds) {
+    QFile chime(dir.filePath(QStringLiteral("chime.wav")));
+    ASSERT_TRUE(chime.open(QIODevice::WriteOnly));
+    chime.write(sineWav(660, seconds));
+    chime.close();
+    settings.setText(QStringLiteral("PreBroadcastSound"), chime.fileName());
+    settings.setSelected(QStringLiteral("PreBroadcastAlways"), true);
+    settings.setSelected(QStringLiteral("PreBroadcastSync"), true);
+  }
+  // Lets the event loop run until the lines spoken number `count` (bounded).
+  void waitForLines(int count) {
+    QElapsedTimer timer;
+    timer.start();
+    while (spoken().size() < count && timer.elapsed() < 10'000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  static bool chimeSounding() { return mdlSndAPI::isPlaying(QStringLiteral("S3")); }
 
   PanelRideHost host{panel};
   RideDriver driver{host};
@@ -92,6 +113,47 @@ TEST_F(PanelRideHostTest, StopsPassedUnseenLeaveTheTapeWhereASpokenRideLeavesIt)
   EXPECT_EQ(route().CurrentStop, backRow);
   EXPECT_EQ(spoken().last(), backLine);
   EXPECT_EQ(spokenRow, 4);
+}
+
+// The ride's 送り returns while its synchronous chime sounds: the board has
+// stepped already, the line comes when the chime has ended, and the ride
+// waits for both before its next press.
+TEST_F(PanelRideHostTest, TheRidesChimeHoldsNothingAndItsLineFollowsIt) {
+  chimeBeforeEveryLine(0.6);
+  driver.start(QStringLiteral("1"));
+  ASSERT_EQ(driver.state(), RideState::Running) << driver.message().toStdString();
+  EXPECT_TRUE(chimeSounding());
+  EXPECT_TRUE(spoken().isEmpty());
+  EXPECT_TRUE(host.announcing());
+  driver.departed(0);  // the opening is heard whole first
+  EXPECT_EQ(route().CurrentStop, 0);
+  waitForLines(1);
+  EXPECT_EQ(spoken(), QStringList({kOpening}));
+  // The opening has ended: the first stop's chime starts and the board steps with it.
+  QElapsedTimer timer;
+  timer.start();
+  while (route().CurrentStop == 0 && timer.elapsed() < 10'000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(route().CurrentStop, 1);
+  EXPECT_TRUE(chimeSounding());
+  EXPECT_EQ(spoken(), QStringList({kOpening}));
+  waitForLines(2);
+  EXPECT_EQ(spoken(), QStringList({kOpening, kFirstStop}));
+  EXPECT_FALSE(chimeSounding());
+}
+
+// By hand, 送り still holds the panel until its synchronous chime has ended,
+// and speaks after it, also after the ride has pressed it.
+TEST_F(PanelRideHostTest, ByHandTheChimeIsStillPlayedSynchronously) {
+  chimeBeforeEveryLine(0.3);
+  driver.start(QStringLiteral("1"));
+  waitForLines(1);
+  ASSERT_EQ(spoken(), QStringList({kOpening}));
+  driver.stop();
+  click(panel.cmdTapeNext());
+  EXPECT_FALSE(chimeSounding());
+  EXPECT_EQ(spoken(), QStringList({kOpening, kFirstStop}));
+  EXPECT_EQ(route().CurrentStop, 1);
 }
 
 }  // namespace

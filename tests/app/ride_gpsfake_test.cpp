@@ -13,6 +13,8 @@
 #include "app/ride_runner.h"
 #include "gtfs/ride_file.h"
 #include "tests/app/control_panel_fixture.h"
+#include "tests/sound/sound_test_files.h"
+#include "tests/sound/tape_fakes.h"
 
 namespace dez4::test {
 namespace {
@@ -60,8 +62,20 @@ QByteArray epoch(int second, const Place *p) {
          withChecksum("GPRMC," + time + ",A," + lat + ',' + lon + ",020.0,000.0,211226,,,A");
 }
 
+QStringList engineLog;
+
 class RideGpsfakeTest : public ControlPanelTest {
  protected:
+  explicit RideGpsfakeTest(mdlM_Tape::EngineFactory speechEngine = {})
+      : ControlPanelTest(std::move(speechEngine)) {}
+
+  // Writes route 6 and a drive along it, replays the drive through gpsfake
+  // and follows it; the rows the board came to, in order, and whether the
+  // ride reached its end.
+  void replayDrive(QList<int> &rows, RideState &end);
+  // Steps the board made while a pre-announcement sound was sounding.
+  int stepsWhileChiming = 0;
+
   static quint16 freePort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
@@ -82,7 +96,7 @@ class RideGpsfakeTest : public ControlPanelTest {
   }
 };
 
-TEST_F(RideGpsfakeTest, AReplayStepsTheBoardThroughEveryStopOnceInOrder) {
+void RideGpsfakeTest::replayDrive(QList<int> &rows, RideState &end) {
   const QString gpsfake = QStandardPaths::findExecutable(QStringLiteral("gpsfake"));
   if (gpsfake.isEmpty() ||
       QStandardPaths::findExecutable(QStringLiteral("gpsd"), {"/usr/sbin", "/sbin"}).isEmpty())
@@ -146,17 +160,81 @@ TEST_F(RideGpsfakeTest, AReplayStepsTheBoardThroughEveryStopOnceInOrder) {
   RideRunner runner(panel, settings);
   ASSERT_TRUE(runner.loadRoute(QStringLiteral("6"))) << runner.message().toStdString();
   ASSERT_TRUE(runner.followGps(QStringLiteral("127.0.0.1:%1").arg(port))) << runner.message().toStdString();
-  QList<int> rows{route().CurrentStop + 1};
-  QObject::connect(&runner, &RideRunner::stepped, [&rows](int row) { rows << row; });
+  rows = {route().CurrentStop + 1};
+  QObject::connect(&runner, &RideRunner::stepped, [this, &rows](int row) {
+    rows << row;
+    if (mdlSndAPI::isPlaying(QStringLiteral("S3"))) ++stepsWhileChiming;
+  });
   while (runner.driver().state() != RideState::Finished && clock.elapsed() < kReplayLimitMs &&
          replay.state() == QProcess::Running)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  const RideState end = runner.driver().state();
+  end = runner.driver().state();
+  // The last line comes once its chime has ended and the ride has looked.
+  QElapsedTimer chime, quiet;
+  chime.start();
+  quiet.start();
+  while (quiet.elapsed() < 300 && chime.elapsed() < 5000) {
+    if (mdlSndAPI::isPlaying(QStringLiteral("S3"))) quiet.restart();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
   runner.stop();
   endReplay(replay);
-  EXPECT_EQ(rows, QList<int>({1, 2, 3, 4, 5, 6})) << runner.message().toStdString();
+}
+
+TEST_F(RideGpsfakeTest, AReplayStepsTheBoardThroughEveryStopOnceInOrder) {
+  QList<int> rows;
+  RideState end = RideState::Idle;
+  replayDrive(rows, end);
+  if (IsSkipped() || HasFatalFailure()) return;
+  EXPECT_EQ(rows, QList<int>({1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(end, RideState::Finished);
   EXPECT_TRUE(messages.empty());
+}
+
+// The same drive with announcements, each after a synchronous
+// pre-announcement chime of 1.5 s: the program is never held by the chime, so
+// the fixes that come while it sounds are followed as they come.
+class RideGpsfakeVoiceTest : public RideGpsfakeTest {
+ protected:
+  RideGpsfakeVoiceTest() : RideGpsfakeTest(loggingFakeEngines(&engineLog)) { engineLog.clear(); }
+};
+
+TEST_F(RideGpsfakeVoiceTest, AReplayWithSynchronousChimesStepsEveryStopOnceInOrder) {
+  settings.setText(QStringLiteral("BroadcastDataFolder"), dir.path());
+  QFile tape(dir.filePath(QStringLiteral("6tp.csv")));
+  ASSERT_TRUE(tape.open(QIODevice::WriteOnly));
+  tape.write(QStringLiteral("このバスは停留所6行きです。,0,0\n"
+                            "次は停留所2です。,1,0\n次は停留所3です。,1,0\n次は停留所4です。,1,0\n"
+                            "次は停留所5です。,1,0\n次は終点、停留所6です。,1,0\n"
+                            "ご乗車ありがとうございました。,0,0\n")
+                 .toUtf8());
+  tape.close();
+  QFile chime(dir.filePath(QStringLiteral("chime.wav")));
+  ASSERT_TRUE(chime.open(QIODevice::WriteOnly));
+  chime.write(sineWav(660, 1.5));
+  chime.close();
+  settings.setText(QStringLiteral("PreBroadcastSound"), chime.fileName());
+  settings.setSelected(QStringLiteral("PreBroadcastAlways"), true);
+  settings.setSelected(QStringLiteral("PreBroadcastSync"), true);
+  QElapsedTimer engine;
+  engine.start();
+  while (panel.grpM_Tape()->title() != QStringLiteral("音合使用可") && engine.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+  QList<int> rows;
+  RideState end = RideState::Idle;
+  replayDrive(rows, end);
+  if (IsSkipped() || HasFatalFailure()) return;
+  EXPECT_EQ(rows, QList<int>({1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(end, RideState::Finished);
+  EXPECT_TRUE(messages.empty());
+  QStringList spoken;
+  for (const QString &e : engineLog)
+    if (e.startsWith(QStringLiteral("speak:"))) spoken << e.mid(6);
+  EXPECT_TRUE(spoken.contains(QStringLiteral("次は終点、停留所6です。")))
+      << engineLog.join(QLatin1Char('|')).toStdString();
+  // A held program would have stepped the board only once each chime had ended.
+  EXPECT_GT(stepsWhileChiming, 0);
 }
 
 }  // namespace
