@@ -134,7 +134,7 @@ void LiveRide::followPosition(const RealtimeVehicle &v) {
   reach(k, v.status == VehicleStopStatus::StoppedAt && k == last);
 }
 
-void LiveRide::planTimes(const RealtimeTripUpdate &u) {
+void LiveRide::planTimes(const RealtimeTripUpdate &u, qint64 nowMs) {
   const int count = int(stops_.size());
   if (count < 2) return;
   // Expected time of each stop in POSIX seconds, -1 where none is known.
@@ -167,21 +167,43 @@ void LiveRide::planTimes(const RealtimeTripUpdate &u) {
     at[size_t(i)] = &s;
     from = i;
   }
+  // An update left without the stops ahead (all passed and dropped) says
+  // nothing new: the times already planned stand.
+  if (!expectedMs_.empty() && std::none_of(at.begin(), at.end(), [](auto *s) { return s != nullptr; }))
+    return;
   bool seenUpdate = false;
+  predicted_ = false;
   for (int i = 0; i < count; ++i) {
     const RealtimeStopTime *s = at[size_t(i)];
     if (s) {
       seenUpdate = true;
-      arrival[size_t(i)] = timeOf(s->arrival, planned(i, false), delay);
+      const bool arrivalGiven = s->arrival.hasTime || s->arrival.hasDelay;
+      const bool departureGiven = s->departure.hasTime || s->departure.hasDelay;
+      predicted_ = predicted_ || arrivalGiven || departureGiven;
+      // A stop given only its departure (as most producers send it) is
+      // reached then too: the timetable's arrival would hold an early bus back.
+      if (arrivalGiven || !departureGiven) arrival[size_t(i)] = timeOf(s->arrival, planned(i, false), delay);
       departure[size_t(i)] = timeOf(s->departure, planned(i, true), delay);
+      if (!arrivalGiven && departureGiven) arrival[size_t(i)] = departure[size_t(i)];
     } else if (seenUpdate || scheduled) {
       const qint64 a = planned(i, false), d = planned(i, true);
       arrival[size_t(i)] = a < 0 ? -1 : a + (seenUpdate ? delay : 0);
       departure[size_t(i)] = d < 0 ? -1 : d + (seenUpdate ? delay : 0);
     }
   }
-  // Stops before the first known time (already passed, feeds drop them)
-  // leave at it; the last stop without a time is reached at the last known.
+  // Stops before the first the update gives have been left (producers drop
+  // the stops passed): they are due now, one a second in order, never
+  // later than that stop's own time, nor spread over the time ahead.
+  const auto firstGiven = std::find_if(at.begin(), at.end(), [](auto *s) { return s != nullptr; });
+  const int f = int(firstGiven - at.begin());
+  if (f > 0 && f < count) {
+    qint64 given = departure[size_t(f)];
+    if (arrival[size_t(f)] >= 0 && (given < 0 || arrival[size_t(f)] < given)) given = arrival[size_t(f)];
+    const qint64 leftBy = given < 0 ? nowMs / 1000 : std::min(nowMs / 1000, given);
+    for (int i = 0; i < f; ++i) arrival[size_t(i)] = departure[size_t(i)] = leftBy - (f - i);
+  }
+  // Stops before the first known time leave at it; the last stop without a
+  // time is reached at the last known.
   qint64 first = -1, lastKnown = -1;
   for (int i = 0; i < count; ++i) {
     for (qint64 t : {arrival[size_t(i)], departure[size_t(i)]})
@@ -238,7 +260,7 @@ void LiveRide::snapshot(const RealtimeFeed &feed, qint64 nowMs) {
     expectedEndMs_ = -1;
     followPosition(*v);
   } else {
-    planTimes(*u);
+    planTimes(*u, nowMs);
     poll(nowMs);
   }
 }
@@ -262,7 +284,8 @@ void LiveRide::poll(qint64 nowMs) {
   while (next < int(expectedMs_.size()) && expectedMs_[size_t(next)] <= nowMs) ++next;
   const bool end = next == int(expectedMs_.size()) && expectedEndMs_ <= nowMs;
   if (next != next_ || end) {
-    where_ = QStringLiteral("予定時刻で運行中");
+    // Times the feed predicted, or only the timetable's.
+    where_ = predicted_ ? QStringLiteral("予測時刻で運行中") : QStringLiteral("予定時刻で運行中");
     reach(next, end);
   }
 }

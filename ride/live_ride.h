@@ -77,7 +77,7 @@ class LiveRide : public RideSource {
  private:
   int stopIndex(const QString &stopId, int sequence, int from) const;
   void followPosition(const RealtimeVehicle &v);
-  void planTimes(const RealtimeTripUpdate &u);
+  void planTimes(const RealtimeTripUpdate &u, qint64 nowMs);
   void reach(int next, bool atEnd);
   void pauseFor(const QString &message);
   void freshAgain();
@@ -98,8 +98,9 @@ class LiveRide : public RideSource {
   // bus is followed by its position.
   std::vector<qint64> expectedMs_;
   qint64 expectedEndMs_ = -1;
-  qint64 freshMs_ = 0;  // the clock time of the last fresh data
-  QString failure_;     // why the last fetch failed
+  bool predicted_ = false;  // the update predicted some of those times
+  qint64 freshMs_ = 0;      // the clock time of the last fresh data
+  QString failure_;         // why the last fetch failed
   QString where_;
 };
 

@@ -248,6 +248,68 @@ TEST_F(LiveRideTest, ADelayAloneIsAddedToTheTimetableAndHoldsForTheStopsAfter) {
   EXPECT_EQ(driver.state(), RideState::Finished);
 }
 
+// Predicted times as real producers send them: departure.time alone (no
+// arrival), the stops already passed dropped from the update, and the bus
+// running early or late against the timetable.
+TEST_F(LiveRideTest, PredictedDeparturesAloneStepTheBoardWhenTheStopsPassedAreDropped) {
+  const struct {
+    const char *name;
+    int lateSeconds;
+    bool timetable;  // the trip's own times known from the ride file
+  } cases[] = {{"late", 150, true},
+               {"early", -50, true},
+               {"on time", 0, true},
+               {"late, no timetable", 150, false},
+               {"early, no timetable", -50, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RecordingRideHost caseHost;
+    caseHost.speech = false;
+    RideDriver caseDriver(caseHost);
+    LiveRide ride(caseDriver, stopsNamed({"S1", "S2", "S3", "S4", "S5"}), {{}, QStringLiteral("T1")});
+    const qint64 midnight = QDateTime(QDate(2026, 12, 21), QTime(0, 0)).toMSecsSinceEpoch();
+    const int ten = 10 * 3600;
+    // 10:01, 10:03, 10:05, 10:07, 10:09.
+    if (c.timetable)
+      ride.setSchedule({{-1, ten + 60},
+                        {ten + 180, ten + 180},
+                        {ten + 300, ten + 300},
+                        {ten + 420, ten + 420},
+                        {ten + 540, -1}},
+                       midnight);
+    caseHost.rows = 5;
+    caseDriver.setSource(&ride);
+    caseDriver.start(QStringLiteral("1"));
+    std::vector<int> rows{caseHost.stop + 1};
+    // A snapshot every 20 s from 10:00 to 10:14; each gives the stops not
+    // yet left, each with its predicted departure only.
+    const qint64 planned[] = {ten + 60, ten + 180, ten + 300, ten + 420, ten + 540};
+    for (int second = ten; second <= ten + 14 * 60; second += 20) {
+      now = midnight + qint64(second) * 1000;
+      FeedBuilder b(quint64(now / 1000));
+      auto *u = b.tripUpdate("T1");
+      for (int i = 0; i < 5; ++i) {
+        const qint64 at = midnight / 1000 + planned[i] + c.lateSeconds;
+        if (at * 1000 <= now) continue;  // left: dropped from the update
+        FeedBuilder::stopTime(u, "S" + std::to_string(i + 1), at);
+      }
+      const RealtimeFeedResult r = decodeRealtimeFeed(b.bytes());
+      ASSERT_TRUE(r.ok());
+      ride.snapshot(r.feed, now);
+      // Between snapshots the ride's timer plays the departures due.
+      for (qint64 t = now; t < now + 20'000; t += 1000) ride.poll(t);
+      if (rows.back() != caseHost.stop + 1) rows.push_back(caseHost.stop + 1);
+      // Never later than the prediction by more than one snapshot's gap.
+      for (int i = 0; i < 4; ++i)
+        if ((midnight / 1000 + planned[i] + c.lateSeconds + 20) * 1000 <= now)
+          EXPECT_GE(caseHost.stop, i + 1) << "stop " << i + 1 << " at " << (second - ten) << " s";
+    }
+    EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(caseDriver.state(), RideState::Finished);
+    EXPECT_EQ(ride.whereText(), QStringLiteral("予測時刻で運行中"));
+  }
+}
+
 TEST_F(LiveRideTest, ChoicesAreTheVehiclesAndTripsOfTheRoute) {
   FeedBuilder b(feedTime());
   b.vehicle("101", "M1-0700", "S1", 0, V::STOPPED_AT);
