@@ -1,5 +1,6 @@
 #include "ride/timetable_ride.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace dez4 {
@@ -37,6 +38,7 @@ void TimetableRide::setSpeed(int speed, qint64 nowMs) {
 
 void TimetableRide::rideStarted(qint64 nowMs) {
   next_ = 0;
+  handedAt_ = -1;
   done_ = false;
   running_ = true;
   anchorTrip_ = 0;
@@ -73,6 +75,8 @@ void TimetableRide::rideStopped() {
 void TimetableRide::poll(qint64 nowMs) {
   while (running_ && !done_ && tripMs(nowMs) >= eventMs(next_)) {
     if (next_ < plan_.departureMs.size()) {
+      if (handedAt_ >= 0 && nowMs - handedAt_ < kShortestStopMs) break;
+      handedAt_ = nowMs;
       driver_.departed(int(next_++));
     } else {
       done_ = true;
@@ -83,7 +87,9 @@ void TimetableRide::poll(qint64 nowMs) {
 
 qint64 TimetableRide::nextDueMs() const {
   if (!running_ || done_) return -1;
-  return wallMsFor(eventMs(next_));
+  const qint64 due = wallMsFor(eventMs(next_));
+  const bool departure = next_ < plan_.departureMs.size();
+  return departure && handedAt_ >= 0 ? std::max(due, handedAt_ + kShortestStopMs) : due;
 }
 
 qint64 TimetableRide::tripClockMs(qint64 nowMs) const {

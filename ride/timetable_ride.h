@@ -20,6 +20,10 @@ class TimetableRide : public RideSource {
 
   // The speeds the window offers; any other value is taken as the nearest.
   static constexpr int kSpeeds[] = {1, 2, 5, 10, 30, 60};
+  // The shortest time a stop is shown: departures due closer together (stops
+  // sharing a minute, played fast) are handed this far apart, the ride
+  // catching up at the next longer wait, so that every stop is seen.
+  static constexpr qint64 kShortestStopMs = 500;
   static int validSpeed(int speed);
 
   // Keeps the trip's time where it is and goes on at the new speed.
@@ -64,6 +68,7 @@ class TimetableRide : public RideSource {
   qint64 anchorWall_ = 0;
   qint64 anchorTrip_ = 0;
   std::size_t next_ = 0;  // the next departure; departureMs.size() is the end
+  qint64 handedAt_ = -1;  // the clock time the last departure was handed
 };
 
 }  // namespace dez4

@@ -51,6 +51,27 @@ TEST_F(TimetableRideTest, At60xEachDepartureFallsOnItsScaledTimeAndTheLastStopEn
   EXPECT_EQ(ride.nextDueMs(), -1);
 }
 
+// Four stops sharing the trip's first half-minute, played at 60x, would each
+// be shown a sixth of a second: each is shown half a second, and the ride is
+// back on its time at the next longer wait.
+TEST_F(TimetableRideTest, StopsDueTooCloseTogetherAreEachShownHalfASecond) {
+  host.rows = 7;
+  host.speech = false;
+  TimetableRide ride(driver, plan({0, 10'000, 20'000, 30'000, 40'000, 120'000}, 180'000), 60);
+  driver.setSource(&ride);
+  driver.start(QStringLiteral("1"));
+  std::vector<qint64> steppedAt{0};
+  for (qint64 t = 0; t <= 4000 && driver.state() != RideState::Finished; t += 10) {
+    setClock(t);
+    const int before = host.stop;
+    ride.poll(ms(t));
+    if (host.stop != before) steppedAt.push_back(t);
+  }
+  EXPECT_EQ(steppedAt, (std::vector<qint64>{0, 500, 1000, 1500, 2000, 2500}));
+  EXPECT_EQ(host.stop, 6);
+  EXPECT_EQ(driver.state(), RideState::Finished);
+}
+
 TEST_F(TimetableRideTest, APauseHoldsTheTripClockAndResumeGoesOnFromThere) {
   host.rows = 3;
   host.speech = false;
