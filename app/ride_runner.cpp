@@ -509,6 +509,9 @@ void RideRunner::driverChanged() {
     QTimer::singleShot(0, this, &RideRunner::poll);
   // The bus has arrived: the feed need not be asked again.
   if (mode_ == Mode::Live && driver_.state() == RideState::Finished && poller_) poller_->stop();
+  // The source's next moment may have come with the change (the trip's clock
+  // starting after the opening).
+  schedule();
   emit changed();
 }
 

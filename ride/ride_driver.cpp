@@ -49,8 +49,9 @@ void RideDriver::startInTurn() {
     if (firstLinked <= host_.tapeCount()) firstLinked_ = firstLinked;
   }
   setState(RideState::Running, RidePause::None, QString());
+  leadIn_ = source_ && source_->startsAfterOpening();
   work();
-  if (source_) source_->rideStarted(rideNowMs());
+  if (source_ && !leadIn_) source_->rideStarted(rideNowMs());
 }
 
 void RideDriver::dropWork() {
@@ -68,6 +69,7 @@ void RideDriver::dropWork() {
 void RideDriver::stop() {
   ++ride_;
   dropWork();
+  leadIn_ = false;
   const bool wasRiding = state_ != RideState::Idle && state_ != RideState::Finished;
   setState(RideState::Idle, RidePause::None, QString());
   if (wasRiding && source_) source_->rideStopped();
@@ -76,14 +78,14 @@ void RideDriver::stop() {
 void RideDriver::pause() {
   if (state_ != RideState::Running) return;
   setState(RideState::Paused, RidePause::User, QStringLiteral("一時停止中"));
-  if (source_) source_->ridePaused(rideNowMs());
+  if (source_ && !leadIn_) source_->ridePaused(rideNowMs());
 }
 
 void RideDriver::resume() {
   if (state_ != RideState::Paused || pause_ == RidePause::Source) return;
   setState(RideState::Running, RidePause::None, QString());
   workInTurn();
-  if (source_) source_->rideResumed(rideNowMs());
+  if (source_ && !leadIn_) source_->rideResumed(rideNowMs());
 }
 
 void RideDriver::operatorTookOver() {
@@ -94,7 +96,7 @@ void RideDriver::operatorTookOver() {
   dropWork();
   setState(RideState::Paused, RidePause::Operator,
            QStringLiteral("手動で操作されたため一時停止しました。「再開」で続けます。"));
-  if (wasRunning && source_) source_->ridePaused(rideNowMs());
+  if (wasRunning && source_ && !leadIn_) source_->ridePaused(rideNowMs());
 }
 
 void RideDriver::sourcePaused(const QString &message) {
@@ -193,6 +195,16 @@ void RideDriver::work() {
     } else {
       rush_ = false;
       farewell_ = false;
+      if (leadIn_ && running) {
+        // The trip's clock starts once the opening's last line has ended.
+        if (host_.announcing()) {
+          waitForVoice();
+          return;
+        }
+        leadIn_ = false;
+        if (source_) source_->rideStarted(rideNowMs());
+        notify();
+      }
       return;
     }
     if (waits && host_.announcing()) {

@@ -68,7 +68,8 @@ class RideDriver {
   void setStepObserver(std::function<void(int row)> stepped) { stepped_ = std::move(stepped); }
 
   // Sets the route at section 1; once the lamp test has ended, plays the
-  // announcements before the first linked one and starts the source.
+  // announcements before the first linked one and starts the source (a
+  // source that asks for it once they have been heard: the lead-in).
   void start(const QString &route);
   void stop();
   void pause();
@@ -129,6 +130,8 @@ class RideDriver {
   // departure from that stop does not wait for it to end.
   bool stopLineSounding_ = false;
   bool cutStaleLine_ = false;
+  // The source is told of the start once the opening has been heard.
+  bool leadIn_ = false;
 };
 
 // The clock seam's time in milliseconds.

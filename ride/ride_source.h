@@ -13,8 +13,13 @@ class RideSource {
  public:
   virtual ~RideSource() = default;
 
-  // The board stands at the first stop and the lamp test has ended.
+  // The board stands at the first stop and the lamp test has ended; for a
+  // source that waits for it, the opening announcements have ended too.
   virtual void rideStarted(qint64 nowMs) = 0;
+  // Whether the trip starts only once the opening has been heard: a timed
+  // ride's clock does, in real time whatever its speed; a bus followed by
+  // GPS or a feed goes when it goes, the opening playing while it stands.
+  virtual bool startsAfterOpening() const { return false; }
   virtual void ridePaused(qint64 nowMs) = 0;
   virtual void rideResumed(qint64 nowMs) = 0;
   virtual void rideStopped() = 0;

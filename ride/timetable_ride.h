@@ -52,6 +52,7 @@ class TimetableRide : public RideSource {
   void ridePaused(qint64 nowMs) override;
   void rideResumed(qint64 nowMs) override;
   void rideStopped() override;
+  bool startsAfterOpening() const override { return true; }
 
  private:
   qint64 tripMs(qint64 nowMs) const;

@@ -14,6 +14,7 @@
 
 #include "app/ride_option.h"
 #include "app/ride_window.h"
+#include "app/tape_group.h"
 #include "platform/cp932.h"
 #include "sound/broadcast_data.h"
 #include "tests/app/control_panel_fixture.h"
@@ -225,6 +226,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ResumeCase{"ClockStepForward", kClock, 1, Hold::StepForward, false},
                       ResumeCase{"ClockStepBackVoice", kClock, 1, Hold::StepBack, true}),
     [](const ::testing::TestParamInfo<ResumeCase> &info) { return std::string(info.param.name); });
+
+// The lead-in: at 60x the trip's clock waits for the opening to be heard
+// whole, and then its timer wakes it for every departure.
+TEST_F(RideRunnerTest, ATripAt60xStartsItsClockOnceTheOpeningHasBeenHeard) {
+  importSample();
+  ASSERT_TRUE(runner.loadRoute(QStringLiteral("1")));
+  auto &engine = dynamic_cast<FakeSpeechEngine &>(*panel.tapeGroup().tape().engine());
+  engine.speakingLasts = true;
+  ASSERT_TRUE(runner.playTrip(QStringLiteral("M1-0700"), 60));
+  ASSERT_EQ(spoken().size(), 1);  // the opening, still sounding
+  runByTimer(10'000);
+  EXPECT_EQ(route().CurrentStop, 0);
+  EXPECT_EQ(runner.clockText(), QStringLiteral("07:04:00"));
+  engine.statusValue = 0;  // the opening ends; the panel's next look finds it so
+  QElapsedTimer look;
+  look.start();
+  while (route().CurrentStop == 0 && look.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(route().CurrentStop, 1);
+  engine.speakingLasts = false;
+  runByTimer(4'000);
+  EXPECT_EQ(route().CurrentStop, 2);
+  EXPECT_EQ(runner.clockText(), QStringLiteral("07:08:00"));
+  runByTimer(20'000);
+  EXPECT_EQ(runner.driver().state(), RideState::Finished);
+}
 
 TEST_F(RideRunnerTest, BadRideDataIsAMessageAndTheManualControlsKeepWorking) {
   writeNumberedRoute(QStringLiteral("7.hy3"), 3);

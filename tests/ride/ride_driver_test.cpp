@@ -13,6 +13,8 @@ using test::RecordingRideHost;
 // A source that writes down what the driver told it.
 struct RecordingSource : RideSource {
   QStringList told;
+  bool afterOpening = false;
+  bool startsAfterOpening() const override { return afterOpening; }
   void rideStarted(qint64) override { told << QStringLiteral("started"); }
   void ridePaused(qint64) override { told << QStringLiteral("paused"); }
   void rideResumed(qint64) override { told << QStringLiteral("resumed"); }
@@ -37,6 +39,36 @@ TEST_F(RideDriverTest, StartSetsTheRouteAtSectionOneThenPlaysTheEntriesBeforeThe
   EXPECT_EQ(host.calls, QStringList({"route 12 section 1", "送り 1 -> row 1", "送り 2 -> row 1"}));
   EXPECT_EQ(driver.state(), RideState::Running);
   EXPECT_EQ(source.told, QStringList({"started"}));
+}
+
+// The lead-in: a timed trip's clock starts once the opening has been heard
+// whole (whatever the speed, the opening takes its real time); a bus
+// followed by GPS or a feed is followed at once, the opening playing while
+// it stands at its first stop.
+TEST_F(RideDriverTest, ATimedTripsClockStartsOnceTheOpeningHasBeenHeard) {
+  for (const bool timed : {true, false}) {
+    SCOPED_TRACE(timed ? "timed" : "followed");
+    RecordingRideHost h;
+    h.rows = 4;
+    h.linked = {false, false, true, true, true, false};
+    h.announcementsLast = true;
+    RideDriver d(h);
+    RecordingSource s;
+    s.afterOpening = timed;
+    d.setSource(&s);
+    d.start(QStringLiteral("12"));
+    EXPECT_EQ(h.calls, QStringList({"route 12 section 1", "送り 1 -> row 1"}));
+    EXPECT_EQ(s.told, timed ? QStringList() : QStringList({"started"}));
+    // A pause in the window during the opening is the driver's own.
+    d.pause();
+    h.endAnnouncement();
+    d.resume();
+    EXPECT_EQ(h.calls.last(), "送り 2 -> row 1");
+    EXPECT_EQ(s.told, timed ? QStringList() : QStringList({"started", "paused", "resumed"}));
+    h.endAnnouncement();
+    EXPECT_EQ(s.told, timed ? QStringList({"started"}) : QStringList({"started", "paused", "resumed"}));
+    EXPECT_EQ(d.state(), RideState::Running);
+  }
 }
 
 TEST_F(RideDriverTest, EachDepartureStepsTheBoardExactlyOnceUpToTheLastRow) {
@@ -235,8 +267,8 @@ TEST_F(RideDriverVoiceTest, ArrivingWhileTheLastStopWaitsShowsItThenTheFarewell)
   driver.departed(0);
   driver.departed(1);  // the line between the stops, then the last stop waits for it
   driver.arrivedAtEnd();
-  EXPECT_EQ(host.calls, QStringList({"route 8 section 1", "送り 1 -> row 2", "送り 2 -> row 2",
-                                     "送り 3 -> row 3"}));
+  EXPECT_EQ(host.calls,
+            QStringList({"route 8 section 1", "送り 1 -> row 2", "送り 2 -> row 2", "送り 3 -> row 3"}));
   host.endAnnouncement();
   EXPECT_EQ(host.calls.last(), "送り 4 -> row 3");
 }
