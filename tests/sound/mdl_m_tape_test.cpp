@@ -432,5 +432,44 @@ TEST_F(TapeTest, englishVoiceAdjustmentIsSetOnTheEngineWhenItIsDone) {
   EXPECT_EQ(engine_->englishAdjust.speed, 80);
 }
 
+// A wait for the synchronous sound (the automatic ride's) is handed the
+// sound and the line: the board steps at once, the line only when the wait
+// says the sound has ended; an asynchronous sound is not handed over, and
+// without a wait the sound player plays it synchronously as always.
+TEST_F(TapeTest, aSynchronousSoundHandedToAWaitStepsAtOnceAndSpeaksWhenItEnds) {
+  startWithEngine();
+  load(QStringLiteral("一,1,0\r\n二,1,0\r\n"));
+  host_.settings.always = true;
+  host_.settings.synchronous = true;
+  std::function<void()> speakLater;
+  QStringList handed;
+  tape_.setSynchronousSoundWait(
+      [&](const QString &path, const QString &channel, std::function<void()> speak) {
+        handed << channel + QLatin1Char(':') + path;
+        speakLater = std::move(speak);
+      });
+  tape_.TapeNext();
+  EXPECT_EQ(handed, QStringList({"S3:pre.wav"}));
+  EXPECT_EQ(host_.log, QStringList({"step:1"}));
+  ASSERT_TRUE(speakLater);
+  speakLater();
+  EXPECT_EQ(spoken(), QStringList({"一"}));
+
+  host_.settings.synchronous = false;
+  host_.log.clear();
+  tape_.TapeNext();
+  EXPECT_EQ(handed.size(), 1);
+  EXPECT_EQ(host_.log.first(), "S3:pre.wav:async");
+  EXPECT_EQ(spoken(), QStringList({"二"}));
+
+  tape_.setSynchronousSoundWait({});
+  host_.settings.synchronous = true;
+  tape_.TapeBack();
+  host_.log.clear();
+  tape_.TapeNext();
+  EXPECT_EQ(handed.size(), 1);
+  EXPECT_EQ(host_.log.first(), "S3:pre.wav:sync");
+}
+
 }  // namespace
 }  // namespace dez4
