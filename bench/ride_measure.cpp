@@ -2,7 +2,9 @@
 // (offscreen, the real clock, nothing faked):
 //  - a two-hour trip with a stop every minute played at 60x: how late each
 //    stop advance lands against its scheduled moment, worst, typical and at
-//    the last stops (any drift would grow towards the end);
+//    the last stops (any drift would grow towards the end); once with the
+//    voice, once more with a synchronous 1.5 s pre-announcement chime before
+//    every line, longer than the second between two stops;
 //  - a GPS ride: from the fix that takes the bus out of a stop's radius to the
 //    first sample of the announcement out of the mixer, with the real voice.
 // Prints its figures.
@@ -45,6 +47,38 @@ using dez4::bench::watchMix;
 constexpr int kStops = 121;  // two hours, a stop a minute
 constexpr double kMetresPerDegree = 6371008.8 * 3.14159265358979323846 / 180.0;
 
+// A 16-bit mono wave file of a 660 Hz tone.
+QByteArray chimeWav(double seconds) {
+  const int rate = 22050;
+  const int frames = int(seconds * rate);
+  QByteArray samples;
+  for (int i = 0; i < frames; ++i) {
+    const qint16 v = qint16(6000 * std::sin(2 * 3.14159265358979323846 * 660 * i / rate));
+    samples.append(char(v & 0xff));
+    samples.append(char((v >> 8) & 0xff));
+  }
+  QByteArray wav("RIFF");
+  const auto u32 = [&wav](quint32 x) {
+    for (int b = 0; b < 4; ++b) wav.append(char((x >> (8 * b)) & 0xff));
+  };
+  const auto u16 = [&wav](quint16 x) {
+    wav.append(char(x & 0xff));
+    wav.append(char(x >> 8));
+  };
+  u32(quint32(36 + samples.size()));
+  wav += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  wav += "data";
+  u32(quint32(samples.size()));
+  return wav + samples;
+}
+
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double percentile(std::vector<double> v, double p) {
@@ -82,7 +116,8 @@ void writeRoute(const QString &folder, int stops, bool withTape) {
   file.write(dez4::writeRideFile(ride));
 }
 
-void measureTimetable(dez4::frmCtl &panel, dez4::Settings &settings) {
+// `what` names the announcements the trip is played with, for the figures.
+void measureTimetable(dez4::frmCtl &panel, dez4::Settings &settings, const char *what) {
   dez4::RideRunner runner(panel, settings);
   runner.loadRoute(QStringLiteral("1"));
   std::vector<Clock::time_point> steps;
@@ -102,27 +137,28 @@ void measureTimetable(dez4::frmCtl &panel, dez4::Settings &settings) {
   runner.playTrip(QStringLiteral("長距離便"), 60);
   const Clock::time_point start = Clock::now();
   while (runner.driver().state() != dez4::RideState::Finished &&
-         Clock::now() - start < std::chrono::seconds(kStops + 10))
+         Clock::now() - start < std::chrono::seconds(2 * kStops + 10))
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
   watch.stop();
   if (steps.size() < 2) {
     std::printf("timetable at 60x: the ride did not run (%s)\n", qPrintable(runner.message()));
     return;
   }
-  // Step k is due k - 1 seconds after the first (a minute of the timetable
-  // is a second at 60x).
+  // Step k (from 0) is due k seconds after the trip's clock started (a
+  // minute of the timetable is a second at 60x), as playTrip returned: the
+  // route has no opening to wait for.
   std::vector<double> late;
-  for (std::size_t k = 1; k < steps.size(); ++k) late.push_back(ms(steps[k] - steps[0]) - 1000.0 * double(k));
+  for (std::size_t k = 0; k < steps.size(); ++k) late.push_back(ms(steps[k] - start) - 1000.0 * double(k));
   double lastTen = 0;
   for (std::size_t k = late.size() > 10 ? late.size() - 10 : 0; k < late.size(); ++k)
     lastTen = std::max(lastTen, std::fabs(late[k]));
   std::vector<double> absLate;
   for (const double l : late) absLate.push_back(std::fabs(l));
   std::printf(
-      "timetable, a 2-hour trip (%d stops, a stop a minute) at 60x: %zu stop advances; off their scheduled "
-      "moment by %.1f ms at most, %.1f ms at the median, %.1f ms at the 99th percentile; the last ten stops "
-      "%.1f ms at most (goal: 50 ms)\n",
-      kStops, steps.size(), *std::max_element(absLate.begin(), absLate.end()), percentile(absLate, 0.5),
+      "timetable, a 2-hour trip (%d stops, a stop a minute) at 60x, %s: %zu stop advances; off their "
+      "scheduled moment by %.1f ms at most, %.1f ms at the median, %.1f ms at the 99th percentile; the last "
+      "ten stops %.1f ms at most (goal: 50 ms; with a chime, 1 s)\n",
+      kStops, what, steps.size(), *std::max_element(absLate.begin(), absLate.end()), percentile(absLate, 0.5),
       percentile(absLate, 0.99), lastTen);
 }
 
@@ -196,7 +232,18 @@ int main(int argc, char **argv) {
 
   // With the voice and the route's broadcast data, as a ride is played:
   // each departure is a press of 送り, its announcement and its linked step.
-  measureTimetable(panel, settings);
+  measureTimetable(panel, settings, "with the voice");
+  // The same with a synchronous 1.5 s pre-announcement chime before every
+  // line, longer than the second between two stops: the ride must not wait on it.
+  QFile chime(dir.filePath(QStringLiteral("chime.wav")));
+  chime.open(QIODevice::WriteOnly);
+  chime.write(chimeWav(1.5));
+  chime.close();
+  settings.setText(QStringLiteral("PreBroadcastSound"), chime.fileName());
+  settings.setSelected(QStringLiteral("PreBroadcastAlways"), true);
+  settings.setSelected(QStringLiteral("PreBroadcastSync"), true);
+  measureTimetable(panel, settings, "with the voice and a synchronous 1.5 s chime");
+  settings.setSelected(QStringLiteral("PreBroadcastAsync"), true);
   measureGps(panel);
   dez4::mdlSndAPI::CloseAll();
   return 0;
