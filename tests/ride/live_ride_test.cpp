@@ -300,9 +300,11 @@ TEST_F(LiveRideTest, PredictedDeparturesAloneStepTheBoardWhenTheStopsPassedAreDr
       for (qint64 t = now; t < now + 20'000; t += 1000) ride.poll(t);
       if (rows.back() != caseHost.stop + 1) rows.push_back(caseHost.stop + 1);
       // Never later than the prediction by more than one snapshot's gap.
-      for (int i = 0; i < 4; ++i)
-        if ((midnight / 1000 + planned[i] + c.lateSeconds + 20) * 1000 <= now)
+      for (int i = 0; i < 4; ++i) {
+        if ((midnight / 1000 + planned[i] + c.lateSeconds + 20) * 1000 <= now) {
           EXPECT_GE(caseHost.stop, i + 1) << "stop " << i + 1 << " at " << (second - ten) << " s";
+        }
+      }
     }
     EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(caseDriver.state(), RideState::Finished);
