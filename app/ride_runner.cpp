@@ -42,6 +42,7 @@ RideRunner::RideRunner(frmCtl &panel, Settings &settings, QObject *parent)
   host_->setOperatorPressHandler([this] { driver_.operatorTookOver(); });
   driver_.setObserver([this] { driverChanged(); });
   driver_.setStepObserver([this](int row) { emit stepped(row); });
+  driver_.setShortestStop(RideDriver::kShortestStopMs);
   speed_ = TimetableRide::validSpeed(settings_.own().value(own::kRideSpeed));
 }
 
@@ -462,6 +463,7 @@ void RideRunner::setSpeed(int speed) {
 
 void RideRunner::poll() {
   const qint64 now = rideNowMs();
+  driver_.poll(now);
   if (timetable_) timetable_->poll(now);
   if (gps_) gps_->poll(now);
   if (live_) live_->poll(now);
@@ -483,6 +485,7 @@ void RideRunner::schedule() {
     const qint64 wake = dayTrips_[nextTrip_].startMs - kClockRideLeadMs;
     due = due < 0 ? wake : std::min(due, wake);
   }
+  if (driver_.nextDueMs() >= 0) due = due < 0 ? driver_.nextDueMs() : std::min(due, driver_.nextDueMs());
   if (mode_ == Mode::Clock && due < 0) due = now + kLongestWaitMs;
   if (due < 0) {
     timer_.stop();

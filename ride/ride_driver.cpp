@@ -63,6 +63,8 @@ void RideDriver::dropWork() {
   waiting_ = false;
   stopLineSounding_ = false;
   cutStaleLine_ = false;
+  stepDueMs_ = -1;
+  noHold_ = false;
   host_.whenAnnouncementEnds({});
 }
 
@@ -133,10 +135,17 @@ void RideDriver::departedInTurn(int stop, RideCatchUp catchUp) {
   if (host_.currentStop() < target_) rush_ = true;
   target_ = to;
   silentTo_ = rush_ || catchUp == RideCatchUp::LastOnly ? to - 1 : 0;
+  noHold_ = catchUp == RideCatchUp::LastOnly;
   // The bus has left the stop the last announcement was about: what of it
   // still sounds is out of date and is cut, as a driver pressing 送り would.
   cutStaleLine_ = stopLineSounding_;
   work();
+}
+
+void RideDriver::poll(qint64 nowMs) {
+  if (stepDueMs_ < 0 || nowMs < stepDueMs_) return;
+  stepDueMs_ = -1;
+  workInTurn();
 }
 
 void RideDriver::workInTurn() {
@@ -181,6 +190,14 @@ void RideDriver::work() {
       useTape = true;
       spoken = waits = !rush_;
     } else if (running && stop < target_ && stop < host_.rowCount() - 1) {
+      // Every stop is seen: the next step waits out the shortest stop (the
+      // announcement in progress is cut when it comes, not the stop shown).
+      const qint64 now = rideNowMs();
+      if (shortestStopMs_ > 0 && !noHold_ && lastStepMs_ >= 0 && now - lastStepMs_ < shortestStopMs_) {
+        stepDueMs_ = lastStepMs_ + shortestStopMs_;
+        notify();
+        return;
+      }
       due = Due::Step;
       firstLinked_ = 0;
       // Unlinked entries met on the way (a line between two stops) are
@@ -222,6 +239,7 @@ void RideDriver::work() {
     if (due == Due::Step && nextLinked && host_.currentStop() == stop) host_.pressStopForward();
     if (due == Due::Farewell) farewell_ = false;
     if (host_.currentStop() != stop) {
+      lastStepMs_ = rideNowMs();
       if (stepped_) stepped_(host_.currentStop() + 1);
     } else if (host_.tapePos() == pos) {
       // Nothing moved (a button that cannot be pressed): what was due is
@@ -243,6 +261,9 @@ void RideDriver::arrivedAtEnd() {
     if (host_.currentStop() < target_) {
       rush_ = true;
       silentTo_ = target_ - 1;
+      // The terminus is reached whatever is held: the ride ends here.
+      stepDueMs_ = -1;
+      noHold_ = true;
       work();
     }
     setState(RideState::Finished, RidePause::None, QStringLiteral("終点に着きました。"));

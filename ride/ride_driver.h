@@ -67,6 +67,17 @@ class RideDriver {
   // (a stop-request lamp, a log of the ride).
   void setStepObserver(std::function<void(int row)> stepped) { stepped_ = std::move(stepped); }
 
+  // The shortest time a stop stays on the board when the ride brings it up
+  // to the bus one stop at a time (0, the default: no shortest). A step due
+  // sooner waits for poll() at nextDueMs(); steps the source asks to be made
+  // silently (RideCatchUp::LastOnly) are not held.
+  static constexpr qint64 kShortestStopMs = 500;
+  void setShortestStop(qint64 ms) { shortestStopMs_ = ms; }
+  // The clock time at which a held step is due (-1: none), and the call
+  // that makes it then (the runner's timer).
+  qint64 nextDueMs() const { return stepDueMs_; }
+  void poll(qint64 nowMs);
+
   // Sets the route at section 1; once the lamp test has ended, plays the
   // announcements before the first linked one and starts the source (a
   // source that asks for it once they have been heard: the lead-in).
@@ -132,6 +143,10 @@ class RideDriver {
   bool cutStaleLine_ = false;
   // The source is told of the start once the opening has been heard.
   bool leadIn_ = false;
+  qint64 shortestStopMs_ = 0;
+  qint64 lastStepMs_ = -1;  // when the ride last stepped the board
+  qint64 stepDueMs_ = -1;   // a step held for the shortest stop
+  bool noHold_ = false;     // the steps due are not held: a feed's silent catch-up, the terminus
 };
 
 // The clock seam's time in milliseconds.

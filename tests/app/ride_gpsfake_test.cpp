@@ -165,9 +165,15 @@ void RideGpsfakeTest::replayDrive(QList<int> &rows, RideState &end) {
     rows << row;
     if (mdlSndAPI::isPlaying(QStringLiteral("S3"))) ++stepsWhileChiming;
   });
+  // The replay runs in real time: so does the clock seam the ride reads.
+  const QDateTime began = currentDateTime();
+  const qint64 beganMs = clock.elapsed();
+  const auto followRealTime = [&] { system.setNow(began.addMSecs(clock.elapsed() - beganMs)); };
   while (runner.driver().state() != RideState::Finished && clock.elapsed() < kReplayLimitMs &&
-         replay.state() == QProcess::Running)
+         replay.state() == QProcess::Running) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    followRealTime();
+  }
   end = runner.driver().state();
   // The last line comes once its chime has ended and the ride has looked.
   QElapsedTimer chime, quiet;
@@ -176,6 +182,7 @@ void RideGpsfakeTest::replayDrive(QList<int> &rows, RideState &end) {
   while (quiet.elapsed() < 300 && chime.elapsed() < 5000) {
     if (mdlSndAPI::isPlaying(QStringLiteral("S3"))) quiet.restart();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    followRealTime();
   }
   runner.stop();
   endReplay(replay);

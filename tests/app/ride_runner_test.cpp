@@ -198,6 +198,15 @@ TEST_P(RideResumeTest, TheBoardMovesAgainAfterResumeUpToTheTerminus) {
     runner.poll();
   }
   EXPECT_TRUE(atDeparture()) << runner.clockText().toStdString();
+  if (c.hold == ResumeCase::Hold::StepBack) {
+    // Two stops behind the bus: one step at the departure and the next half
+    // a second later, never both within one frame.
+    EXPECT_EQ(route().CurrentStop, before);
+    const qint64 shown = currentDateTime().toMSecsSinceEpoch();
+    ASSERT_EQ(runner.wakeAtMs(), shown + RideDriver::kShortestStopMs);
+    system.setNow(currentDateTime().addMSecs(RideDriver::kShortestStopMs));
+    runner.poll();
+  }
   EXPECT_EQ(route().CurrentStop, before + 1);
   rows.clear();
   // The rest of the trip at its speed, and as long again.

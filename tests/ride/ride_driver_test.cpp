@@ -71,6 +71,35 @@ TEST_F(RideDriverTest, ATimedTripsClockStartsOnceTheOpeningHasBeenHeard) {
   }
 }
 
+// With a shortest stop, a board brought up to the bus one stop at a time
+// shows each stop that long; a feed's silent catch-up is not held.
+TEST_F(RideDriverTest, StepsBringingTheBoardUpAreHeldForTheShortestStop) {
+  const QDateTime t0 = currentDateTime();
+  const auto at = [&](qint64 ms) {
+    system.setNow(t0.addMSecs(ms));
+    return rideNowMs();
+  };
+  host.rows = 6;
+  host.speech = false;
+  driver.setShortestStop(RideDriver::kShortestStopMs);
+  driver.start(QStringLiteral("1"));
+  driver.departed(0);
+  driver.departed(2);  // two stops at once: the second waits
+  EXPECT_EQ(host.stop, 1);
+  EXPECT_EQ(driver.nextDueMs(), at(0) + 500);
+  driver.poll(at(499));
+  EXPECT_EQ(host.stop, 1);
+  driver.poll(at(500));
+  EXPECT_EQ(host.stop, 2);
+  EXPECT_EQ(driver.nextDueMs(), at(500) + 500);
+  driver.poll(at(1000));
+  EXPECT_EQ(host.stop, 3);
+  EXPECT_EQ(driver.nextDueMs(), -1);
+  at(1100);
+  driver.departed(4, RideCatchUp::LastOnly);
+  EXPECT_EQ(host.stop, 5);
+}
+
 TEST_F(RideDriverTest, EachDepartureStepsTheBoardExactlyOnceUpToTheLastRow) {
   host.rows = 4;
   host.linked = {false, true, true, true, false};
