@@ -17,9 +17,10 @@
 // end, so that the opening lines and the lines between two stops are heard
 // whole; only a stop's own announcement still sounding when the bus leaves
 // that stop is cut, being out of date. The wait is bounded by the bus: when it leaves the next stop while
-// presses are still waiting, the board is brought up to it at once, in
-// order, the entries it has not reached passed without speaking and the
-// stop's own entry spoken over whatever still sounds.
+// presses are still waiting, the board is brought up to it in order (a stop
+// at least each shortest stop, where one is set), the entries it has not
+// reached passed without speaking and the stop's own entry spoken over
+// whatever still sounds.
 
 #include <QString>
 #include <functional>
