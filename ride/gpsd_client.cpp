@@ -2,8 +2,11 @@
 
 #include <gps.h>
 
+#include <pthread.h>
+
 #include <QSocketNotifier>
 #include <cerrno>
+#include <csignal>
 #include <cmath>
 
 namespace dez4 {
@@ -11,6 +14,32 @@ namespace dez4 {
 struct GpsdClient::Data {
   gps_data_t gps{};
 };
+
+namespace {
+
+// libgps writes its commands with write(): to a gpsd that has gone away
+// that raises SIGPIPE, which would end the program. The signal is held
+// back in this thread for the write, and one it raised is taken off.
+int streamWithoutSigpipe(gps_data_t &gps, unsigned int flags) {
+  sigset_t pipe, old;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  sigset_t pending;
+  sigpending(&pending);
+  const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+  pthread_sigmask(SIG_BLOCK, &pipe, &old);
+  const int result = gps_stream(&gps, flags, nullptr);
+  sigpending(&pending);
+  if (!alreadyPending && sigismember(&pending, SIGPIPE) == 1) {
+    const timespec none{0, 0};
+    while (sigtimedwait(&pipe, nullptr, &none) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return result;
+}
+
+}  // namespace
 
 std::optional<GpsdAddress> parseGpsdAddress(const QString &text) {
   GpsdAddress address;
@@ -67,7 +96,7 @@ void GpsdClient::stop() {
 void GpsdClient::closeConnection() {
   notifier_.reset();
   if (data_) {
-    gps_stream(&data_->gps, WATCH_DISABLE, nullptr);
+    streamWithoutSigpipe(data_->gps, WATCH_DISABLE);
     gps_close(&data_->gps);
     data_.reset();
   }
@@ -94,7 +123,7 @@ void GpsdClient::tryConnect() {
              .arg(QString::fromLocal8Bit(gps_errstr(errno))));
     return;
   }
-  if (gps_stream(&data->gps, WATCH_ENABLE | WATCH_JSON, nullptr) != 0) {
+  if (streamWithoutSigpipe(data->gps, WATCH_ENABLE | WATCH_JSON) != 0) {
     gps_close(&data->gps);
     lose(QStringLiteral("gpsd (%1:%2) が位置を送りません。").arg(address_.host).arg(address_.port));
     return;
@@ -108,14 +137,19 @@ void GpsdClient::tryConnect() {
 
 void GpsdClient::readReports() {
   // Bounded, so a flood of reports never holds the interface thread.
-  for (int n = 0; data_ && n < 64 && gps_waiting(&data_->gps, 0); ++n) {
+  int n = 0;
+  for (; data_ && n < kReportsPerTurn && gps_waiting(&data_->gps, 0); ++n) {
     data_->gps.set = 0;
-    if (gps_read(&data_->gps, nullptr, 0) < 0) {
+    const int read = gps_read(&data_->gps, nullptr, 0);
+    if (read < 0) {
       lose(QStringLiteral("gpsd (%1:%2) との接続が切れました。一時停止しています。")
                .arg(address_.host)
                .arg(address_.port));
       return;
     }
+    // Only part of a line has come. libgps keeps it and counts it as
+    // waiting, so asking again would spin: the socket's next bytes wake us.
+    if (read == 0) return;
     if (!(data_->gps.set & MODE_SET)) continue;
     const gps_fix_t &f = data_->gps.fix;
     GpsFix fix;
@@ -125,7 +159,9 @@ void GpsdClient::readReports() {
     if (fix.valid) fix.position = {f.latitude, f.longitude};
     emit fixReceived(fix);
   }
-  if (data_ && gps_waiting(&data_->gps, 0)) QTimer::singleShot(0, this, &GpsdClient::readReports);
+  // Whole lines still waiting after a full turn: the rest in the next one.
+  if (data_ && n == kReportsPerTurn && gps_waiting(&data_->gps, 0))
+    QTimer::singleShot(0, this, &GpsdClient::readReports);
 }
 
 }  // namespace dez4

@@ -32,6 +32,8 @@ class GpsdClient : public QObject {
 
  public:
   static constexpr int kRetryMs = 3000;
+  // Reports read in one turn of the event loop before the rest wait for the next.
+  static constexpr int kReportsPerTurn = 64;
 
   explicit GpsdClient(QObject *parent = nullptr);
   ~GpsdClient() override;
