@@ -1,5 +1,6 @@
 #include "ride/live_ride.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <algorithm>
 
@@ -115,7 +116,8 @@ void LiveRide::followPosition(const RealtimeVehicle &v) {
   // a stop is found once the first lies behind.
   const int k = stopIndex(v.stopId, v.stopSequence, next_ - 1);
   if (k < 0) {
-    where_ = QStringLiteral("停留所 %1 は系統にありません").arg(v.stopId);
+    where_ = v.stopId.isEmpty() ? QStringLiteral("停留所の順番 %1 は系統にありません").arg(v.givenStopSequence)
+                                : QStringLiteral("停留所 %1 は系統にありません").arg(v.stopId);
     return;
   }
   const QString &name = stops_[size_t(k)].name;
@@ -232,9 +234,47 @@ void LiveRide::planTimes(const RealtimeTripUpdate &u, qint64 nowMs) {
   expectedEndMs_ = base + plan.plan.endMs;
 }
 
+QString LiveRide::whereText() const {
+  if (timeNotice_.isEmpty()) return where_;
+  return where_.isEmpty() ? timeNotice_ : where_ + QStringLiteral("  ") + timeNotice_;
+}
+
+// A feed's clock (or ours) set years ahead would keep its data fresh for
+// ever; such a time is named and counts from when it first came.
+qint64 LiveRide::believedFeedMs(qint64 feedSeconds, qint64 nowMs) {
+  const qint64 feedMs = feedSeconds * 1000;
+  if (feedSeconds <= 0 || feedMs - nowMs <= kAheadMs) {
+    timeNotice_.clear();
+    aheadStamp_ = 0;
+    return feedMs;
+  }
+  if (feedSeconds != aheadStamp_) {
+    aheadStamp_ = feedSeconds;
+    aheadSeenMs_ = nowMs;
+  }
+  const qint64 minutes = (feedMs - nowMs) / 60000;
+  const QString ahead = minutes < 120       ? QStringLiteral("%1 分").arg(minutes)
+                        : minutes < 48 * 60 ? QStringLiteral("%1 時間").arg(minutes / 60)
+                                            : QStringLiteral("%1 日").arg(minutes / (24 * 60));
+  timeNotice_ = QStringLiteral("運行情報の時刻 %1 は時計より %2 先です。受け取った時刻とみなしています。")
+                    .arg(QDateTime::fromSecsSinceEpoch(feedSeconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                         ahead);
+  return aheadSeenMs_;
+}
+
+// A current_stop_sequence given but past any route's (2^32 - 1, say), with
+// no stop id beside it: the vehicle is there but says nothing usable.
+QString LiveRide::unusableSequence(const RealtimeVehicle &v) const {
+  if (!v.stopId.isEmpty() || v.stopSequence >= 0 || v.givenStopSequence < 0) return QString();
+  return QStringLiteral("%1 の停留所の順番 (current_stop_sequence %2) が大きすぎて使えません。"
+                        "正しい位置を待っています。")
+      .arg(targetName())
+      .arg(v.givenStopSequence);
+}
+
 void LiveRide::snapshot(const RealtimeFeed &feed, qint64 nowMs) {
   failure_.clear();
-  const qint64 feedMs = feed.timestamp * 1000;
+  const qint64 feedMs = believedFeedMs(feed.timestamp, nowMs);
   if (feed.timestamp > 0 && nowMs - feedMs > kStaleMs) {
     pauseFor(QStringLiteral("運行情報が %1 分以上更新されていません。新しい情報を待っています。")
                  .arg((nowMs - feedMs) / 60000));
@@ -250,6 +290,12 @@ void LiveRide::snapshot(const RealtimeFeed &feed, qint64 nowMs) {
     if (!u && !target_.vehicleId.isEmpty()) u = feed.tripUpdateOfVehicle(target_.vehicleId);
   }
   if (!positioned && !u) {
+    if (v && !unusableSequence(*v).isEmpty()) {
+      freshMs_ = nowMs;  // the feed is there, only the position is not
+      where_ = unusableSequence(*v);
+      pauseFor(where_);
+      return;
+    }
     pauseFor(QStringLiteral("%1 が運行情報にありません。戻るのを待っています。").arg(targetName()));
     return;
   }
@@ -292,6 +338,11 @@ void LiveRide::poll(qint64 nowMs) {
 
 qint64 LiveRide::nextDueMs() const {
   if (!riding_ || ended_) return -1;
+  // Paused, nothing is due: fresh data (brought by the poller's own timer)
+  // or the operator's resume wakes the ride. A time already past, as the
+  // staleness check's or a departure's is during a pause, would have the
+  // timer fire at once, again and again.
+  if (driver_.state() != RideState::Running) return -1;
   qint64 due = freshMs_ + kStaleMs + 1;
   if (next_ < int(expectedMs_.size()))
     due = std::min(due, expectedMs_[size_t(next_)]);

@@ -43,6 +43,9 @@ std::vector<LiveChoice> liveChoices(const RealtimeFeed &feed, const RideData &ro
 class LiveRide : public RideSource {
  public:
   static constexpr qint64 kStaleMs = 120000;
+  // A feed time further ahead of the clock than this is not believed: the
+  // data are taken to be as old as the first snapshot that brought it.
+  static constexpr qint64 kAheadMs = 5 * 60000;
 
   LiveRide(RideDriver &driver, std::vector<RideStop> stops, LiveTarget target);
 
@@ -64,8 +67,9 @@ class LiveRide : public RideSource {
 
   // The stop whose departure is awaited next (0-based).
   int nextStop() const { return next_; }
-  // Where the bus is, for the 運行 window ("" before the first snapshot).
-  const QString &whereText() const { return where_; }
+  // Where the bus is, for the 運行 window ("" before the first snapshot),
+  // and what is wrong with the feed's time if anything.
+  QString whereText() const;
   const LiveTarget &target() const { return target_; }
 
   // RideSource
@@ -80,6 +84,8 @@ class LiveRide : public RideSource {
   void planTimes(const RealtimeTripUpdate &u, qint64 nowMs);
   void reach(int next, bool atEnd);
   void pauseFor(const QString &message);
+  qint64 believedFeedMs(qint64 feedSeconds, qint64 nowMs);
+  QString unusableSequence(const RealtimeVehicle &v) const;
   void freshAgain();
   QString targetName() const;
 
@@ -102,6 +108,9 @@ class LiveRide : public RideSource {
   qint64 freshMs_ = 0;      // the clock time of the last fresh data
   QString failure_;         // why the last fetch failed
   QString where_;
+  QString timeNotice_;     // the feed's time ahead of the clock, named
+  qint64 aheadStamp_ = 0;  // that time (POSIX seconds), 0 when none is
+  qint64 aheadSeenMs_ = 0;  // the clock's time when it first came
 };
 
 }  // namespace dez4

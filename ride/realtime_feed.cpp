@@ -41,6 +41,7 @@ RealtimeVehicle vehicleOf(QString entityId, const realtime::VehiclePosition &v) 
   out.tripId = text(v.trip().trip_id());
   out.routeId = text(v.trip().route_id());
   out.stopSequence = sequence(v.has_current_stop_sequence(), v.current_stop_sequence());
+  out.givenStopSequence = v.has_current_stop_sequence() ? qint64(v.current_stop_sequence()) : -1;
   out.stopId = text(v.stop_id());
   switch (v.current_status()) {
     case realtime::VehiclePosition::INCOMING_AT:

@@ -28,7 +28,9 @@ struct RealtimeVehicle {
   QString label;      // what the vehicle shows, for the choice
   QString tripId;
   QString routeId;
-  int stopSequence = -1;  // -1 when the feed gives none
+  int stopSequence = -1;  // -1 when the feed gives none or one past any route
+  // current_stop_sequence as the feed gave it, for messages; -1 when not given.
+  qint64 givenStopSequence = -1;
   QString stopId;
   VehicleStopStatus status = VehicleStopStatus::InTransitTo;
   qint64 timestamp = 0;  // POSIX seconds, 0 when not given

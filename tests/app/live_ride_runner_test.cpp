@@ -23,6 +23,7 @@
 #include "tests/app/control_panel_fixture.h"
 #include "tests/ride/loopback_http_server.h"
 #include "tests/ride/realtime_feed_builder.h"
+#include "tests/ride/wake_up_counter.h"
 #include "tests/sound/tape_fakes.h"
 #include "tools/dez4_data_commands.h"
 
@@ -244,6 +245,50 @@ TEST_F(LiveRideRunnerTest, HostileFeedsShowTheirReasonInTheWindowAndFreshDataRes
   runner.stop();
   click(panel.Command2(1));
   EXPECT_EQ(route().CurrentStop, 2);
+}
+
+// The runner's timer wakes the ride when something is due. Paused, for
+// whatever reason, nothing is: the feed's poller brings fresh data on its
+// own timer. A timer armed at once (a due time already past) is the mark
+// of a ride that keeps waking with nothing to do.
+TEST_F(LiveRideRunnerTest, APausedLiveRideLeavesTheEventLoopIdle) {
+  importSample();
+  serve(0, V::STOPPED_AT);
+  startFromCommandLine({QStringLiteral("--trip"), QStringLiteral("M1-0700")});
+  pollOnce();
+  ASSERT_EQ(runner.driver().state(), RideState::Running) << runner.message().toStdString();
+  WakeUpCounter counter;
+  counter.counts = [](QObject *o) {
+    const auto *t = qobject_cast<QTimer *>(o);
+    return t && t->interval() == 0;
+  };
+  const struct {
+    const char *why;
+    std::function<void()> pause;
+  } cases[] = {
+      {"data three minutes old", [this] { served = protobuf(feedAt(0, V::STOPPED_AT, 3 * 60'000)), pollOnce(); }},
+      {"the trip gone from the feed",
+       [this] {
+         FeedBuilder b(quint64(currentDateTime().toMSecsSinceEpoch() / 1000));
+         b.vehicle("202", "M1-0730", "S6", 1, V::STOPPED_AT);
+         served = protobuf(b.bytes());
+         pollOnce();
+       }},
+      {"the operator's pause", [this] { runner.pause(); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.why);
+    c.pause();
+    ASSERT_EQ(runner.driver().state(), RideState::Paused);
+    // Three minutes on, past the time data count as old.
+    system.setNow(currentDateTime().addSecs(180));
+    runner.poll();
+    EXPECT_EQ(counter.over(300), 0);
+    runner.resume();
+    serve(1, V::IN_TRANSIT_TO);
+    pollOnce();
+    ASSERT_EQ(runner.driver().state(), RideState::Running) << runner.message().toStdString();
+  }
 }
 
 TEST_F(LiveRideRunnerTest, TheWindowListsTheRoutesVehiclesAndRemembersTheUrlAndPoll) {

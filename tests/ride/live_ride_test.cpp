@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <functional>
 
 #include "gtfs/import.h"
 #include "tests/ride/realtime_feed_builder.h"
@@ -181,6 +182,104 @@ TEST_F(LiveRideTest, FetchesFailingForTwoMinutesPauseWithTheirReason) {
   EXPECT_TRUE(driver.message().contains(QStringLiteral("接続できません"))) << driver.message().toStdString();
   vehicleAt(ride, "S2", 0, V::IN_TRANSIT_TO);
   EXPECT_EQ(driver.state(), RideState::Running);
+  EXPECT_EQ(host.stop + 1, 2);
+}
+
+// The program's timer wakes the ride at nextDueMs(): a time at or before
+// now while nothing can happen would wake it at once, again and again.
+TEST_F(LiveRideTest, APausedRideIsDueNothingUntilFreshDataOrTheOperatorWakesIt) {
+  const struct {
+    const char *why;
+    std::function<void(LiveRide &)> pause;
+  } cases[] = {
+      {"data three minutes old",
+       [&](LiveRide &ride) {
+         FeedBuilder old(feedTime() - 180);
+         old.vehicle("101", "T1", "S2", 0, V::IN_TRANSIT_TO);
+         see(ride, old);
+       }},
+      {"the vehicle gone from the feed",
+       [&](LiveRide &ride) {
+         FeedBuilder gone(feedTime());
+         gone.vehicle("202", "T2", "S1", 0, V::STOPPED_AT);
+         see(ride, gone);
+       }},
+      {"fetches failing", [&](LiveRide &) {}},
+      {"the operator's pause with a departure due",
+       [&](LiveRide &ride) {
+         FeedBuilder b(feedTime());
+         auto *u = b.tripUpdate("T1", "101");
+         FeedBuilder::stopTime(u, "S1", feedTime() + 30);
+         FeedBuilder::stopTime(u, "S2", feedTime() + 60);
+         FeedBuilder::stopTime(u, "S3", feedTime() + 90);
+         see(ride, b);
+         driver.pause();
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.why);
+    LiveRide ride(driver, stopsNamed({"S1", "S2", "S3"}), {QStringLiteral("101"), {}});
+    driver.stop();
+    startRide(ride, 3);
+    vehicleAt(ride, "S1", 0, V::STOPPED_AT);
+    now += 15000;
+    c.pause(ride);
+    // Ten minutes of polls that bring nothing new.
+    for (int i = 0; i < 40; ++i) {
+      now += 15000;
+      ride.fetchFailed(QStringLiteral("接続できません"), now);
+      const qint64 due = ride.nextDueMs();
+      EXPECT_TRUE(due < 0 || due > now) << i << ": due " << (due - now) << " ms from now";
+    }
+    EXPECT_EQ(driver.state(), RideState::Paused);
+  }
+}
+
+TEST_F(LiveRideTest, AFeedTimeFarAheadOfTheClockIsNamedAndAgesFromWhenItCame) {
+  LiveRide ride(driver, stopsNamed({"S1", "S2", "S3"}), {QStringLiteral("101"), {}});
+  startRide(ride, 3);
+  // Four minutes ahead is a clock a little fast: believed, not named.
+  FeedBuilder near(feedTime() + 240);
+  near.vehicle("101", "T1", "S1", 0, V::STOPPED_AT);
+  see(ride, near);
+  EXPECT_FALSE(ride.whereText().contains(QStringLiteral("時計より"))) << ride.whereText().toStdString();
+  // A hundred years ahead, the same time in every snapshot.
+  const quint64 ahead = feedTime() + 100ull * 365 * 86400;
+  for (int i = 0; i <= 9; ++i) {
+    now += 15000;
+    FeedBuilder b(ahead);
+    b.vehicle("101", "T1", "S2", 0, V::IN_TRANSIT_TO);
+    see(ride, b);
+    EXPECT_TRUE(ride.whereText().contains(QStringLiteral("日 先"))) << ride.whereText().toStdString();
+    EXPECT_TRUE(ride.whereText().contains(QStringLiteral("2126-"))) << ride.whereText().toStdString();
+    // Taken as the time of the first such snapshot: old once two minutes have passed.
+    EXPECT_EQ(driver.state(), i < 9 ? RideState::Running : RideState::Paused) << i;
+  }
+  EXPECT_TRUE(driver.message().contains(QStringLiteral("更新されていません"))) << driver.message().toStdString();
+  // The feed's time right again: resumed, and nothing named.
+  vehicleAt(ride, "S3", 0, V::INCOMING_AT);
+  EXPECT_EQ(driver.state(), RideState::Running);
+  EXPECT_FALSE(ride.whereText().contains(QStringLiteral("時計より"))) << ride.whereText().toStdString();
+}
+
+TEST_F(LiveRideTest, AStopSequencePastAnyRouteIsNamedNotTakenForAMissingVehicle) {
+  LiveRide ride(driver, stopsNamed({"S1", "S2", "S3"}), {QStringLiteral("101"), {}});
+  startRide(ride, 3);
+  vehicleAt(ride, "S1", 0, V::STOPPED_AT);
+  now += 15000;
+  FeedBuilder b(feedTime());
+  b.vehicle("101", "T1", "", 0, V::IN_TRANSIT_TO);
+  b.message().mutable_entity(0)->mutable_vehicle()->set_current_stop_sequence(4294967295u);
+  see(ride, b);
+  EXPECT_EQ(driver.state(), RideState::Paused);
+  EXPECT_TRUE(driver.message().contains(QStringLiteral("current_stop_sequence 4294967295")))
+      << driver.message().toStdString();
+  EXPECT_FALSE(driver.message().contains(QStringLiteral("ありません"))) << driver.message().toStdString();
+  // A sequence the route does not have is named as a sequence.
+  vehicleAt(ride, "", 7, V::IN_TRANSIT_TO);
+  EXPECT_EQ(driver.state(), RideState::Running);
+  EXPECT_TRUE(ride.whereText().contains(QStringLiteral("順番 7"))) << ride.whereText().toStdString();
+  vehicleAt(ride, "", 2, V::STOPPED_AT);
   EXPECT_EQ(host.stop + 1, 2);
 }
 
