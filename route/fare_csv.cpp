@@ -155,7 +155,13 @@ std::optional<qlonglong> wholeNumber(const QString &text) {
   return ok ? n : std::numeric_limits<qlonglong>::max();
 }
 
-QString fieldText(const CsvField &field) { return QString::fromUtf8(field.bytes); }
+// QString::fromUtf8 drops a leading U+FEFF as a byte-order mark; the file's
+// own mark is already off, so one here is the field's (a name's) own.
+QString fieldText(const CsvField &field) {
+  QStringDecoder decoder(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+  return decoder.decode(field.bytes);
+}
 
 // A header line tells whether the row column is there; no header gives nullopt.
 std::optional<bool> namedHeaderHasRowColumn(const CsvRecord &record) {

@@ -24,6 +24,28 @@ TEST(FareCsv, namesAreQuotedOnlyWhenTheyNeedIt) {
   EXPECT_EQ(csvField(QStringLiteral("上\n下")), QStringLiteral("\"上\n下\""));
 }
 
+// U+FEFF is the byte-order mark only as the file's first bytes; inside a
+// name, even at its start or as the whole of it, it is part of the name.
+TEST(FareCsv, aNameOfByteOrderMarksReadsBackAsWritten) {
+  const QString bom(QChar(0xFEFF));
+  const QString names[] = {bom, bom + bom, bom + QStringLiteral("駅前"), QStringLiteral("駅前") + bom};
+  for (const QString &name : names) {
+    SCOPED_TRACE(name.toUtf8().toHex().toStdString());
+    std::vector<FareRow> rows(2);
+    rows[0].StopName = name;
+    rows[1].StopName = QStringLiteral("終点");
+    const FareCsvResult read = fareRowsFromCsv(fareRowsToCsv(rows));
+    ASSERT_TRUE(read.ok()) << errorsOf(read);
+    ASSERT_EQ(read.rows.size(), 2u);
+    EXPECT_EQ(read.rows[0].StopName, name);
+  }
+  // Without the row column the name is the file's first field: after the
+  // file's own mark, a mark of the name's.
+  const FareCsvResult read = fareRowsFromCsv("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF,1,150\n終点,2,150\n");
+  ASSERT_TRUE(read.ok()) << errorsOf(read);
+  EXPECT_EQ(read.rows[0].StopName, bom + bom);
+}
+
 TEST(FareCsv, rowColumnAndHeaderAreOptional) {
   const QByteArray forms[] = {
       "1,駅前,1,150\n2,\"市役所,北口\",2,150,150\n",
