@@ -4,6 +4,11 @@
 
 #include <pthread.h>
 
+#include <sys/socket.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
@@ -95,6 +100,7 @@ void GpsdClient::stop() {
 
 void GpsdClient::closeConnection() {
   notifier_.reset();
+  pending_.clear();
   if (data_) {
     streamWithoutSigpipe(data_->gps, WATCH_DISABLE);
     gps_close(&data_->gps);
@@ -136,32 +142,59 @@ void GpsdClient::tryConnect() {
 }
 
 void GpsdClient::readReports() {
+  if (!data_) return;
+  // The lines are framed and read here, not by libgps: its reader counts
+  // half a line as waiting (asking again would spin), and its parser never
+  // returns from some lines (a NUL inside one, objects run together).
+  char chunk[16384];
+  const ssize_t got = ::recv(data_->gps.gps_fd, chunk, sizeof chunk, MSG_DONTWAIT);
+  if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    lose(QStringLiteral("gpsd (%1:%2) との接続が切れました。一時停止しています。")
+             .arg(address_.host)
+             .arg(address_.port));
+    return;
+  }
+  if (got > 0) pending_.append(chunk, qsizetype(got));
   // Bounded, so a flood of reports never holds the interface thread.
   int n = 0;
-  for (; data_ && n < kReportsPerTurn && gps_waiting(&data_->gps, 0); ++n) {
-    data_->gps.set = 0;
-    const int read = gps_read(&data_->gps, nullptr, 0);
-    if (read < 0) {
-      lose(QStringLiteral("gpsd (%1:%2) との接続が切れました。一時停止しています。")
-               .arg(address_.host)
-               .arg(address_.port));
-      return;
-    }
-    // Only part of a line has come. libgps keeps it and counts it as
-    // waiting, so asking again would spin: the socket's next bytes wake us.
-    if (read == 0) return;
-    if (!(data_->gps.set & MODE_SET)) continue;
-    const gps_fix_t &f = data_->gps.fix;
-    GpsFix fix;
-    fix.atMs = rideNowMs();
-    fix.valid = f.mode >= MODE_2D && std::isfinite(f.latitude) && std::isfinite(f.longitude) &&
-                std::fabs(f.latitude) <= 90 && std::fabs(f.longitude) <= 180;
-    if (fix.valid) fix.position = {f.latitude, f.longitude};
-    emit fixReceived(fix);
+  qsizetype from = 0;
+  for (; n < kReportsPerTurn; ++n) {
+    const qsizetype end = pending_.indexOf('\n', from);
+    if (end < 0) break;
+    const QByteArray line = pending_.mid(from, end - from);
+    from = end + 1;
+    readLine(line);
+  }
+  pending_.remove(0, from);
+  if (pending_.size() > kLongestLine && !pending_.contains('\n')) {
+    lose(QStringLiteral("gpsd (%1:%2) が %3 バイトを超える行を送ってきました。一時停止しています。")
+             .arg(address_.host)
+             .arg(address_.port)
+             .arg(kLongestLine));
+    return;
   }
   // Whole lines still waiting after a full turn: the rest in the next one.
-  if (data_ && n == kReportsPerTurn && gps_waiting(&data_->gps, 0))
-    QTimer::singleShot(0, this, &GpsdClient::readReports);
+  // Half a line waits for the socket's next bytes.
+  if (n == kReportsPerTurn && pending_.contains('\n')) QTimer::singleShot(0, this, &GpsdClient::readReports);
+}
+
+void GpsdClient::readLine(const QByteArray &line) {
+  // A position report: {"class":"TPV","mode":2 or 3,"lat":..,"lon":..}.
+  // Read with Qt's JSON reader: libgps's own never returns from some lines.
+  if (line.size() > kLongestLine) return;
+  const QJsonDocument report = QJsonDocument::fromJson(line);
+  const QJsonObject o = report.object();
+  if (o.value(QLatin1String("class")).toString() != QLatin1String("TPV")) return;
+  const QJsonValue mode = o.value(QLatin1String("mode"));
+  if (!mode.isDouble()) return;
+  const double lat = o.value(QLatin1String("lat")).toDouble(qQNaN());
+  const double lon = o.value(QLatin1String("lon")).toDouble(qQNaN());
+  GpsFix fix;
+  fix.atMs = rideNowMs();
+  fix.valid = mode.toDouble() >= MODE_2D && std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 &&
+              std::fabs(lon) <= 180;
+  if (fix.valid) fix.position = {lat, lon};
+  emit fixReceived(fix);
 }
 
 }  // namespace dez4

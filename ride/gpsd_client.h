@@ -3,9 +3,12 @@
 // A GPS receiver reached through gpsd (libgps): connects to HOST:PORT,
 // watches its reports without blocking the interface thread, and hands each
 // position report on as a GpsFix (valid only for a 2D or 3D fix with a
-// position). A gpsd that cannot be reached or goes away is told once and
-// tried again every few seconds.
+// position). libgps connects and asks for the reports; their lines are
+// framed and read here (half a line waits on the socket). A gpsd
+// that cannot be reached or goes away is told once and tried again every
+// few seconds.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -34,6 +37,8 @@ class GpsdClient : public QObject {
   static constexpr int kRetryMs = 3000;
   // Reports read in one turn of the event loop before the rest wait for the next.
   static constexpr int kReportsPerTurn = 64;
+  // No report of gpsd's is longer; a longer line ends the connection.
+  static constexpr int kLongestLine = 16384;
 
   explicit GpsdClient(QObject *parent = nullptr);
   ~GpsdClient() override;
@@ -50,6 +55,7 @@ class GpsdClient : public QObject {
  private:
   void tryConnect();
   void readReports();
+  void readLine(const QByteArray &line);
   void closeConnection();
   void lose(const QString &why);
 
@@ -57,6 +63,7 @@ class GpsdClient : public QObject {
   GpsdAddress address_;
   std::unique_ptr<Data> data_;
   std::unique_ptr<QSocketNotifier> notifier_;
+  QByteArray pending_;  // what came after the last whole line
   QTimer retry_;
   bool running_ = false;
   bool lostTold_ = false;

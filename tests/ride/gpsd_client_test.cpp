@@ -116,6 +116,15 @@ TEST_F(GpsdClientTest, WhateverTheReceiverSendsTheClientIsIdleAfterwards) {
       {"a whole line, then half of the next", {tpv(35, 139) + half}, 1},
       {"a line in two pieces", {half, ",\"lon\":139.0}\n"}, 1},
       {"a line a byte at a time", {}, 1},
+      // libgps's parser never returns from this one: it must not see it.
+      {"a line with a NUL inside, then a good one",
+       {QByteArray("{\"class\":\"TPV\",\"mod\0e\":3,\"lat\":1e308}\n", 38) + tpv(35, 139)},
+       1},
+      // Nor from objects run together.
+      {"lines that are no reports",
+       {"\n\r\nnot json\n{\"class\":\"TPV\"\x01}\n{\"class\":\"SKY\",\"satellites\":[]}{\n" +
+        tpv(35, 139)},
+       1},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -151,6 +160,17 @@ TEST_F(GpsdClientTest, AFloodOfLinesIsReadInTurnsAndEveryFixArrives) {
   settle(kLines);
   ASSERT_EQ(fixes.size(), std::size_t(kLines));
   EXPECT_NEAR(fixes.back().position.latitude, 35 + (kLines - 1) * 1e-5, 1e-9);
+  EXPECT_EQ(counter.over(300), 0);
+}
+
+TEST_F(GpsdClientTest, ALineLongerThanAnyReportEndsTheConnectionWithTheReason) {
+  ASSERT_TRUE(gpsd.send("{\"class\":\"TPV\",\"tag\":\"" + QByteArray(GpsdClient::kLongestLine, 'x')));
+  QElapsedTimer t;
+  t.start();
+  while (lost.isEmpty() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_EQ(lost.size(), 1);
+  EXPECT_TRUE(lost.front().contains(QStringLiteral("バイトを超える行"))) << lost.front().toStdString();
+  EXPECT_FALSE(client.connected());
   EXPECT_EQ(counter.over(300), 0);
 }
 
