@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "bench/process_memory.h"
+#include "gtfs/ride_file.h"
 #include "tests/gtfs/gtfs_fixture.h"
 #include "tools/dez4_data_commands.h"
 
@@ -86,8 +87,41 @@ double importSeconds(const QString &feed, const QString &out, QString &summary) 
 
 }  // namespace
 
+// The ride file of the largest route a ride file may hold (32 MiB: 301 stops,
+// trips to the bound), read as the program reads it when a route is set.
+void measureRideFile() {
+  dez4::RideData d;
+  for (int s = 0; s < dez4::kRideMaxStops; ++s)
+    d.stops.push_back({QStringLiteral("S%1").arg(s), QStringLiteral("停留所%1").arg(s), true, 35.0, 139.0, s + 1});
+  d.services.push_back({QStringLiteral("WD"), {true, true, true, true, true, false, false}, QDate(2026, 1, 1),
+                        QDate(2027, 1, 1), {}, {}});
+  QByteArray bytes;
+  for (int t = 0;; ++t) {
+    dez4::RideTrip trip{QStringLiteral("T%1").arg(t), QStringLiteral("WD"), QStringLiteral("駅前"), {}, 0, {}};
+    for (int s = 0; s < dez4::kRideMaxStops; ++s) trip.times.push_back({6 * 3600 + s * 60 + t, 6 * 3600 + s * 60 + t + 30});
+    d.trips.push_back(trip);
+    if (t % 100 == 0) {
+      const QByteArray next = dez4::writeRideFile(d);
+      if (next.size() > dez4::kRideFileMaxBytes) break;
+      bytes = next;
+    }
+  }
+  double best = 1e9;
+  std::size_t trips = 0;
+  for (int run = 0; run < 3; ++run) {
+    QElapsedTimer timer;
+    timer.start();
+    const dez4::RideFileResult read = dez4::parseRideFile(bytes);
+    best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    trips = read.data.trips.size();
+  }
+  std::printf("ride file of %.1f MiB (%zu trips of %d stops): read in %.0f ms (best of 3)\n",
+              double(bytes.size()) / (1 << 20), trips, dez4::kRideMaxStops, best);
+}
+
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
+  measureRideFile();
   QTemporaryDir dir;
   const QMap<QString, QByteArray> feed = townFeed();
   if (!dir.isValid() || !dez4::writeGtfsFolder(dir.filePath(QStringLiteral("feed")), feed) ||

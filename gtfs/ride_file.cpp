@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <deque>
 
 #include "platform/user_file.h"
 
@@ -40,7 +41,7 @@ QByteArray sequenceField(int sequence) { return sequence >= 0 ? QByteArray::numb
 
 // A stop_sequence: a whole number from 0 to kRideMaxSequence; "" is -1; -2 for
 // anything else.
-int parseSequence(const QByteArray &text) {
+int parseSequence(QByteArrayView text) {
   if (text.isEmpty()) return -1;
   if (text.size() > 9) return -2;
   for (const char c : text)
@@ -49,7 +50,7 @@ int parseSequence(const QByteArray &text) {
 }
 
 // An IANA zone name: letters, digits and "/_+-", as agency_timezone gives it.
-bool isZoneName(const QByteArray &text) {
+bool isZoneName(QByteArrayView text) {
   if (text.isEmpty() || text.size() > 64) return false;
   for (const char c : text)
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
@@ -60,37 +61,47 @@ bool isZoneName(const QByteArray &text) {
 
 // One line's fields: split at commas, a field in double quotes may hold
 // commas and doubled quotes. False for a quote left open or text after a
-// closing quote.
-bool splitFields(const QByteArray &line, std::vector<QByteArray> &fields) {
+// closing quote. The fields look into the line; a quoted field with a
+// doubled quote is unescaped into the store (a file's largest lines, the
+// trips', hold thousands of fields and no quotes, so nothing is copied).
+bool splitFields(QByteArrayView line, std::vector<QByteArrayView> &fields, std::deque<QByteArray> &store) {
   fields.clear();
+  store.clear();
   qsizetype i = 0;
   const qsizetype n = line.size();
   while (true) {
-    QByteArray value;
     if (i < n && line[i] == '"') {
-      ++i;
+      const qsizetype start = ++i;
+      bool doubled = false;
       while (true) {
         if (i >= n) return false;
         if (line[i] == '"') {
           if (i + 1 < n && line[i + 1] == '"') {
-            value += '"';
+            doubled = true;
             i += 2;
             continue;
           }
-          ++i;
           break;
         }
-        value += line[i++];
+        ++i;
       }
+      const QByteArrayView inside = line.sliced(start, i - start);
+      ++i;  // the closing quote
       if (i < n && line[i] != ',') return false;
+      if (doubled) {
+        store.push_back(inside.toByteArray().replace("\"\"", "\""));
+        fields.push_back(store.back());
+      } else {
+        fields.push_back(inside);
+      }
     } else {
-      const qsizetype comma = line.indexOf(',', i);
-      const qsizetype end = comma < 0 ? n : comma;
-      value = line.mid(i, end - i);
+      qsizetype end = i;
+      while (end < n && line[end] != ',') ++end;
+      const QByteArrayView value = line.sliced(i, end - i);
       if (value.contains('"')) return false;
+      fields.push_back(value);
       i = end;
     }
-    fields.push_back(value);
     if (i >= n) return true;
     ++i;  // the comma
     if (i == n) {
@@ -100,32 +111,32 @@ bool splitFields(const QByteArray &line, std::vector<QByteArray> &fields) {
   }
 }
 
+int digit(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
+
 // "HH:MM:SS" (or H:MM:SS), hours up to 99; "" is -1; -2 for anything else.
-int parseTime(const QByteArray &text) {
-  if (text.isEmpty()) return -1;
-  const QList<QByteArray> parts = text.split(':');
-  if (parts.size() != 3) return -2;
-  int values[3];
-  for (int k = 0; k < 3; ++k) {
-    const QByteArray &p = parts[k];
-    if (p.isEmpty() || p.size() > 2 || (k > 0 && p.size() != 2)) return -2;
-    for (const char c : p)
-      if (c < '0' || c > '9') return -2;
-    values[k] = p.toInt();
+int parseTime(QByteArrayView t) {
+  if (t.isEmpty()) return -1;
+  const qsizetype h = t.size() - 6;  // the hours' digits
+  if ((h != 1 && h != 2) || t[h] != ':' || t[h + 3] != ':') return -2;
+  int hours = 0;
+  for (qsizetype k = 0; k < h; ++k) {
+    if (digit(t[k]) < 0) return -2;
+    hours = hours * 10 + digit(t[k]);
   }
-  if (values[1] > 59 || values[2] > 59) return -2;
-  return values[0] * 3600 + values[1] * 60 + values[2];
+  const int m1 = digit(t[h + 1]), m2 = digit(t[h + 2]), s1 = digit(t[h + 4]), s2 = digit(t[h + 5]);
+  if (m1 < 0 || m2 < 0 || s1 < 0 || s2 < 0 || m1 > 5 || s1 > 5) return -2;
+  return hours * 3600 + (m1 * 10 + m2) * 60 + s1 * 10 + s2;
 }
 
-bool parseDate(const QByteArray &text, QDate &date) {
+bool parseDate(QByteArrayView text, QDate &date) {
   if (text.size() != 8) return false;
   for (const char c : text)
     if (c < '0' || c > '9') return false;
-  date = QDate(text.left(4).toInt(), text.mid(4, 2).toInt(), text.mid(6, 2).toInt());
+  date = QDate(text.first(4).toInt(), text.sliced(4, 2).toInt(), text.sliced(6, 2).toInt());
   return date.isValid();
 }
 
-bool parseCoordinate(const QByteArray &text, double limit, double &value) {
+bool parseCoordinate(QByteArrayView text, double limit, double &value) {
   bool ok = false;
   value = text.toDouble(&ok);
   return ok && std::isfinite(value) && std::fabs(value) <= limit;
@@ -218,7 +229,8 @@ RideFileResult parseRideFile(const QByteArray &bytes) {
     return result;
   };
 
-  std::vector<QByteArray> f;
+  std::vector<QByteArrayView> f;
+  std::deque<QByteArray> unquoted;
   QHash<QString, bool> tripIds;
   int lineNo = 0;
   bool headerSeen = false;
@@ -226,13 +238,13 @@ RideFileResult parseRideFile(const QByteArray &bytes) {
   while (at < bytes.size()) {
     qsizetype end = bytes.indexOf('\n', at);
     if (end < 0) end = bytes.size();
-    QByteArray line = bytes.mid(at, end - at);
+    QByteArrayView line = QByteArrayView(bytes).sliced(at, end - at);
     at = end + 1;
     ++lineNo;
     if (line.endsWith('\r')) line.chop(1);
     if (line.trimmed().isEmpty() || line.startsWith('#')) continue;
-    if (!splitFields(line, f)) return fail(lineNo, QStringLiteral("引用符の閉じていない欄があります"));
-    const QByteArray &kind = f[0];
+    if (!splitFields(line, f, unquoted)) return fail(lineNo, QStringLiteral("引用符の閉じていない欄があります"));
+    const QByteArrayView kind = f[0];
     if (!headerSeen) {
       if (kind != kMagic || f.size() != 2)
         return fail(lineNo, QStringLiteral("運行データの見出し行 \"dez4-ride,1\" がありません"));
@@ -329,7 +341,7 @@ RideFileResult parseRideFile(const QByteArray &bytes) {
       data.trips.push_back(std::move(trip));
     } else {
       return fail(lineNo,
-                  QStringLiteral("知らない行の種類 \"%1\" です").arg(QString::fromUtf8(kind.left(40))));
+                  QStringLiteral("知らない行の種類 \"%1\" です").arg(QString::fromUtf8(kind.first(std::min<qsizetype>(40, kind.size())))));
     }
   }
   if (!headerSeen) return fail(0, QStringLiteral("運行データが空です"));

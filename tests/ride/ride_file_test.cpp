@@ -122,6 +122,12 @@ TEST(RideFileTest, DamagedFilesAreRefusedWithTheLineAtFault) {
       {"a quote left open", good + "trip,\"T1,WD,,07:00:00,07:00:00,07:05:00,07:05:00\n", 4},
       {"too few times", good + "trip,T1,WD,,07:00:00,07:00:00\n", 4},
       {"a time that is no time", good + "trip,T1,WD,,07:00:00,07:00:00,7:65:00,\n", 4},
+      {"a time with one digit of minutes", good + "trip,T1,WD,,7:5:00,,,\n", 4},
+      {"a time of three digits of hours", good + "trip,T1,WD,,107:00:00,,,\n", 4},
+      {"a time with a letter", good + "trip,T1,WD,,07:00:0a,,,\n", 4},
+      {"a time with a dash", good + "trip,T1,WD,,07-00:00,,,\n", 4},
+      {"a sixtieth second", good + "trip,T1,WD,,07:00:60,,,\n", 4},
+      {"text after a closing quote", good + "trip,\"T1\"x,WD,,,,,\n", 4},
       {"a repeated trip id", good + "trip,T,WD,,,,,\ntrip,T,WD,,,,,\n", 5},
       {"a stop after the trips", good + "trip,T,WD,,,,,\nstop,C,35,139,c\n", 5},
       {"weekdays not seven", good + "service,WD,11111,20260101,20261231\n", 4},
@@ -147,6 +153,11 @@ TEST(RideFileTest, DamagedFilesAreRefusedWithTheLineAtFault) {
     EXPECT_TRUE(r.data.stops.empty() && r.data.trips.empty()) << c.what;
   }
   EXPECT_TRUE(parseRideFile(good + "# a comment\r\n\r\ntrip,T,WD,,,,,\n").ok());
+  const RideFileResult quoted = parseRideFile(good + "trip,\"T \"\"1\"\", east\",WD,\"\",9:05:00,99:59:59,,\n");
+  ASSERT_TRUE(quoted.ok()) << quoted.problem.toStdString();
+  EXPECT_EQ(quoted.data.trips[0].id, QStringLiteral("T \"1\", east"));
+  EXPECT_EQ(quoted.data.trips[0].times[0].arrival, 9 * 3600 + 300);
+  EXPECT_EQ(quoted.data.trips[0].times[0].departure, 99 * 3600 + 59 * 60 + 59);
   EXPECT_TRUE(parseRideFile(good + "timezone,America/Argentina/Buenos_Aires\ntrip,T,WD,,,,,\n"
                                    "# its own numbers\ntrip_sequence,T,0,\n")
                   .ok());
