@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -19,10 +20,10 @@ namespace {
 
 constexpr int kStops = 200;
 
-QMap<QString, QByteArray> townFeed(int tripsEachWay = 36) {
+QMap<QString, QByteArray> townFeed(int tripsEachWay = 36, int stopCount = kStops) {
   QMap<QString, QByteArray> feed;
   QByteArray stops = "stop_id,stop_name,stop_lat,stop_lon,zone_id\n";
-  for (int s = 0; s < kStops; ++s)
+  for (int s = 0; s < stopCount; ++s)
     stops += "S" + QByteArray::number(s) + ",停留所" + QByteArray::number(s) + "番地前,35.0,139.0,Z" +
              QByteArray::number(s) + '\n';
   // Twelve lines of 20 to 42 stops over the network, both ways, 36 trips each.
@@ -35,7 +36,7 @@ QMap<QString, QByteArray> townFeed(int tripsEachWay = 36) {
     routes += id + ",A," + QByteArray::number(line + 1) + ",線" + QByteArray::number(line) + ",3\n";
     const int length = 20 + line * 2;
     std::vector<int> path;
-    for (int i = 0; i < length; ++i) path.push_back((line * 17 + i * (line % 3 + 1)) % kStops);
+    for (int i = 0; i < length; ++i) path.push_back((line * 17 + i * (line % 3 + 1)) % stopCount);
     std::sort(path.begin(), path.end());
     path.erase(std::unique(path.begin(), path.end()), path.end());
     for (int direction = 0; direction < 2; ++direction) {
@@ -57,8 +58,8 @@ QMap<QString, QByteArray> townFeed(int tripsEachWay = 36) {
   for (int f = 0; f < 40; ++f)
     attributes += "F" + QByteArray::number(f) + ',' + QByteArray::number(170 + 10 * f) + ",JPY,0,0\n";
   QByteArray rules = "fare_id,route_id,origin_id,destination_id,contains_id\n";
-  for (int a = 0; a < kStops; ++a)
-    for (int b = 0; b < kStops; ++b)
+  for (int a = 0; a < stopCount; ++a)
+    for (int b = 0; b < stopCount; ++b)
       rules += "F" + QByteArray::number(std::min(39, std::abs(a - b) / 5)) + ",,Z" + QByteArray::number(a) +
                ",Z" + QByteArray::number(b) + ",\n";
   feed[QStringLiteral("stops.txt")] = stops;
@@ -121,6 +122,14 @@ void measureRideFile() {
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() == 4 && args[1] == QStringLiteral("--import-once")) {
+    QString summary;
+    const double seconds = importSeconds(args[2], args[3], summary);
+    std::printf("import %.2f s, peak resident memory %.0f MB (goal <= 150 MB) - %s\n", seconds,
+                dez4::bench::statusMb("VmHWM:"), qPrintable(summary));
+    return seconds < 0 ? 1 : 0;
+  }
   measureRideFile();
   QTemporaryDir dir;
   const QMap<QString, QByteArray> feed = townFeed();
@@ -146,20 +155,45 @@ int main(int argc, char **argv) {
     std::printf("import-gtfs from the %s: %.3f s (best of 3; target <= 2 s) - %s\n",
                 source[4] ? "zip archive" : "folder", best, qPrintable(summary));
   }
-  // A city's timetable on the same network: stop_times.txt is read in pieces,
-  // so the peak memory grows by what the importer keeps, not by the file.
-  const QMap<QString, QByteArray> city = townFeed(1080);
-  const QString cityZip = dir.filePath(QStringLiteral("city.zip"));
-  if (!dez4::writeGtfsZip(cityZip, city)) return 1;
-  const double before = dez4::bench::statusMb("VmRSS:");
-  dez4::bench::resetPeakMemory();
-  QString summary;
-  const double seconds = importSeconds(cityZip, dir.filePath(QStringLiteral("out")), summary);
-  std::printf(
-      "city feed: stop_times.txt %lld MB (%lld KB zipped): import %.2f s, peak memory %.0f MB over the %.0f "
-      "MB "
-      "before - %s\n",
-      city[QStringLiteral("stop_times.txt")].size() / 1000000, QFileInfo(cityZip).size() / 1000, seconds,
-      dez4::bench::statusMb("VmHWM:") - before, before, qPrintable(summary));
-  return seconds < 0 ? 1 : 0;
+  // Many fares: 317 zones, a rule for every pair (100,489 rules), and 4 MB of stop times.
+  const QMap<QString, QByteArray> fares = townFeed(180, 317);
+  const QString faresDir = dir.filePath(QStringLiteral("fares"));
+  if (!dez4::writeGtfsFolder(faresDir, fares)) return 1;
+  {
+    QString summary;
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run)
+      best = std::min(best, importSeconds(faresDir, dir.filePath(QStringLiteral("out")), summary));
+    std::printf("fare feed: fare_rules.txt %lld KB (100,489 rules), stop_times.txt %lld KB: import %.3f s "
+                "(best of 3; goal <= 0.5 s) - %s\n",
+                fares[QStringLiteral("fare_rules.txt")].size() / 1000,
+                fares[QStringLiteral("stop_times.txt")].size() / 1000, best, qPrintable(summary));
+  }
+  // A city's timetable on the same network, its stop_times.txt 100 MB: the
+  // import's peak memory grows with the routes it makes, not with the file.
+  // The feed is written and let go of before the peak is started over.
+  const QString cityDir = dir.filePath(QStringLiteral("city")), cityZip = dir.filePath(QStringLiteral("city.zip"));
+  qint64 cityBytes = 0;
+  {
+    const QMap<QString, QByteArray> city = townFeed(4320);
+    cityBytes = city[QStringLiteral("stop_times.txt")].size();
+    if (!dez4::writeGtfsFolder(cityDir, city) || !dez4::writeGtfsZip(cityZip, city)) return 1;
+  }
+  bool ok = true;
+  for (const QString &source : {cityDir, cityZip}) {
+    // In a process of its own, so that its peak is the import's alone.
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--import-once"), source, dir.filePath(QStringLiteral("out"))});
+    child.waitForFinished(600'000);
+    const QString said = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+    ok = ok && child.exitCode() == 0;
+    std::printf("city feed from the %s: stop_times.txt %lld MB%s: %s\n", source == cityZip ? "zip archive" : "folder",
+                cityBytes / 1000000,
+                source == cityZip ? qPrintable(QStringLiteral(" (%1 KB zipped)").arg(QFileInfo(cityZip).size() / 1000))
+                                  : "",
+                qPrintable(said));
+  }
+  return ok ? 0 : 1;
 }
+

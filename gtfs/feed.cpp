@@ -1,7 +1,10 @@
 #include "gtfs/feed.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <tuple>
+#include <unordered_set>
 
 #include "gtfs/feed_archive.h"
 #include "gtfs/feed_csv.h"
@@ -77,9 +80,48 @@ struct Table {
   int column(const char *name) const { return csv.column(name); }
 };
 
+// Tells a stop_sequence given twice in a trip as its rows are read: among
+// the rows of the trip being read (mostly in order, so a set is built only
+// for rows that are not), and, for a trip whose rows come back after
+// another's, among the rows it had first.
+class SequenceWatch {
+ public:
+  SequenceWatch(const std::deque<GtfsStopTime> &rows, std::size_t trips) : rows_(rows), firstRun_(trips) {}
+
+  // Whether the row's sequence is one its trip already has; the row is to be
+  // added to the rows after this.
+  bool seenBefore(const GtfsStopTime &time) {
+    if (time.trip != trip_) {
+      if (trip_ >= 0 && firstRun_[std::size_t(trip_)].second == 0)
+        firstRun_[std::size_t(trip_)] = {runStart_, rows_.size() - runStart_};
+      trip_ = time.trip;
+      runStart_ = rows_.size();
+      ordered_ = true;
+      set_.clear();
+    }
+    const auto &[start, count] = firstRun_[std::size_t(time.trip)];
+    for (std::size_t i = start; i < start + count; ++i)
+      if (rows_[i].sequence == time.sequence) return true;
+    if (rows_.size() == runStart_ || (ordered_ && time.sequence > rows_.back().sequence)) return false;
+    if (ordered_) {
+      ordered_ = false;
+      for (std::size_t i = runStart_; i < rows_.size(); ++i) set_.insert(rows_[i].sequence);
+    }
+    return !set_.insert(time.sequence).second;
+  }
+
+ private:
+  const std::deque<GtfsStopTime> &rows_;
+  std::vector<std::pair<std::size_t, std::size_t>> firstRun_;  // per trip: its first rows, where and how many
+  int trip_ = -1;
+  std::size_t runStart_ = 0;
+  bool ordered_ = true;  // the run's sequences so far rise
+  std::unordered_set<int> set_;
+};
+
 class FeedReader {
  public:
-  explicit FeedReader(GtfsArchive &archive) : archive_(archive) {}
+  FeedReader(GtfsArchive &archive, int maxStopTimes) : archive_(archive), maxStopTimes_(maxStopTimes) {}
 
   GtfsFeed read() {
     readStops();
@@ -183,7 +225,17 @@ class FeedReader {
     const auto t = table("stop_times.txt", true);
     const int trip = need(*t, "trip_id"), stop = need(*t, "stop_id"), sequence = need(*t, "stop_sequence");
     const int departure = t->column("departure_time"), arrival = t->column("arrival_time");
+    // A trip's rows usually stand together: a stop_sequence repeated among
+    // them, or in a trip's rows that come back after others, is told at once
+    // (a file of one block repeated, as a zip of a few MB that unpacks to a
+    // GB is, stops there and then). The sort at the end finds any other.
+    SequenceWatch watch(feed_.stopTimes, feed_.trips.size());
     forEach(*t, [&](const GtfsCsvRecord &r) {
+      if (feed_.stopTimes.size() >= std::size_t(maxStopTimes_))
+        fail(t->file, r.line,
+             toolText("more than %1 stop times, more than any feed holds",
+                      "停車時刻が %1 を超え、フィードとして多すぎます")
+                 .arg(maxStopTimes_));
       const auto tripFound = tripIndex_.find(r.at(trip));
       if (tripFound == tripIndex_.end())
         fail(t->file, r.line,
@@ -200,7 +252,7 @@ class FeedReader {
              toolText("stop_id %1 is not in stops.txt", "stop_id %1 が stops.txt にありません")
                  .arg(quoted(r.at(stop))));
       }
-      GtfsStopTime time{tripFound->second, 0, stopFound->second, -1, r.line, -1, -1};
+      GtfsStopTime time{tripFound->second, 0, stopFound->second, r.line, -1, -1};
       for (const auto &[column, value] :
            {std::pair{arrival, &time.arrivalTime}, {departure, &time.departureTime}})
         if (column >= 0 && (!readTime(r.at(column), *value) || *value >= 100 * 3600)) *value = -1;
@@ -208,11 +260,29 @@ class FeedReader {
         fail(t->file, r.line,
              toolText("stop_sequence is not a whole number", "stop_sequence が0以上の整数ではありません"));
       const std::string &when = trimmed(r.at(departure)).empty() ? r.at(arrival) : r.at(departure);
-      if (!trimmed(when).empty() && !readTime(when, time.departure))
+      int seconds = 0;
+      if (!trimmed(when).empty() && !readTime(when, seconds))
         fail(t->file, r.line,
              toolText("a time is not of the form HH:MM:SS", "時刻が HH:MM:SS の形ではありません"));
+      if (watch.seenBefore(time)) twiceSequence(r.line, time.trip, time.sequence);
       feed_.stopTimes.push_back(time);
     });
+    // Each trip's rows together, in stop_sequence order; a sequence twice in
+    // a trip whose rows stood apart shows here.
+    std::sort(feed_.stopTimes.begin(), feed_.stopTimes.end(), [](const GtfsStopTime &a, const GtfsStopTime &b) {
+      return std::tie(a.trip, a.sequence, a.line) < std::tie(b.trip, b.sequence, b.line);
+    });
+    for (std::size_t i = 1; i < feed_.stopTimes.size(); ++i) {
+      const GtfsStopTime &before = feed_.stopTimes[i - 1], &time = feed_.stopTimes[i];
+      if (before.trip == time.trip && before.sequence == time.sequence)
+        twiceSequence(time.line, time.trip, time.sequence);
+    }
+  }
+
+  [[noreturn]] void twiceSequence(int line, int trip, int sequence) {
+    fail(QStringLiteral("stop_times.txt"), line,
+         toolText("trip_id \"%1\" has stop_sequence %2 twice", "trip_id「%1」に stop_sequence %2 が2回あります")
+             .arg(QString::fromStdString(feed_.trips[std::size_t(trip)].id), QString::number(sequence)));
   }
 
   void readFares() {
@@ -316,6 +386,7 @@ class FeedReader {
   }
 
   GtfsArchive &archive_;
+  int maxStopTimes_;
   GtfsFeed feed_;
   std::unordered_map<std::string, int> stopIndex_;
   std::unordered_map<std::string, int> tripIndex_;
@@ -348,10 +419,10 @@ GtfsFeedResult readGtfsFeed(const QString &path, const GtfsReadLimits &limits) {
   return readGtfsFeed(*archive);
 }
 
-GtfsFeedResult readGtfsFeed(GtfsArchive &archive) {
+GtfsFeedResult readGtfsFeed(GtfsArchive &archive, int maxStopTimes) {
   GtfsFeedResult result;
   try {
-    result.feed = FeedReader(archive).read();
+    result.feed = FeedReader(archive, maxStopTimes).read();
   } catch (const FeedError &error) {
     result.problem = error.problem;
   }

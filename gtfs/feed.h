@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,13 +50,15 @@ struct GtfsTrip {
 struct GtfsStopTime {
   int trip = 0;  // index into trips
   int sequence = 0;
-  int stop = 0;        // index into stops
-  int departure = -1;  // seconds after midnight of the service day, -1 when not given
+  int stop = 0;  // index into stops
   int line = 0;
-  // The two times as given, for the ride file: -1 when empty or unreadable
-  // (departure above falls back to the arrival).
+  // The two times as given, seconds after midnight of the service day: -1
+  // when empty or past 99:59:59.
   int arrivalTime = -1;
   int departureTime = -1;
+
+  // The departure, or else the arrival; -1 when neither is given.
+  int departure() const { return departureTime >= 0 ? departureTime : arrivalTime; }
 };
 
 struct GtfsFareRule {
@@ -75,7 +78,9 @@ struct GtfsFeed {
   std::vector<GtfsStop> stops;
   std::vector<GtfsRoute> routes;
   std::vector<GtfsTrip> trips;
-  std::vector<GtfsStopTime> stopTimes;
+  // By trip, then stop_sequence (the file's order where those are equal). A
+  // deque: no copy of them all as they grow, and no room held beyond them.
+  std::deque<GtfsStopTime> stopTimes;
   std::vector<GtfsFare> fares;
   std::vector<GtfsFareRule> fareRules;
   bool hasFareRules = false;  // fare_rules.txt is there (it may be left out for one flat fare)
@@ -99,9 +104,14 @@ struct GtfsFeedResult {
 // The files of a feed the reader reads.
 QStringList gtfsFeedFiles();
 
+// No operator's feed comes near: a stop_times.txt of more rows is refused as
+// it is read, which bounds what the reader keeps (24 bytes a row).
+inline constexpr int kGtfsMaxStopTimes = 8'000'000;
+
 // Reads a feed from a zip archive or from a folder holding its .txt files.
 GtfsFeedResult readGtfsFeed(const QString &path, const GtfsReadLimits &limits = {});
-// Reads a feed from an archive already open.
-GtfsFeedResult readGtfsFeed(GtfsArchive &archive);
+// Reads a feed from an archive already open; at most maxStopTimes rows of
+// stop_times.txt are kept.
+GtfsFeedResult readGtfsFeed(GtfsArchive &archive, int maxStopTimes = kGtfsMaxStopTimes);
 
 }  // namespace dez4

@@ -1,6 +1,9 @@
 #include "gtfs/feed_archive.h"
 
+#include <unistd.h>
 #include <zip.h>
+
+#include <cstdio>
 
 #include <QDir>
 #include <QFile>
@@ -146,16 +149,27 @@ class ZipMember final : public CountedMember {
 
 class ZipArchive final : public GtfsArchive {
  public:
-  ZipArchive(QByteArray bytes, const GtfsReadLimits &limits)
-      : bytes_(std::move(bytes)), budget_(std::make_shared<ReadBudget>(ReadBudget{limits})) {}
+  // From bytes in memory (kept here while libzip reads them), or else from
+  // an open file, which libzip reads as it goes (the file handle is its).
+  ZipArchive(QByteArray bytes, int fd, const GtfsReadLimits &limits)
+      : bytes_(std::move(bytes)), fd_(fd), budget_(std::make_shared<ReadBudget>(ReadBudget{limits})) {}
 
   // False with problem set when the bytes are no zip archive libzip can read
   // or when the members named state sizes beyond the bounds.
   bool start(const QStringList &names, QString &problem) {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *source =
-        zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &error);
+    zip_source_t *source = nullptr;
+    if (fd_ >= 0) {
+      // The source takes the file on success; the FILE takes the handle.
+      FILE *file = fdopen(fd_, "rb");
+      if (!file) ::close(fd_);
+      source = file ? zip_source_filep_create(file, 0, -1, &error) : nullptr;
+      if (file && !source) std::fclose(file);
+      fd_ = -1;
+    } else {
+      source = zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &error);
+    }
     zip_t *zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
     if (!zip) {
       if (source) zip_source_free(source);
@@ -217,7 +231,8 @@ class ZipArchive final : public GtfsArchive {
     return index;
   }
 
-  QByteArray bytes_;  // libzip reads the archive from here
+  QByteArray bytes_;  // libzip reads the archive from here, or else from fd_
+  int fd_ = -1;
   std::shared_ptr<ReadBudget> budget_;
   std::shared_ptr<zip_t> zip_;
   zip_uint64_t claimed_ = 0;
@@ -255,7 +270,7 @@ class MemoryArchive final : public GtfsArchive {
 
 std::unique_ptr<GtfsArchive> openGtfsZipBytes(const QByteArray &zip, const QStringList &names,
                                               QString &problem, const GtfsReadLimits &limits) {
-  auto archive = std::make_unique<ZipArchive>(zip, limits);
+  auto archive = std::make_unique<ZipArchive>(zip, -1, limits);
   if (!archive->start(names, problem)) return nullptr;
   return archive;
 }
@@ -263,18 +278,29 @@ std::unique_ptr<GtfsArchive> openGtfsZipBytes(const QByteArray &zip, const QStri
 std::unique_ptr<GtfsArchive> openGtfsArchive(const QString &path, const QStringList &names, QString &problem,
                                              const GtfsReadLimits &limits) {
   if (QFileInfo(path).isDir()) return std::make_unique<FolderArchive>(path, limits);
-  // The zip archive itself is read whole (it is the compressed feed), up to the feed's bound.
-  const UserFileBytes zip = readUserFile(path, limits.totalBytes);
-  if (zip.error == UserFileError::Missing) {
+  // The zip archive is read from the file as libzip needs its parts, never whole.
+  UserFileError error = UserFileError::None;
+  const std::unique_ptr<QFile> file = openUserFile(path, &error);
+  if (error == UserFileError::Missing) {
     problem = toolText("no such file or folder", "ファイルもフォルダーもありません");
     return nullptr;
   }
-  if (!zip.ok()) {
-    problem =
-        zip.error == UserFileError::TooLarge ? tooLargeText(limits.totalBytes) : userFileText(zip.error);
+  if (!file) {
+    problem = userFileText(error);
     return nullptr;
   }
-  return openGtfsZipBytes(zip.bytes, names, problem, limits);
+  if (file->size() > limits.totalBytes) {
+    problem = tooLargeText(limits.totalBytes);
+    return nullptr;
+  }
+  const int fd = ::dup(file->handle());
+  if (fd < 0) {
+    problem = userFileText(UserFileError::ReadError);
+    return nullptr;
+  }
+  auto archive = std::make_unique<ZipArchive>(QByteArray(), fd, limits);
+  if (!archive->start(names, problem)) return nullptr;
+  return archive;
 }
 
 std::unique_ptr<GtfsArchive> gtfsArchiveInMemory(QHash<QString, QByteArray> files) {

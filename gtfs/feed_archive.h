@@ -10,8 +10,8 @@ namespace dez4 {
 
 // The files of a feed, from a zip archive (read through libzip; no program is
 // ever run) or from a folder. A feed zipped with its files inside a folder is
-// read the same way. Members are read piece by piece, so a large
-// stop_times.txt never sits whole in memory.
+// read the same way. The archive and its members are read piece by piece,
+// so neither a large zip nor a large stop_times.txt ever sits whole in memory.
 
 // How much a feed may unpack to. No real feed comes near these; a zip that
 // claims or turns out to hold more is refused rather than unpacked.

@@ -44,23 +44,17 @@ GtfsPatternsResult findGtfsPatterns(const GtfsFeed &feed, const std::vector<int>
   std::vector<bool> chosen(feed.routes.size(), routes.empty());
   for (const int r : routes) chosen[std::size_t(r)] = true;
 
-  // Stop times of each trip in stop_sequence order.
-  std::vector<int> order(feed.stopTimes.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const GtfsStopTime &x = feed.stopTimes[std::size_t(a)], &y = feed.stopTimes[std::size_t(b)];
-    return x.trip != y.trip ? x.trip < y.trip : x.sequence < y.sequence;
-  });
-
+  // The feed keeps each trip's stop times together in stop_sequence order.
+  const std::deque<GtfsStopTime> &times = feed.stopTimes;
   std::map<std::tuple<int, int, std::vector<int>>, std::size_t> byKey;
-  for (std::size_t i = 0; i < order.size();) {
-    const int trip = feed.stopTimes[std::size_t(order[i])].trip;
+  for (std::size_t i = 0; i < times.size();) {
+    const int trip = times[i].trip;
     std::vector<int> stops;
     int departure = -1;
     std::size_t j = i;
-    for (; j < order.size() && feed.stopTimes[std::size_t(order[j])].trip == trip; ++j) {
-      const GtfsStopTime &time = feed.stopTimes[std::size_t(order[j])];
-      if (j > i && feed.stopTimes[std::size_t(order[j - 1])].sequence == time.sequence) {
+    for (; j < times.size() && times[j].trip == trip; ++j) {
+      const GtfsStopTime &time = times[j];
+      if (j > i && times[j - 1].sequence == time.sequence) {
         result.problem = {QStringLiteral("stop_times.txt"), time.line,
                           toolText("trip_id \"%1\" has stop_sequence %2 twice",
                                    "trip_id「%1」に stop_sequence %2 が2回あります")
@@ -68,7 +62,7 @@ GtfsPatternsResult findGtfsPatterns(const GtfsFeed &feed, const std::vector<int>
                                    QString::number(time.sequence))};
         return result;
       }
-      if (j == i) departure = time.departure;
+      if (j == i) departure = time.departure();
       stops.push_back(time.stop);
     }
     i = j;

@@ -102,16 +102,15 @@ GtfsRideTables readGtfsRideTables(GtfsArchive &archive, const GtfsFeed &feed) {
     const auto found = tripIndex.find(t.id);
     rideTripOf.push_back(found == tripIndex.end() ? -1 : int(found->second));
   }
-  for (const GtfsStopTime &st : feed.stopTimes) {
+  // The feed keeps each trip's stop times together, in stop_sequence order.
+  for (std::size_t i = 0; i < feed.stopTimes.size(); ++i) {
+    const GtfsStopTime &st = feed.stopTimes[i];
     if (st.trip < 0 || std::size_t(st.trip) >= rideTripOf.size() || rideTripOf[std::size_t(st.trip)] < 0)
       continue;
-    tables.trips[std::size_t(rideTripOf[std::size_t(st.trip)])].stopTimes.push_back(
-        {st.sequence, st.stop, {st.arrivalTime, st.departureTime}});
+    GtfsRideStopTimes &times = tables.trips[std::size_t(rideTripOf[std::size_t(st.trip)])].stopTimes;
+    if (times.size() == 0) times = GtfsRideStopTimes(feed.stopTimes, i);
+    times.grow();
   }
-  for (GtfsRideTrip &t : tables.trips)
-    std::stable_sort(
-        t.stopTimes.begin(), t.stopTimes.end(),
-        [](const GtfsRideStopTime &a, const GtfsRideStopTime &b) { return a.sequence < b.sequence; });
 
   QHash<QString, std::size_t> serviceIndex;
   const auto service = [&](const std::string &raw) -> RideService & {
@@ -170,7 +169,8 @@ RideData gtfsRideData(const GtfsRideTables &tables, const GtfsFeed &feed, const 
     t.id = QString::fromStdString(trip.id);
     t.service = QString::fromStdString(trip.service);
     t.headsign = QString::fromStdString(trip.headsign);
-    for (const GtfsRideStopTime &st : trip.stopTimes) {
+    for (std::size_t i = 0; i < trip.stopTimes.size(); ++i) {
+      const GtfsRideStopTime st = trip.stopTimes[i];
       t.times.push_back(st.time);
       t.sequences.push_back(st.sequence <= kRideMaxSequence ? st.sequence : -1);
     }

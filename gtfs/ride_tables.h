@@ -23,13 +23,34 @@ struct GtfsRideStopTime {
   RideTime time;
 };
 
+// A trip's stop times in stop_sequence order: a look into the feed's own
+// (kept together by trip), so they are not held twice. The feed outlives it.
+class GtfsRideStopTimes {
+ public:
+  GtfsRideStopTimes() = default;
+  GtfsRideStopTimes(const std::deque<GtfsStopTime> &all, std::size_t first)
+      : all_(&all), first_(first) {}
+  void grow() { ++count_; }
+
+  std::size_t size() const { return count_; }
+  GtfsRideStopTime operator[](std::size_t i) const {
+    const GtfsStopTime &s = (*all_)[first_ + i];
+    return {s.sequence, s.stop, {s.arrivalTime, s.departureTime}};
+  }
+
+ private:
+  const std::deque<GtfsStopTime> *all_ = nullptr;
+  std::size_t first_ = 0;
+  std::size_t count_ = 0;
+};
+
 struct GtfsRideTrip {
   std::string id;
   std::string route;
   int direction = 0;
   std::string service;
   std::string headsign;
-  std::vector<GtfsRideStopTime> stopTimes;  // in stop_sequence order
+  GtfsRideStopTimes stopTimes;  // in stop_sequence order
 };
 
 struct GtfsRideTables {
@@ -40,7 +61,8 @@ struct GtfsRideTables {
 };
 
 // The stop times come from the feed already read, so that stop_times.txt,
-// the largest file of a feed, is read once.
+// the largest file of a feed, is read once; the tables look into the feed,
+// which must outlive them.
 GtfsRideTables readGtfsRideTables(const QString &feedPath, const GtfsFeed &feed);
 GtfsRideTables readGtfsRideTables(GtfsArchive &archive, const GtfsFeed &feed);
 
