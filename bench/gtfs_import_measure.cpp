@@ -1,8 +1,13 @@
-// Time of one GTFS-JP import of a feed the size of a town's bus network:
-// 200 stops (each its own fare zone), about 800 KB of stop_times and 570 KB of
-// fare_rules (one rule per pair of zones). Prints the feed's size and the time
-// of the whole command, from reading the feed to the files in place, for the
-// feed as a folder and as a zip archive. Target: at most 2 s.
+// GTFS-JP import: the time of one import of a feed the size of a town's bus
+// network (200 stops, each its own fare zone, about 800 KB of stop_times and
+// 570 KB of fare_rules, one rule per pair of zones) as a folder and as a zip
+// archive (target: at most 2 s); of a feed of 100,489 fare rules and 4 MB of
+// stop times (goal: at most 0.5 s); the peak memory of a city's feed whose
+// stop_times.txt is 100 MB, in a process of its own (goal: at most 150 MB);
+// what a zip of a few MB that unpacks to 900 MB of repeated rows costs before
+// it is refused; and the reading of a 32 MiB ride file.
+#include <zip.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -125,9 +130,12 @@ int main(int argc, char **argv) {
   const QStringList args = QCoreApplication::arguments();
   if (args.size() == 4 && args[1] == QStringLiteral("--import-once")) {
     QString summary;
+    QElapsedTimer timer;
+    timer.start();
     const double seconds = importSeconds(args[2], args[3], summary);
-    std::printf("import %.2f s, peak resident memory %.0f MB (goal <= 150 MB) - %s\n", seconds,
-                dez4::bench::statusMb("VmHWM:"), qPrintable(summary));
+    std::printf("import %s after %.2f s, peak resident memory %.0f MB (goal <= 150 MB) - %s\n",
+                seconds < 0 ? "refused" : "done", double(timer.nsecsElapsed()) / 1e9, dez4::bench::statusMb("VmHWM:"),
+                qPrintable(summary.simplified()));
     return seconds < 0 ? 1 : 0;
   }
   measureRideFile();
@@ -193,6 +201,42 @@ int main(int argc, char **argv) {
                 source == cityZip ? qPrintable(QStringLiteral(" (%1 KB zipped)").arg(QFileInfo(cityZip).size() / 1000))
                                   : "",
                 qPrintable(said));
+  }
+  // A zip of a few MB whose stop_times.txt unpacks to 900 MB: one block of
+  // rows again and again.
+  const QString bombZip = dir.filePath(QStringLiteral("bomb.zip"));
+  {
+    const QString bombTimes = dir.filePath(QStringLiteral("bomb_stop_times.txt"));
+    QFile times(bombTimes);
+    const QByteArray &rows = feed[QStringLiteral("stop_times.txt")];
+    // Rows of the first trips, less than deflate's window, so the zip stays small.
+    const QByteArray head = rows.left(rows.indexOf('\n') + 1);
+    const QByteArray first = rows.mid(head.size(), 16'000);
+    const QByteArray block = first.left(first.lastIndexOf('\n') + 1);
+    if (!times.open(QIODevice::WriteOnly)) return 1;
+    times.write(head);
+    for (qint64 written = 0; written < 900'000'000; written += block.size()) times.write(block);
+    times.close();
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(bombZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!zip) return 1;
+    for (auto it = feed.begin(); it != feed.end(); ++it) {
+      zip_source_t *source =
+          it.key() == QStringLiteral("stop_times.txt")
+              ? zip_source_file(zip, QFile::encodeName(bombTimes).constData(), 0, -1)
+              : zip_source_buffer(zip, it.value().constData(), zip_uint64_t(it.value().size()), 0);
+      zip_file_add(zip, it.key().toUtf8().constData(), source, 0);
+    }
+    if (zip_close(zip) != 0) return 1;
+    QFile::remove(bombTimes);
+  }
+  {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--import-once"), bombZip, dir.filePath(QStringLiteral("out"))});
+    child.waitForFinished(600'000);
+    std::printf("a %lld KB zip whose stop_times.txt unpacks to 900 MB: %s\n", QFileInfo(bombZip).size() / 1000,
+                qPrintable(QString::fromUtf8(child.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), 0, 0)));
   }
   return ok ? 0 : 1;
 }
