@@ -262,6 +262,29 @@ TEST_F(RideRunnerTest, ATripAt60xStartsItsClockOnceTheOpeningHasBeenHeard) {
   EXPECT_EQ(runner.driver().state(), RideState::Finished);
 }
 
+// Nothing is due while paused, so the timer stops; resume sets it again and
+// the ride goes on by the event loop alone.
+TEST_F(RideRunnerTest, AfterResumeTheTimerWakesTheRideWithoutAnyoneAskingIt) {
+  importSample();
+  ASSERT_TRUE(runner.loadRoute(QStringLiteral("1")));
+  ASSERT_TRUE(runner.playTrip(QStringLiteral("M1-0700"), 60));
+  // Just before the second stop is left: four minutes of the trip, 4 s at 60x.
+  runClock(3'900);
+  const int stop = route().CurrentStop;
+  runner.pause();
+  runner.poll();  // nothing due: the timer stops
+  runner.resume();
+  // The clock goes on with the event loop; nobody calls poll().
+  const QDateTime resumed = currentDateTime();
+  QElapsedTimer t;
+  t.start();
+  while (route().CurrentStop == stop && t.elapsed() < 2000) {
+    system.setNow(resumed.addMSecs(t.elapsed()));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  EXPECT_EQ(route().CurrentStop, stop + 1);
+}
+
 TEST_F(RideRunnerTest, BadRideDataIsAMessageAndTheManualControlsKeepWorking) {
   writeNumberedRoute(QStringLiteral("7.hy3"), 3);
   const auto writeRide = [this](const QByteArray &bytes) {
