@@ -5,7 +5,8 @@
 //    the feed and by the operator (the feed served on 127.0.0.1, polled every
 //    second; the clock seam's time moved past the two minutes);
 //  - of the GPS client with gpsd silent, sending half a line and gone (gpsd
-//    played by plain sockets on 127.0.0.1).
+//    played by plain sockets on 127.0.0.1);
+// and how long setting a route of the largest ride file holds the interface.
 // Goal: no wake-ups beyond the ride's own timers, well under 1 % of a core.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -21,6 +22,7 @@
 #include "app/form1.h"
 #include "app/frm_ctl.h"
 #include "app/ride_runner.h"
+#include "app/ride_window.h"
 #include "gtfs/ride_file.h"
 #include "platform/system_services.h"
 #include "ride/gpsd_client.h"
@@ -153,6 +155,47 @@ void measureGpsd() {
   ::close(listener);
 }
 
+// The largest ride file there may be (32 MiB: 301 stops, trips to the
+// bound) as route 2: how long setting the route holds the interface, in the
+// runner and in the 運行 window (which lists every trip).
+void measureLargeRoute(dez4::frmCtl &panel, dez4::Settings &settings, const QString &folder) {
+  std::vector<dez4::FareRow> rows(std::size_t(dez4::kRideMaxStops));
+  dez4::RideData ride;
+  for (int r = 0; r < dez4::kRideMaxStops; ++r) {
+    rows[std::size_t(r)].StopName = QStringLiteral("停留所%1").arg(r + 1);
+    rows[std::size_t(r)].TicketNo = qint16(std::min(r + 1, 40));
+    ride.stops.push_back({QStringLiteral("S%1").arg(r + 1), rows[std::size_t(r)].StopName, false, 0, 0});
+  }
+  QFile fare(folder + QStringLiteral("/2.hy3"));
+  fare.open(QIODevice::WriteOnly);
+  fare.write(dez4::encodeFareFile(rows));
+  QByteArray bytes;
+  for (int t = 0;; ++t) {
+    dez4::RideTrip trip{QStringLiteral("T%1").arg(t), QStringLiteral("毎日"), QString(), {}, 0, {}};
+    for (int r = 0; r < dez4::kRideMaxStops; ++r) trip.times.push_back({5 * 3600 + 60 * r + t, 5 * 3600 + 60 * r + t});
+    ride.trips.push_back(trip);
+    if (t % 200 != 0) continue;
+    const QByteArray next = dez4::writeRideFile(ride);
+    if (next.size() > dez4::kRideFileMaxBytes) break;
+    bytes = next;
+  }
+  QFile file(folder + QStringLiteral("/2ride.csv"));
+  file.open(QIODevice::WriteOnly);
+  file.write(bytes);
+  file.close();
+  dez4::RideRunner runner(panel, settings);
+  QElapsedTimer t;
+  t.start();
+  const bool loaded = runner.loadRoute(QStringLiteral("2"));
+  const qint64 load = t.elapsed();
+  dez4::RideWindow window(runner);
+  t.restart();
+  window.showRoute(QStringLiteral("2"));
+  std::printf("a %.1f MiB ride file (%zu trips): the runner reads it in %lld ms%s; the 運行 window shows the route in %lld ms\n",
+              double(bytes.size()) / (1 << 20), runner.data().trips.size(), load, loaded ? "" : " (not read)",
+              t.elapsed());
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -175,5 +218,6 @@ int main(int argc, char **argv) {
   measure("the board and the panel, no ride");
   measureLive(panel, settings, system);
   measureGpsd();
+  measureLargeRoute(panel, settings, dir.path());
   return 0;
 }
