@@ -98,13 +98,20 @@ double importSeconds(const QString &feed, const QString &out, QString &summary) 
 void measureRideFile() {
   dez4::RideData d;
   for (int s = 0; s < dez4::kRideMaxStops; ++s)
-    d.stops.push_back({QStringLiteral("S%1").arg(s), QStringLiteral("停留所%1").arg(s), true, 35.0, 139.0, s + 1});
-  d.services.push_back({QStringLiteral("WD"), {true, true, true, true, true, false, false}, QDate(2026, 1, 1),
-                        QDate(2027, 1, 1), {}, {}});
+    d.stops.push_back(
+        {QStringLiteral("S%1").arg(s), QStringLiteral("停留所%1").arg(s), true, 35.0, 139.0, s + 1});
+  d.services.push_back({QStringLiteral("WD"),
+                        {true, true, true, true, true, false, false},
+                        QDate(2026, 1, 1),
+                        QDate(2027, 1, 1),
+                        {},
+                        {}});
   QByteArray bytes;
   for (int t = 0;; ++t) {
-    dez4::RideTrip trip{QStringLiteral("T%1").arg(t), QStringLiteral("WD"), QStringLiteral("駅前"), {}, 0, {}};
-    for (int s = 0; s < dez4::kRideMaxStops; ++s) trip.times.push_back({6 * 3600 + s * 60 + t, 6 * 3600 + s * 60 + t + 30});
+    dez4::RideTrip trip{
+        QStringLiteral("T%1").arg(t), QStringLiteral("WD"), QStringLiteral("駅前"), {}, 0, {}};
+    for (int s = 0; s < dez4::kRideMaxStops; ++s)
+      trip.times.push_back({6 * 3600 + s * 60 + t, 6 * 3600 + s * 60 + t + 30});
     d.trips.push_back(trip);
     if (t % 100 == 0) {
       const QByteArray next = dez4::writeRideFile(d);
@@ -134,8 +141,8 @@ int main(int argc, char **argv) {
     timer.start();
     const double seconds = importSeconds(args[2], args[3], summary);
     std::printf("import %s after %.2f s, peak resident memory %.0f MB (goal <= 150 MB) - %s\n",
-                seconds < 0 ? "refused" : "done", double(timer.nsecsElapsed()) / 1e9, dez4::bench::statusMb("VmHWM:"),
-                qPrintable(summary.simplified()));
+                seconds < 0 ? "refused" : "done", double(timer.nsecsElapsed()) / 1e9,
+                dez4::bench::statusMb("VmHWM:"), qPrintable(summary.simplified()));
     return seconds < 0 ? 1 : 0;
   }
   measureRideFile();
@@ -172,15 +179,17 @@ int main(int argc, char **argv) {
     double best = 1e9;
     for (int run = 0; run < 3; ++run)
       best = std::min(best, importSeconds(faresDir, dir.filePath(QStringLiteral("out")), summary));
-    std::printf("fare feed: fare_rules.txt %lld KB (100,489 rules), stop_times.txt %lld KB: import %.3f s "
-                "(best of 3; goal <= 0.5 s) - %s\n",
-                fares[QStringLiteral("fare_rules.txt")].size() / 1000,
-                fares[QStringLiteral("stop_times.txt")].size() / 1000, best, qPrintable(summary));
+    std::printf(
+        "fare feed: fare_rules.txt %lld KB (100,489 rules), stop_times.txt %lld KB: import %.3f s "
+        "(best of 3; goal <= 0.5 s) - %s\n",
+        fares[QStringLiteral("fare_rules.txt")].size() / 1000,
+        fares[QStringLiteral("stop_times.txt")].size() / 1000, best, qPrintable(summary));
   }
   // A city's timetable on the same network, its stop_times.txt 100 MB: the
   // import's peak memory grows with the routes it makes, not with the file.
   // The feed is written and let go of before the peak is started over.
-  const QString cityDir = dir.filePath(QStringLiteral("city")), cityZip = dir.filePath(QStringLiteral("city.zip"));
+  const QString cityDir = dir.filePath(QStringLiteral("city")),
+                cityZip = dir.filePath(QStringLiteral("city.zip"));
   qint64 cityBytes = 0;
   {
     const QMap<QString, QByteArray> city = townFeed(4320);
@@ -196,10 +205,11 @@ int main(int argc, char **argv) {
     child.waitForFinished(600'000);
     const QString said = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
     ok = ok && child.exitCode() == 0;
-    std::printf("city feed from the %s: stop_times.txt %lld MB%s: %s\n", source == cityZip ? "zip archive" : "folder",
-                cityBytes / 1000000,
-                source == cityZip ? qPrintable(QStringLiteral(" (%1 KB zipped)").arg(QFileInfo(cityZip).size() / 1000))
-                                  : "",
+    std::printf("city feed from the %s: stop_times.txt %lld MB%s: %s\n",
+                source == cityZip ? "zip archive" : "folder", cityBytes / 1000000,
+                source == cityZip
+                    ? qPrintable(QStringLiteral(" (%1 KB zipped)").arg(QFileInfo(cityZip).size() / 1000))
+                    : "",
                 qPrintable(said));
   }
   // A zip of a few MB whose stop_times.txt unpacks to 900 MB: one block of
@@ -235,9 +245,10 @@ int main(int argc, char **argv) {
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--import-once"), bombZip, dir.filePath(QStringLiteral("out"))});
     child.waitForFinished(600'000);
-    std::printf("a %lld KB zip whose stop_times.txt unpacks to 900 MB: %s\n", QFileInfo(bombZip).size() / 1000,
-                qPrintable(QString::fromUtf8(child.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), 0, 0)));
+    std::printf(
+        "a %lld KB zip whose stop_times.txt unpacks to 900 MB: %s\n", QFileInfo(bombZip).size() / 1000,
+        qPrintable(
+            QString::fromUtf8(child.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), 0, 0)));
   }
   return ok ? 0 : 1;
 }
-

@@ -71,7 +71,8 @@ void writeRoute(const QString &folder) {
   dez4::RideData ride;
   dez4::RideTrip trip{QStringLiteral("T1"), QStringLiteral("毎日"), QString(), {}, 0, {}};
   for (int r = 0; r < 3; ++r) {
-    ride.stops.push_back({QStringLiteral("S%1").arg(r + 1), QStringLiteral("停留所%1").arg(r + 1), false, 0, 0});
+    ride.stops.push_back(
+        {QStringLiteral("S%1").arg(r + 1), QStringLiteral("停留所%1").arg(r + 1), false, 0, 0});
     trip.times.push_back({7 * 3600 + 600 * r, 7 * 3600 + 600 * r});
   }
   ride.trips.push_back(trip);
@@ -137,8 +138,8 @@ void measureGpsd() {
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t size = sizeof a;
-  if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&a), size) != 0 || ::listen(listener, 4) != 0 ||
-      ::getsockname(listener, reinterpret_cast<sockaddr *>(&a), &size) != 0) {
+  if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&a), size) != 0 ||
+      ::listen(listener, 4) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr *>(&a), &size) != 0) {
     std::printf("gpsd: no socket on 127.0.0.1\n");
     return;
   }
@@ -172,7 +173,8 @@ void measureLargeRoute(dez4::frmCtl &panel, dez4::Settings &settings, const QStr
   QByteArray bytes;
   for (int t = 0;; ++t) {
     dez4::RideTrip trip{QStringLiteral("T%1").arg(t), QStringLiteral("毎日"), QString(), {}, 0, {}};
-    for (int r = 0; r < dez4::kRideMaxStops; ++r) trip.times.push_back({5 * 3600 + 60 * r + t, 5 * 3600 + 60 * r + t});
+    for (int r = 0; r < dez4::kRideMaxStops; ++r)
+      trip.times.push_back({5 * 3600 + 60 * r + t, 5 * 3600 + 60 * r + t});
     ride.trips.push_back(trip);
     if (t % 200 != 0) continue;
     const QByteArray next = dez4::writeRideFile(ride);
@@ -191,9 +193,11 @@ void measureLargeRoute(dez4::frmCtl &panel, dez4::Settings &settings, const QStr
   dez4::RideWindow window(runner);
   t.restart();
   window.showRoute(QStringLiteral("2"));
-  std::printf("a %.1f MiB ride file (%zu trips): the runner reads it in %lld ms%s; the 運行 window shows the route in %lld ms\n",
-              double(bytes.size()) / (1 << 20), runner.data().trips.size(), load, loaded ? "" : " (not read)",
-              t.elapsed());
+  std::printf(
+      "a %.1f MiB ride file (%zu trips): the runner reads it in %lld ms%s; the 運行 window shows the route "
+      "in %lld ms\n",
+      double(bytes.size()) / (1 << 20), runner.data().trips.size(), load, loaded ? "" : " (not read)",
+      t.elapsed());
 }
 
 }  // namespace

@@ -269,9 +269,10 @@ class FeedReader {
     });
     // Each trip's rows together, in stop_sequence order; a sequence twice in
     // a trip whose rows stood apart shows here.
-    std::sort(feed_.stopTimes.begin(), feed_.stopTimes.end(), [](const GtfsStopTime &a, const GtfsStopTime &b) {
-      return std::tie(a.trip, a.sequence, a.line) < std::tie(b.trip, b.sequence, b.line);
-    });
+    std::sort(feed_.stopTimes.begin(), feed_.stopTimes.end(),
+              [](const GtfsStopTime &a, const GtfsStopTime &b) {
+                return std::tie(a.trip, a.sequence, a.line) < std::tie(b.trip, b.sequence, b.line);
+              });
     for (std::size_t i = 1; i < feed_.stopTimes.size(); ++i) {
       const GtfsStopTime &before = feed_.stopTimes[i - 1], &time = feed_.stopTimes[i];
       if (before.trip == time.trip && before.sequence == time.sequence)
@@ -281,7 +282,8 @@ class FeedReader {
 
   [[noreturn]] void twiceSequence(int line, int trip, int sequence) {
     fail(QStringLiteral("stop_times.txt"), line,
-         toolText("trip_id \"%1\" has stop_sequence %2 twice", "trip_id「%1」に stop_sequence %2 が2回あります")
+         toolText("trip_id \"%1\" has stop_sequence %2 twice",
+                  "trip_id「%1」に stop_sequence %2 が2回あります")
              .arg(QString::fromStdString(feed_.trips[std::size_t(trip)].id), QString::number(sequence)));
   }
 

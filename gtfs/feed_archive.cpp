@@ -3,11 +3,10 @@
 #include <unistd.h>
 #include <zip.h>
 
-#include <cstdio>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 
 #include "platform/tool_language.h"
 #include "platform/user_file.h"

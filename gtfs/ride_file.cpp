@@ -243,7 +243,8 @@ RideFileResult parseRideFile(const QByteArray &bytes) {
     ++lineNo;
     if (line.endsWith('\r')) line.chop(1);
     if (line.trimmed().isEmpty() || line.startsWith('#')) continue;
-    if (!splitFields(line, f, unquoted)) return fail(lineNo, QStringLiteral("引用符の閉じていない欄があります"));
+    if (!splitFields(line, f, unquoted))
+      return fail(lineNo, QStringLiteral("引用符の閉じていない欄があります"));
     const QByteArrayView kind = f[0];
     if (!headerSeen) {
       if (kind != kMagic || f.size() != 2)
@@ -340,8 +341,8 @@ RideFileResult parseRideFile(const QByteArray &bytes) {
       }
       data.trips.push_back(std::move(trip));
     } else {
-      return fail(lineNo,
-                  QStringLiteral("知らない行の種類 \"%1\" です").arg(QString::fromUtf8(kind.first(std::min<qsizetype>(40, kind.size())))));
+      return fail(lineNo, QStringLiteral("知らない行の種類 \"%1\" です")
+                              .arg(QString::fromUtf8(kind.first(std::min<qsizetype>(40, kind.size())))));
     }
   }
   if (!headerSeen) return fail(0, QStringLiteral("運行データが空です"));

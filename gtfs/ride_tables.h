@@ -28,8 +28,7 @@ struct GtfsRideStopTime {
 class GtfsRideStopTimes {
  public:
   GtfsRideStopTimes() = default;
-  GtfsRideStopTimes(const std::deque<GtfsStopTime> &all, std::size_t first)
-      : all_(&all), first_(first) {}
+  GtfsRideStopTimes(const std::deque<GtfsStopTime> &all, std::size_t first) : all_(&all), first_(first) {}
   void grow() { ++count_; }
 
   std::size_t size() const { return count_; }

@@ -1,9 +1,7 @@
 #include "ride/gpsd_client.h"
 
 #include <gps.h>
-
 #include <pthread.h>
-
 #include <sys/socket.h>
 
 #include <QJsonDocument>
@@ -11,8 +9,8 @@
 #include <QJsonValue>
 #include <QSocketNotifier>
 #include <cerrno>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 
 namespace dez4 {
 
@@ -191,8 +189,8 @@ void GpsdClient::readLine(const QByteArray &line) {
   const double lon = o.value(QLatin1String("lon")).toDouble(qQNaN());
   GpsFix fix;
   fix.atMs = rideNowMs();
-  fix.valid = mode.toDouble() >= MODE_2D && std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 &&
-              std::fabs(lon) <= 180;
+  fix.valid = mode.toDouble() >= MODE_2D && std::isfinite(lat) && std::isfinite(lon) &&
+              std::fabs(lat) <= 90 && std::fabs(lon) <= 180;
   if (fix.valid) fix.position = {lat, lon};
   emit fixReceived(fix);
 }

@@ -116,8 +116,9 @@ void LiveRide::followPosition(const RealtimeVehicle &v) {
   // a stop is found once the first lies behind.
   const int k = stopIndex(v.stopId, v.stopSequence, next_ - 1);
   if (k < 0) {
-    where_ = v.stopId.isEmpty() ? QStringLiteral("停留所の順番 %1 は系統にありません").arg(v.givenStopSequence)
-                                : QStringLiteral("停留所 %1 は系統にありません").arg(v.stopId);
+    where_ = v.stopId.isEmpty()
+                 ? QStringLiteral("停留所の順番 %1 は系統にありません").arg(v.givenStopSequence)
+                 : QStringLiteral("停留所 %1 は系統にありません").arg(v.stopId);
     return;
   }
   const QString &name = stops_[size_t(k)].name;
@@ -256,9 +257,10 @@ qint64 LiveRide::believedFeedMs(qint64 feedSeconds, qint64 nowMs) {
   const QString ahead = minutes < 120       ? QStringLiteral("%1 分").arg(minutes)
                         : minutes < 48 * 60 ? QStringLiteral("%1 時間").arg(minutes / 60)
                                             : QStringLiteral("%1 日").arg(minutes / (24 * 60));
-  timeNotice_ = QStringLiteral("運行情報の時刻 %1 は時計より %2 先です。受け取った時刻とみなしています。")
-                    .arg(QDateTime::fromSecsSinceEpoch(feedSeconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                         ahead);
+  timeNotice_ =
+      QStringLiteral("運行情報の時刻 %1 は時計より %2 先です。受け取った時刻とみなしています。")
+          .arg(QDateTime::fromSecsSinceEpoch(feedSeconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+               ahead);
   return aheadSeenMs_;
 }
 
@@ -266,8 +268,9 @@ qint64 LiveRide::believedFeedMs(qint64 feedSeconds, qint64 nowMs) {
 // no stop id beside it: the vehicle is there but says nothing usable.
 QString LiveRide::unusableSequence(const RealtimeVehicle &v) const {
   if (!v.stopId.isEmpty() || v.stopSequence >= 0 || v.givenStopSequence < 0) return QString();
-  return QStringLiteral("%1 の停留所の順番 (current_stop_sequence %2) が大きすぎて使えません。"
-                        "正しい位置を待っています。")
+  return QStringLiteral(
+             "%1 の停留所の順番 (current_stop_sequence %2) が大きすぎて使えません。"
+             "正しい位置を待っています。")
       .arg(targetName())
       .arg(v.givenStopSequence);
 }

@@ -108,8 +108,8 @@ class LiveRide : public RideSource {
   qint64 freshMs_ = 0;      // the clock time of the last fresh data
   QString failure_;         // why the last fetch failed
   QString where_;
-  QString timeNotice_;     // the feed's time ahead of the clock, named
-  qint64 aheadStamp_ = 0;  // that time (POSIX seconds), 0 when none is
+  QString timeNotice_;      // the feed's time ahead of the clock, named
+  qint64 aheadStamp_ = 0;   // that time (POSIX seconds), 0 when none is
   qint64 aheadSeenMs_ = 0;  // the clock's time when it first came
 };
 

@@ -266,7 +266,8 @@ TEST_F(LiveRideRunnerTest, APausedLiveRideLeavesTheEventLoopIdle) {
     const char *why;
     std::function<void()> pause;
   } cases[] = {
-      {"data three minutes old", [this] { served = protobuf(feedAt(0, V::STOPPED_AT, 3 * 60'000)), pollOnce(); }},
+      {"data three minutes old",
+       [this] { served = protobuf(feedAt(0, V::STOPPED_AT, 3 * 60'000)), pollOnce(); }},
       {"the trip gone from the feed",
        [this] {
          FeedBuilder b(quint64(currentDateTime().toMSecsSinceEpoch() / 1000));

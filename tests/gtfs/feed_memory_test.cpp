@@ -93,9 +93,8 @@ TEST(GtfsFeedMemory, aBlockOfRowsRepeatedWithoutEndIsRefusedAtItsFirstRepeat) {
     SCOPED_TRACE(c.what);
     qint64 served = 0;
     constexpr qint64 kBomb = 64 * 1024 * 1024;  // as much as a zip of a few MB unpacks to
-    FixtureArchive archive([&] {
-      return std::make_unique<RepeatingMember>(headOf(file), c.block, kBomb, served);
-    });
+    FixtureArchive archive(
+        [&] { return std::make_unique<RepeatingMember>(headOf(file), c.block, kBomb, served); });
     const GtfsFeedResult read = readGtfsFeed(archive);
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.problem.file, QStringLiteral("stop_times.txt"));
@@ -126,7 +125,8 @@ TEST(GtfsFeedMemory, aTripsRowsAreKeptTogetherInSequenceOrderWhereverTheyStand) 
   ASSERT_TRUE(grouped.ok()) << grouped.problem.describe().toStdString();
   // Every row of the file in turn, a trip's rows far apart.
   std::reverse(rows.begin(), rows.end());
-  std::stable_partition(rows.begin(), rows.end(), [i = 0](const QByteArray &) mutable { return i++ % 2 == 0; });
+  std::stable_partition(rows.begin(), rows.end(),
+                        [i = 0](const QByteArray &) mutable { return i++ % 2 == 0; });
   const GtfsFeedResult scattered = readWith(headOf(file) + rows.join('\n') + '\n');
   ASSERT_TRUE(scattered.ok()) << scattered.problem.describe().toStdString();
   ASSERT_EQ(scattered.feed.stopTimes.size(), grouped.feed.stopTimes.size());

@@ -50,8 +50,8 @@ class FakeGpsd {
     QElapsedTimer t;
     t.start();
     while (done < bytes.size() && t.elapsed() < 5000) {
-      const ssize_t n = ::send(peer_, bytes.constData() + done, size_t(bytes.size() - done),
-                               MSG_NOSIGNAL | MSG_DONTWAIT);
+      const ssize_t n =
+          ::send(peer_, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL | MSG_DONTWAIT);
       if (n > 0) {
         done += n;
       } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -74,8 +74,8 @@ class FakeGpsd {
 };
 
 QByteArray tpv(double lat, double lon) {
-  return "{\"class\":\"TPV\",\"device\":\"/dev/ttyGPS\",\"mode\":3,\"lat\":" + QByteArray::number(lat, 'f', 6) +
-         ",\"lon\":" + QByteArray::number(lon, 'f', 6) + "}\n";
+  return "{\"class\":\"TPV\",\"device\":\"/dev/ttyGPS\",\"mode\":3,\"lat\":" +
+         QByteArray::number(lat, 'f', 6) + ",\"lon\":" + QByteArray::number(lon, 'f', 6) + "}\n";
 }
 
 class GpsdClientTest : public ::testing::Test {
@@ -93,7 +93,8 @@ class GpsdClientTest : public ::testing::Test {
   void settle(std::size_t fixCount = 0) {
     QElapsedTimer t;
     t.start();
-    while (fixes.size() < fixCount && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (fixes.size() < fixCount && t.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     counter.over(50);
   }
 
@@ -122,8 +123,7 @@ TEST_F(GpsdClientTest, WhateverTheReceiverSendsTheClientIsIdleAfterwards) {
        1},
       // Nor from objects run together.
       {"lines that are no reports",
-       {"\n\r\nnot json\n{\"class\":\"TPV\"\x01}\n{\"class\":\"SKY\",\"satellites\":[]}{\n" +
-        tpv(35, 139)},
+       {"\n\r\nnot json\n{\"class\":\"TPV\"\x01}\n{\"class\":\"SKY\",\"satellites\":[]}{\n" + tpv(35, 139)},
        1},
   };
   for (const auto &c : cases) {

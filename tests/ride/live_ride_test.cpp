@@ -255,7 +255,8 @@ TEST_F(LiveRideTest, AFeedTimeFarAheadOfTheClockIsNamedAndAgesFromWhenItCame) {
     // Taken as the time of the first such snapshot: old once two minutes have passed.
     EXPECT_EQ(driver.state(), i < 9 ? RideState::Running : RideState::Paused) << i;
   }
-  EXPECT_TRUE(driver.message().contains(QStringLiteral("更新されていません"))) << driver.message().toStdString();
+  EXPECT_TRUE(driver.message().contains(QStringLiteral("更新されていません")))
+      << driver.message().toStdString();
   // The feed's time right again: resumed, and nothing named.
   vehicleAt(ride, "S3", 0, V::INCOMING_AT);
   EXPECT_EQ(driver.state(), RideState::Running);

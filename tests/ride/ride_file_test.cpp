@@ -153,7 +153,8 @@ TEST(RideFileTest, DamagedFilesAreRefusedWithTheLineAtFault) {
     EXPECT_TRUE(r.data.stops.empty() && r.data.trips.empty()) << c.what;
   }
   EXPECT_TRUE(parseRideFile(good + "# a comment\r\n\r\ntrip,T,WD,,,,,\n").ok());
-  const RideFileResult quoted = parseRideFile(good + "trip,\"T \"\"1\"\", east\",WD,\"\",9:05:00,99:59:59,,\n");
+  const RideFileResult quoted =
+      parseRideFile(good + "trip,\"T \"\"1\"\", east\",WD,\"\",9:05:00,99:59:59,,\n");
   ASSERT_TRUE(quoted.ok()) << quoted.problem.toStdString();
   EXPECT_EQ(quoted.data.trips[0].id, QStringLiteral("T \"1\", east"));
   EXPECT_EQ(quoted.data.trips[0].times[0].arrival, 9 * 3600 + 300);

@@ -37,8 +37,8 @@ class WakeUpCounter : public QObject {
  protected:
   bool eventFilter(QObject *receiver, QEvent *event) override {
     const QEvent::Type t = event->type();
-    if (receiver != &end_ && (!counts || counts(receiver)) && (t == QEvent::Timer || t == QEvent::MetaCall || t == QEvent::SockAct ||
-                              t == QEvent::ZeroTimerEvent))
+    if (receiver != &end_ && (!counts || counts(receiver)) &&
+        (t == QEvent::Timer || t == QEvent::MetaCall || t == QEvent::SockAct || t == QEvent::ZeroTimerEvent))
       ++count_;
     return false;
   }
