@@ -34,12 +34,12 @@ def environment_of(props):
     return env
 
 
-def expected_programs(specs):
+def expected_programs(declarations):
     programs = {}
-    for spec in specs:
-        parts = spec.split(":")
+    for declared in declarations:
+        parts = declared.split(":")
         if len(parts) != 3 or parts[1] not in ("TRUE", "FALSE"):
-            raise ValueError(f"not PROGRAM:SERIAL:TIMEOUT: {spec!r}")
+            raise ValueError(f"not PROGRAM:SERIAL:TIMEOUT: {declared!r}")
         programs[parts[0]] = (parts[1] == "TRUE", float(parts[2]))
     return programs
 
@@ -77,9 +77,9 @@ def main(argv):
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
-    ctest, build_dir, specs = argv[1], argv[2], argv[3:]
+    ctest, build_dir, declarations = argv[1], argv[2], argv[3:]
     try:
-        programs = expected_programs(specs)
+        programs = expected_programs(declarations)
     except ValueError as error:
         print(error, file=sys.stderr)
         return 2
