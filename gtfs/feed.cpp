@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <unordered_set>
 
 #include "gtfs/feed_archive.h"
 #include "gtfs/feed_csv.h"
+#include "gtfs/feed_text.h"
 #include "platform/tool_language.h"
 
 namespace dez4 {
@@ -130,6 +132,7 @@ class FeedReader {
     readStopTimes();
     readFares();
     readTranslations();
+    leaveOutTrips();
     return std::move(feed_);
   }
 
@@ -157,6 +160,15 @@ class FeedReader {
     if (!t.csv.ok()) fail(t.file, t.csv.problemLine(), t.csv.problem());
   }
 
+  // A fault of one row: listed, and the import goes on without that row (or trip).
+  void warn(const QString &file, int line, const QString &text, const QString &done) {
+    feed_.warnings.push_back({{file, line, text}, done});
+  }
+
+  static QString rowLeftOut() { return toolText("the row is left out", "この行を使いません"); }
+  static QString firstKept() { return toolText("the first one is kept", "最初のものを使います"); }
+  static QString tripLeftOut() { return toolText("the trip is left out", "この便を使いません"); }
+
   static int need(const Table &table, const char *column) {
     const int index = table.column(column);
     if (index < 0)
@@ -172,20 +184,24 @@ class FeedReader {
     const int parent = t->column("parent_station");
     forEach(*t, [&](const GtfsCsvRecord &r) {
       const std::string &stopId = r.at(id);
-      if (stopId.empty()) fail(t->file, r.line, toolText("stop_id is empty", "stop_id が空です"));
+      if (stopId.empty()) return warn(t->file, r.line, toolText("stop_id is empty", "stop_id が空です"), rowLeftOut());
       int locationType = 0;
-      if (!trimmed(r.at(type)).empty() && !readInt(r.at(type), locationType))
-        fail(t->file, r.line, toolText("location_type is not a number", "location_type が数ではありません"));
+      if (!trimmed(r.at(type)).empty() && !readInt(r.at(type), locationType)) {
+        warn(t->file, r.line, toolText("location_type is not a number", "location_type が数ではありません"),
+             toolText("taken as a stop (0)", "停留所（0）とみなします"));
+        locationType = 0;
+      }
       if (locationType != 0) {
         // Stations, entrances and the like are places, never stops of a trip.
         places_.emplace(stopId, locationType);
         return;
       }
       if (!stopIndex_.emplace(stopId, int(feed_.stops.size())).second)
-        fail(t->file, r.line,
-             toolText("stop_id %1 appears twice", "stop_id %1 が2回あります").arg(quoted(stopId)));
-      feed_.stops.push_back(
-          {stopId, QString::fromStdString(plainText(r.at(name))), r.at(zone), trimmed(r.at(parent)), r.line});
+        return warn(t->file, r.line,
+                    toolText("stop_id %1 appears twice", "stop_id %1 が2回あります").arg(quoted(stopId)),
+                    firstKept());
+      feed_.stops.push_back({stopId, trimmedName(QString::fromStdString(plainText(r.at(name)))), r.at(zone),
+                             trimmed(r.at(parent)), r.line});
     });
   }
 
@@ -194,8 +210,9 @@ class FeedReader {
     const int id = need(*t, "route_id"), shortName = t->column("route_short_name");
     forEach(*t, [&](const GtfsCsvRecord &r) {
       if (!feed_.routeIndex.emplace(r.at(id), int(feed_.routes.size())).second)
-        fail(t->file, r.line,
-             toolText("route_id %1 appears twice", "route_id %1 が2回あります").arg(quoted(r.at(id))));
+        return warn(t->file, r.line,
+                    toolText("route_id %1 appears twice", "route_id %1 が2回あります").arg(quoted(r.at(id))),
+                    firstKept());
       feed_.routes.push_back({r.at(id), r.at(shortName)});
     });
   }
@@ -206,17 +223,25 @@ class FeedReader {
     const int direction = t->column("direction_id"), headsign = t->column("trip_headsign");
     forEach(*t, [&](const GtfsCsvRecord &r) {
       const auto found = feed_.routeIndex.find(r.at(route));
-      if (found == feed_.routeIndex.end())
-        fail(t->file, r.line,
-             toolText("route_id %1 is not in routes.txt", "route_id %1 が routes.txt にありません")
-                 .arg(quoted(r.at(route))));
+      if (found == feed_.routeIndex.end()) {
+        tripsLeftOut_.insert(r.at(id));  // its stop times go with it, unlisted
+        return warn(t->file, r.line,
+                    toolText("route_id %1 is not in routes.txt", "route_id %1 が routes.txt にありません")
+                        .arg(quoted(r.at(route))),
+                    tripLeftOut());
+      }
       int dir = 0;
-      if (!trimmed(r.at(direction)).empty() && !readInt(r.at(direction), dir))
-        fail(t->file, r.line, toolText("direction_id is not a number", "direction_id が数ではありません"));
+      if (!trimmed(r.at(direction)).empty() && !readInt(r.at(direction), dir)) {
+        tripsLeftOut_.insert(r.at(id));
+        return warn(t->file, r.line,
+                    toolText("direction_id is not a number", "direction_id が数ではありません"), tripLeftOut());
+      }
+      // The stop times of a repeated trip_id cannot be told apart: all go to the first.
       if (!tripIndex_.emplace(r.at(id), int(feed_.trips.size())).second)
-        fail(t->file, r.line,
-             toolText("trip_id %1 appears twice", "trip_id %1 が2回あります").arg(quoted(r.at(id))));
-      feed_.trips.push_back({r.at(id), found->second, dir, plainText(r.at(headsign))});
+        return warn(t->file, r.line,
+                    toolText("trip_id %1 appears twice", "trip_id %1 が2回あります").arg(quoted(r.at(id))),
+                    firstKept());
+      feed_.trips.push_back({r.at(id), found->second, dir, trimmedName(plainText(r.at(headsign)))});
     });
   }
 
@@ -230,6 +255,13 @@ class FeedReader {
     // (a file of one block repeated, as a zip of a few MB that unpacks to a
     // GB is, stops there and then). The sort at the end finds any other.
     SequenceWatch watch(feed_.stopTimes, feed_.trips.size());
+    dropped_.assign(feed_.trips.size(), false);
+    // A trip found faulty is listed once, at its first faulty row, and left out whole.
+    const auto dropTrip = [&](int index, int line, const QString &text) {
+      if (dropped_[std::size_t(index)]) return;
+      dropped_[std::size_t(index)] = true;
+      warn(t->file, line, text, tripLeftOut());
+    };
     forEach(*t, [&](const GtfsCsvRecord &r) {
       if (feed_.stopTimes.size() >= std::size_t(maxStopTimes_))
         fail(t->file, r.line,
@@ -237,33 +269,38 @@ class FeedReader {
                       "停車時刻が %1 を超え、フィードとして多すぎます")
                  .arg(maxStopTimes_));
       const auto tripFound = tripIndex_.find(r.at(trip));
-      if (tripFound == tripIndex_.end())
-        fail(t->file, r.line,
-             toolText("trip_id %1 is not in trips.txt", "trip_id %1 が trips.txt にありません")
-                 .arg(quoted(r.at(trip))));
+      if (tripFound == tripIndex_.end()) {
+        if (tripsLeftOut_.insert(r.at(trip)).second)
+          warn(t->file, r.line,
+               toolText("trip_id %1 is not in trips.txt", "trip_id %1 が trips.txt にありません")
+                   .arg(quoted(r.at(trip))),
+               toolText("its stop times are left out", "その停車時刻を使いません"));
+        return;
+      }
       const auto stopFound = stopIndex_.find(r.at(stop));
       if (stopFound == stopIndex_.end()) {
         if (places_.count(r.at(stop)))
-          fail(t->file, r.line,
-               toolText("stop_id %1 is a station (location_type %2), not a stop",
-                        "stop_id %1 は停留所ではなく駅などです（location_type %2）")
-                   .arg(quoted(r.at(stop)), QString::number(places_.at(r.at(stop)))));
-        fail(t->file, r.line,
-             toolText("stop_id %1 is not in stops.txt", "stop_id %1 が stops.txt にありません")
-                 .arg(quoted(r.at(stop))));
+          return dropTrip(tripFound->second, r.line,
+                          toolText("stop_id %1 is a station (location_type %2), not a stop",
+                                   "stop_id %1 は停留所ではなく駅などです（location_type %2）")
+                              .arg(quoted(r.at(stop)), QString::number(places_.at(r.at(stop)))));
+        return dropTrip(tripFound->second, r.line,
+                        toolText("stop_id %1 is not in stops.txt", "stop_id %1 が stops.txt にありません")
+                            .arg(quoted(r.at(stop))));
       }
       GtfsStopTime time{tripFound->second, 0, stopFound->second, r.line, -1, -1};
       for (const auto &[column, value] :
            {std::pair{arrival, &time.arrivalTime}, {departure, &time.departureTime}})
         if (column >= 0 && (!readTime(r.at(column), *value) || *value >= 100 * 3600)) *value = -1;
       if (!readInt(r.at(sequence), time.sequence) || time.sequence < 0)
-        fail(t->file, r.line,
-             toolText("stop_sequence is not a whole number", "stop_sequence が0以上の整数ではありません"));
+        return dropTrip(tripFound->second, r.line,
+                        toolText("stop_sequence is not a whole number",
+                                 "stop_sequence が0以上の整数ではありません"));
       const std::string &when = trimmed(r.at(departure)).empty() ? r.at(arrival) : r.at(departure);
       int seconds = 0;
       if (!trimmed(when).empty() && !readTime(when, seconds))
-        fail(t->file, r.line,
-             toolText("a time is not of the form HH:MM:SS", "時刻が HH:MM:SS の形ではありません"));
+        return dropTrip(tripFound->second, r.line,
+                        toolText("a time is not of the form HH:MM:SS", "時刻が HH:MM:SS の形ではありません"));
       if (watch.seenBefore(time)) twiceSequence(r.line, time.trip, time.sequence);
       feed_.stopTimes.push_back(time);
     });
@@ -288,7 +325,15 @@ class FeedReader {
   }
 
   void readFares() {
-    const auto attributes = table("fare_attributes.txt", true);
+    const auto attributes = table("fare_attributes.txt", false);
+    const auto rules = table("fare_rules.txt", false);
+    feed_.hasFareRules = rules != nullptr;
+    feed_.hasFareFiles = attributes || rules;
+    if (!attributes && rules)
+      fail(QStringLiteral("fare_attributes.txt"), 0,
+           toolText("the feed has no such file, though it has fare_rules.txt",
+                    "fare_rules.txt はあるのに、フィードにこのファイルがありません"));
+    if (!attributes) return;
     const int id = need(*attributes, "fare_id"), price = need(*attributes, "price");
     std::unordered_map<std::string, int> fareIndex;
     forEach(*attributes, [&](const GtfsCsvRecord &r) {
@@ -297,29 +342,34 @@ class FeedReader {
       double value = 0;
       const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
       if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < 0 ||
-          value > 32767 || value != std::floor(value))
-        fail(attributes->file, r.line,
-             toolText("price is not a whole number of yen from 0 to 32767",
-                      "price が 0～32767 の整数（円）ではありません"));
+          value > 32767 || value != std::floor(value)) {
+        badFares_.insert(r.at(id));  // its rules go with it, unlisted
+        return warn(attributes->file, r.line,
+                    toolText("price is not a whole number of yen from 0 to 32767",
+                             "price が 0～32767 の整数（円）ではありません"),
+                    toolText("the fare is left out", "この運賃を使いません"));
+      }
       if (!fareIndex.emplace(r.at(id), int(feed_.fares.size())).second)
-        fail(attributes->file, r.line,
-             toolText("fare_id %1 appears twice", "fare_id %1 が2回あります").arg(quoted(r.at(id))));
+        return warn(attributes->file, r.line,
+                    toolText("fare_id %1 appears twice", "fare_id %1 が2回あります").arg(quoted(r.at(id))),
+                    firstKept());
       feed_.fares.push_back({r.at(id), int(value)});
     });
 
-    const auto rules = table("fare_rules.txt", false);
-    feed_.hasFareRules = rules != nullptr;
     if (!rules) return;
     const int fare = need(*rules, "fare_id"), route = rules->column("route_id");
     const int origin = rules->column("origin_id"), destination = rules->column("destination_id");
     const int contains = rules->column("contains_id");
     forEach(*rules, [&](const GtfsCsvRecord &r) {
       const auto found = fareIndex.find(r.at(fare));
-      if (found == fareIndex.end())
-        fail(rules->file, r.line,
-             toolText("fare_id %1 is not in fare_attributes.txt",
-                      "fare_id %1 が fare_attributes.txt にありません")
-                 .arg(quoted(r.at(fare))));
+      if (found == fareIndex.end()) {
+        if (badFares_.count(r.at(fare))) return;
+        return warn(rules->file, r.line,
+                    toolText("fare_id %1 is not in fare_attributes.txt",
+                             "fare_id %1 が fare_attributes.txt にありません")
+                        .arg(quoted(r.at(fare))),
+                    rowLeftOut());
+      }
       feed_.fareRules.push_back(
           {found->second, r.at(route), r.at(origin), r.at(destination), r.at(contains)});
     });
@@ -337,7 +387,9 @@ class FeedReader {
     };
     // Readings are looked up by the name as the stops file gives it, so they
     // are keyed by the same plain form.
-    const auto key = [](const std::string &name) { return QString::fromStdString(plainText(name)); };
+    const auto key = [](const std::string &name) {
+      return trimmedName(QString::fromStdString(plainText(name)));
+    };
     const auto isOtherName = [](const std::string &language) {
       const QString code = QString::fromStdString(trimmed(language));
       return !code.isEmpty() && code.compare(QLatin1String("ja"), Qt::CaseInsensitive) != 0 &&
@@ -387,9 +439,42 @@ class FeedReader {
     });
   }
 
+  // The stop times of the trips found faulty go; then each trip whose times
+  // go backwards along stop_sequence is marked (and listed) for the ride file.
+  void leaveOutTrips() {
+    std::erase_if(feed_.stopTimes, [&](const GtfsStopTime &time) { return dropped_[std::size_t(time.trip)]; });
+    std::vector<int> order(feed_.stopTimes.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      const GtfsStopTime &x = feed_.stopTimes[std::size_t(a)], &y = feed_.stopTimes[std::size_t(b)];
+      return x.trip != y.trip ? x.trip < y.trip : x.sequence < y.sequence;
+    });
+    int trip = -1, latest = -1;
+    for (const int i : order) {
+      const GtfsStopTime &time = feed_.stopTimes[std::size_t(i)];
+      if (time.trip != trip) trip = time.trip, latest = -1;
+      GtfsTrip &t = feed_.trips[std::size_t(trip)];
+      for (const int at : {time.arrivalTime, time.departureTime}) {
+        if (at < 0) continue;
+        if (at < latest && !t.timesGoBack) {
+          t.timesGoBack = true;
+          warn(QStringLiteral("stop_times.txt"), time.line,
+               toolText("the times of trip_id %1 go backwards", "trip_id %1 の時刻が戻っています")
+                   .arg(quoted(t.id)),
+               toolText("the board shows the trip; the ride file leaves it out",
+                        "表示器には使い、乗車ファイルには入れません"));
+        }
+        latest = std::max(latest, at);
+      }
+    }
+  }
+
   GtfsArchive &archive_;
   int maxStopTimes_;
   GtfsFeed feed_;
+  std::vector<bool> dropped_;  // by trip index: a stop time named something the feed lacks
+  std::unordered_set<std::string> tripsLeftOut_;
+  std::unordered_set<std::string> badFares_;
   std::unordered_map<std::string, int> stopIndex_;
   std::unordered_map<std::string, int> tripIndex_;
   std::unordered_map<std::string, int> places_;  // stop_id of a station and the like → location_type
@@ -402,6 +487,8 @@ QString GtfsProblem::describe() const {
   if (line > 0) where += QLatin1Char(':') + QString::number(line);
   return where.isEmpty() ? text : where + QStringLiteral(": ") + text;
 }
+
+QString GtfsWarning::describe() const { return problem.describe() + QStringLiteral("; ") + done; }
 
 QStringList gtfsFeedFiles() {
   return {QStringLiteral("stops.txt"),           QStringLiteral("routes.txt"),

@@ -27,9 +27,20 @@ struct GtfsProblem {
   QString describe() const;
 };
 
+// A fault of one row that the reader worked round: what is wrong, and what
+// was done about it (the row or the trip left out, the first kept...).
+struct GtfsWarning {
+  GtfsProblem problem;
+  QString done;
+
+  // "file:line: text; done", as the tool lists it.
+  QString describe() const;
+};
+
 struct GtfsStop {
   std::string id;
-  QString name;  // line breaks and other control characters already made spaces
+  // Line breaks and other control characters already made spaces, blanks at either end removed.
+  QString name;
   std::string zone;
   std::string parentStation;  // empty when the stop belongs to no station
   int line = 0;
@@ -44,7 +55,10 @@ struct GtfsTrip {
   std::string id;
   int route = 0;         // index into routes
   int direction = 0;     // direction_id, 0 when the feed leaves it empty
-  std::string headsign;  // control characters already made spaces
+  std::string headsign;  // control characters already made spaces, blanks at either end removed
+  // Its times go backwards along stop_sequence: the board still shows its
+  // stops, but a timed ride cannot follow it.
+  bool timesGoBack = false;
 };
 
 struct GtfsStopTime {
@@ -84,6 +98,9 @@ struct GtfsFeed {
   std::vector<GtfsFare> fares;
   std::vector<GtfsFareRule> fareRules;
   bool hasFareRules = false;  // fare_rules.txt is there (it may be left out for one flat fare)
+  bool hasFareFiles = false;  // either fare_attributes.txt or fare_rules.txt is there
+  // Faults of single rows, each worked round, in the order met.
+  std::vector<GtfsWarning> warnings;
   std::unordered_map<std::string, int> routeIndex;
   // ja-Hrkt readings of stop names from translations.txt, by stop_id or by the name itself.
   std::unordered_map<std::string, QString> readingByStopId;

@@ -118,8 +118,23 @@ bool importGtfsFeed(const GtfsImportOptions &options, QTextStream &out, QTextStr
         << toolText("Nothing was written.", "何も書いていません。") << '\n';
     return false;
   };
-  const GtfsFeedResult read = readGtfsFeed(feedPath);
+  GtfsFeedResult read = readGtfsFeed(feedPath);
   if (!read.ok()) return failed(read.problem);
+  if (options.strict && !read.feed.warnings.empty()) return failed(read.feed.warnings.front().problem);
+  GtfsImportNotes notes;
+  for (const GtfsWarning &warning : read.feed.warnings) notes.warnings << warning.describe();
+  if (options.flatFare >= 0) {
+    // One fare and no rules: the fare index charges it for every ride.
+    read.feed.fares = {{"--flat-fare", options.flatFare}};
+    read.feed.fareRules.clear();
+    read.feed.hasFareRules = false;
+  } else if (!read.feed.hasFareFiles) {
+    const QString none = toolText("the feed has no fare files (fare_attributes.txt, fare_rules.txt)",
+                                  "フィードに運賃のファイル（fare_attributes.txt, fare_rules.txt）がありません");
+    if (options.strict) return failed({QString(), 0, none});
+    notes.noFares = none + toolText(": every fare is left blank (--flat-fare YEN gives every ride one fare)",
+                                    "。運賃はすべて空欄です（--flat-fare 円 で全区間を一つの運賃にできます）");
+  }
   const GtfsFeed &feed = read.feed;
 
   std::vector<int> routes;
@@ -135,10 +150,10 @@ bool importGtfsFeed(const GtfsImportOptions &options, QTextStream &out, QTextStr
 
   const GtfsFareIndex fares(feed);
   std::vector<GtfsMadeRoute> made;
-  GtfsImportNotes notes;
   for (const GtfsPattern &pattern : found.patterns) {
     const std::string &routeId = feed.routes[std::size_t(pattern.route)].id;
     GtfsRouteRows rows = makeGtfsRouteRows(feed, fares, pattern);
+    if (!notes.noFares.isEmpty()) rows.withoutFare.clear();  // said once for the whole feed
     if (rows.rows.empty()) {
       notes.skipped << toolText("route_id %1 direction %2 (%3 trips)", "route_id %1 方向 %2（%3 便）")
                                .arg(QString::fromStdString(routeId), QString::number(pattern.direction),
@@ -149,6 +164,7 @@ bool importGtfsFeed(const GtfsImportOptions &options, QTextStream &out, QTextStr
     made.push_back({int(made.size()) + 1, &pattern, std::move(rows)});
   }
   if (made.empty()) {
+    printGtfsImportWarnings(notes, QString(), err);
     for (const QString &line : notes.skipped) err << "  " << line << '\n';
     return failed({QString(), 0,
                    toolText("no route could be made from the feed", "フィードから系統を作れませんでした")});
@@ -294,7 +310,8 @@ bool importGtfsFeed(const GtfsImportOptions &options, QTextStream &out, QTextStr
       err << problem << '\n';
   }
   for (const QString &line : notes.keptHalfWidth) err << line << '\n';
-  printGtfsImportSummary(summary, outDir, out);
+  printGtfsImportWarnings(notes, outDir, err);
+  if (!options.quiet) printGtfsImportSummary(summary, outDir, out);
   return true;
 }
 

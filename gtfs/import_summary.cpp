@@ -1,6 +1,7 @@
 #include "gtfs/import_summary.h"
 
 #include <QDir>
+#include <algorithm>
 #include <map>
 
 #include "platform/tool_language.h"
@@ -137,6 +138,13 @@ GtfsImportSummary summariseGtfsImport(const GtfsFeed &feed, const std::vector<Gt
       }
     }
   }
+  // On the screen, one line per set of routes: the fares it shares and how many routes.
+  std::map<std::set<int>, std::vector<int>> faresByRoutes;
+  for (const auto &[fare, routes] : lateNightOverflow) faresByRoutes[routes].push_back(fare);
+  for (const auto &[routes, fareValues] : faresByRoutes)
+    lateNight.screenLines << (routes.size() == 1 ? toolText("%1 yen: 1 route (%3)", "%1 円: 1 系統（%3）")
+                                                 : toolText("%1 yen: %2 routes (%3)", "%1 円: %2 系統（%3）"))
+                                 .arg(yenList(fareValues), QString::number(routes.size()), routeRanges(routes));
   for (const auto &[fare, routes] : lateNightOverflow) {
     QStringList numbers;
     for (const int number : routes) numbers << QString::number(number);
@@ -149,10 +157,13 @@ GtfsImportSummary summariseGtfsImport(const GtfsFeed &feed, const std::vector<Gt
   overThreeDigits.count = overThreeDigits.items.size();
   for (GtfsSummarySection *s : {&withoutFare, &sisters, &loops, &lateNight}) s->count = s->items.size();
 
+  summary.noFares = notes.noFares;
   GtfsSummarySection readings =
       section(toolText("stop names with a reading", "読みのある停留所名"), {}, true);
   readings.count = notes.namesRead;
   summary.sections = {
+      section(toolText("rows of the feed with a fault, worked round", "不備があり、補って読んだフィードの行"),
+              notes.warnings, true),
       section(toolText("patterns skipped", "作らなかった並び"), notes.skipped, true),
       withoutFare,
       sisters,
@@ -178,19 +189,40 @@ GtfsImportSummary summariseGtfsImport(const GtfsFeed &feed, const std::vector<Gt
 
 void printGtfsImportSummary(const GtfsImportSummary &summary, const QString &outDir, QTextStream &out) {
   out << summary.made << '\n';
+  if (!summary.noFares.isEmpty()) out << summary.noFares << '\n';
   for (const GtfsSummarySection &s : summary.sections) {
     if (s.count == 0 && !s.shownWhenNone) continue;
     // The count ends its line, so a script can read it; the route numbers follow on their own.
     out << s.heading << ": " << s.count << '\n';
-    if (!s.routes.empty()) out << "  " << toolText("routes %1", "系統 %1").arg(routeRanges(s.routes)) << '\n';
+    if (!s.screenLines.isEmpty()) {
+      for (const QString &line : s.screenLines) out << "  " << line << '\n';
+    } else if (!s.routes.empty()) {
+      out << "  " << toolText("routes %1", "系統 %1").arg(routeRanges(s.routes)) << '\n';
+    }
   }
   out << toolText("the full lists (each route, every item): %1", "全部の一覧（各系統、各項目）: %1")
              .arg(QDir(outDir).filePath(QLatin1String(kImportReport)))
       << '\n';
 }
 
+void printGtfsImportWarnings(const GtfsImportNotes &notes, const QString &outDir, QTextStream &err) {
+  // A broken feed can have a fault on every other row: the screen gets the first few.
+  constexpr qsizetype kShown = 10;
+  for (qsizetype i = 0; i < std::min(kShown, notes.warnings.size()); ++i)
+    err << notes.warnings[i] << '\n';
+  if (notes.warnings.size() <= kShown) return;
+  const QString more = QString::number(notes.warnings.size() - kShown);
+  if (outDir.isEmpty())
+    err << toolText("... and %1 more", "…ほか %1 件").arg(more) << '\n';
+  else
+    err << toolText("... and %1 more, listed in %2", "…ほか %1 件（%2 に一覧）")
+               .arg(more, QDir(outDir).filePath(QLatin1String(kImportReport)))
+        << '\n';
+}
+
 QByteArray gtfsImportReport(const GtfsImportSummary &summary) {
   QString text = summary.made + QLatin1Char('\n');
+  if (!summary.noFares.isEmpty()) text += summary.noFares + QLatin1Char('\n');
   for (const QString &line : summary.routeLines) text += QStringLiteral("  ") + line + QLatin1Char('\n');
   for (const GtfsSummarySection &s : summary.sections) {
     if (s.count == 0 && !s.shownWhenNone) continue;

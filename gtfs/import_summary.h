@@ -23,6 +23,8 @@ struct GtfsMadeRoute {
 
 // What the import found on its way, beyond the routes themselves.
 struct GtfsImportNotes {
+  QStringList warnings;       // faults of single rows of the feed, each worked round
+  QString noFares;            // the feed has no fares: said once, for every route
   QStringList skipped;        // patterns not made, and why
   QStringList notCp932;       // stop names Shift-JIS cannot hold
   QStringList madeFullWidth;  // stop names written in full-width forms, one line each
@@ -40,11 +42,14 @@ struct GtfsSummarySection {
   qsizetype count = 0;
   std::set<int> routes;  // none for kinds that belong to no one route
   QStringList items;
+  // Shown under the count on the screen, where a kind is read at a glance by its groups.
+  QStringList screenLines;
   bool shownWhenNone = false;
 };
 
 struct GtfsImportSummary {
   QString made;            // how many routes, where
+  QString noFares;         // the feed has no fares, when so
   QStringList routeLines;  // one per route made
   std::vector<GtfsSummarySection> sections;
 };
@@ -54,6 +59,10 @@ GtfsImportSummary summariseGtfsImport(const GtfsFeed &feed, const std::vector<Gt
 
 // One screen: the count of each kind with its route numbers, and where the report is.
 void printGtfsImportSummary(const GtfsImportSummary &summary, const QString &outDir, QTextStream &out);
+
+// The feed's faults that were worked round, on err: the first few, then how
+// many more the report (in outDir; none when empty) lists.
+void printGtfsImportWarnings(const GtfsImportNotes &notes, const QString &outDir, QTextStream &err);
 
 // kImportReport's bytes: every route made and every item of every kind.
 QByteArray gtfsImportReport(const GtfsImportSummary &summary);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "gtfs/feed_csv.h"
+#include "gtfs/feed_text.h"
 
 namespace dez4 {
 
@@ -91,7 +92,7 @@ GtfsRideTables readGtfsRideTables(GtfsArchive &archive, const GtfsFeed &feed) {
                   trip.route = trimmed(r.at(c[1]));
                   trip.service = trimmed(r.at(c[2]));
                   trip.direction = trimmed(r.at(c[3])) == "1" ? 1 : 0;
-                  trip.headsign = r.at(c[4]);
+                  trip.headsign = trimmedName(r.at(c[4]));
                   if (tripIndex.count(trip.id)) return;
                   tripIndex[trip.id] = tables.trips.size();
                   tables.trips.push_back(std::move(trip));
@@ -100,7 +101,8 @@ GtfsRideTables readGtfsRideTables(GtfsArchive &archive, const GtfsFeed &feed) {
   rideTripOf.reserve(feed.trips.size());
   for (const GtfsTrip &t : feed.trips) {
     const auto found = tripIndex.find(t.id);
-    rideTripOf.push_back(found == tripIndex.end() ? -1 : int(found->second));
+    // A trip whose times go backwards stays on the board but cannot be ridden to the clock.
+    rideTripOf.push_back(found == tripIndex.end() || t.timesGoBack ? -1 : int(found->second));
   }
   // The feed keeps each trip's stop times together, in stop_sequence order.
   for (std::size_t i = 0; i < feed.stopTimes.size(); ++i) {

@@ -16,6 +16,18 @@ int importGtfs(const QStringList &args, QTextStream &out, QTextStream &err) {
         options.outDir = args[++i];
       else
         options.routeIds << args[++i];
+    } else if (args[i] == QLatin1String("--flat-fare")) {
+      bool ok = false;
+      const int yen = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
+      if (!ok || yen < 0 || yen > 32767)
+        return reportUsageError(err, toolText("--flat-fare needs a whole number of yen from 0 to 32767",
+                                              "--flat-fare の後に 0～32767 の整数（円）が必要です"));
+      options.flatFare = yen;
+      ++i;
+    } else if (args[i] == QLatin1String("--strict")) {
+      options.strict = true;
+    } else if (args[i] == QLatin1String("--quiet")) {
+      options.quiet = true;
     } else if (args[i] == QLatin1String("--keep-half-width")) {
       options.keepHalfWidth = true;
     } else if (args[i] == QLatin1String("--replace")) {

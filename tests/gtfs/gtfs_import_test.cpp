@@ -276,6 +276,8 @@ struct BadFeed {
   QString file;
   QByteArray content;  // empty: the file is removed
   const char *message;
+  // A fault of one row is worked round unless --strict asks for refusal.
+  bool strict = false;
 };
 
 class GtfsBadFeedTest : public GtfsImportTest, public testing::WithParamInterface<BadFeed> {};
@@ -286,7 +288,8 @@ TEST_P(GtfsBadFeedTest, isReportedWithFileAndLineAndLeavesNothing) {
     feed.remove(GetParam().file);
   else
     feed[GetParam().file] = GetParam().content;
-  const ImportRun run = importFixture(feed);
+  const ImportRun run =
+      importFixture(feed, GetParam().strict ? QStringList{QStringLiteral("--strict")} : QStringList{});
   EXPECT_EQ(run.code, 1);
   EXPECT_TRUE(run.err.contains(QString::fromUtf8(GetParam().message))) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains(QStringLiteral("Nothing was written.")));
@@ -302,10 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "stop_times.txt:1: the column \"stop_sequence\" is missing"},
         BadFeed{"unknownStop", QStringLiteral("stop_times.txt"),
                 "trip_id,departure_time,stop_id,stop_sequence\nT1,07:00:00,S1,1\nT1,07:05:00,S7,2\n",
-                "stop_times.txt:3: stop_id \"S7\" is not in stops.txt"},
+                "stop_times.txt:3: stop_id \"S7\" is not in stops.txt", true},
         BadFeed{"stationAsStop", QStringLiteral("stop_times.txt"),
                 "trip_id,departure_time,stop_id,stop_sequence\nT1,07:00:00,ST1,1\n",
-                "stop_times.txt:2: stop_id \"ST1\" is a station (location_type 1), not a stop"},
+                "stop_times.txt:2: stop_id \"ST1\" is a station (location_type 1), not a stop", true},
         BadFeed{"repeatedSequence", QStringLiteral("stop_times.txt"),
                 "trip_id,departure_time,stop_id,stop_sequence\nT1,07:00:00,S1,1\nT1,07:05:00,S2,1\n",
                 "stop_times.txt:3: trip_id \"T1\" has stop_sequence 1 twice"},
@@ -314,12 +317,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFeed{"notUtf8", QStringLiteral("stops.txt"), "stop_id,stop_name\nS1,\x89\x77\x91\x4F\n",
                 "stops.txt:2: the text is not UTF-8"},
         BadFeed{"badPrice", QStringLiteral("fare_attributes.txt"), "fare_id,price\nF1,200\nF2,abc\n",
-                "fare_attributes.txt:3: price is not a whole number"},
+                "fare_attributes.txt:3: price is not a whole number", true},
         BadFeed{"unknownFare", QStringLiteral("fare_rules.txt"),
                 "fare_id,origin_id,destination_id\nF9,Z1,Z1\n",
-                "fare_rules.txt:2: fare_id \"F9\" is not in fare_attributes.txt"},
+                "fare_rules.txt:2: fare_id \"F9\" is not in fare_attributes.txt", true},
         BadFeed{"unknownRoute", QStringLiteral("trips.txt"), "route_id,trip_id\nR7,T1\n",
-                "trips.txt:2: route_id \"R7\" is not in routes.txt"},
+                "trips.txt:2: route_id \"R7\" is not in routes.txt", true},
         BadFeed{"badTranslations", QStringLiteral("translations.txt"), "id,text\n1,a\n",
                 "translations.txt:1: the columns are neither"}),
     [](const testing::TestParamInfo<BadFeed> &info) { return std::string(info.param.name); });

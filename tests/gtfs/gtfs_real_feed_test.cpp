@@ -203,10 +203,30 @@ TEST_F(GtfsImportTest, everyFareWhoseLateNightDoubleTheBoardCutsIsWarnedOf) {
         << c.price << run.out.toStdString();
     if (*c.warning) {
       EXPECT_TRUE(report().contains(QString::fromUtf8(c.warning))) << report().toStdString();
-      EXPECT_TRUE(run.out.contains(QStringLiteral("double passes 999: 1\n  routes 2-4\n")))
+      EXPECT_TRUE(run.out.contains(QStringLiteral("double passes 999: 1\n  %1 yen: 3 routes (2-4)\n")
+                                       .arg(QString::fromUtf8(c.price))))
           << run.out.toStdString();
     }
   }
+}
+
+// Hundreds of fares over hundreds of routes still make one screen: one line
+// per set of routes, with the fares they share and how many routes.
+TEST_F(GtfsImportTest, lateNightFaresAreSummedUpByTheRoutesTheyTouch) {
+  QMap<QString, QByteArray> feed = gtfsFixtureFeed();
+  feed[QStringLiteral("fare_attributes.txt")].replace("F1,200,", "F1,500,");
+  feed[QStringLiteral("fare_attributes.txt")].replace("F2,250,", "F2,600,");
+  feed[QStringLiteral("fare_attributes.txt")].replace("F5,150,", "F5,550,");
+  feed[QStringLiteral("fare_attributes.txt")].replace("F6,320,", "F6,900,");
+  const ImportRun run = importFixture(feed);
+  ASSERT_EQ(run.code, 0);
+  EXPECT_TRUE(run.out.contains(QStringLiteral("double passes 999: 3\n"
+                                              "  550 yen: 1 route (1)\n"
+                                              "  500/600 yen: 3 routes (2-4)\n")))
+      << run.out.toStdString();
+  // The report still names every fare with its routes.
+  EXPECT_TRUE(report().contains(QStringLiteral("600 yen: 深夜料金では 1200 円となり、表示は 200 (routes 2, 3, 4)")))
+      << report().toStdString();
 }
 
 // Route 10 outbound: the short pattern runs at 06:05 and 09:05, the long one
