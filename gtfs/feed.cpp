@@ -7,6 +7,7 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "gtfs/fares_v2.h"
 #include "gtfs/feed_archive.h"
 #include "gtfs/feed_csv.h"
 #include "gtfs/feed_text.h"
@@ -131,6 +132,7 @@ class FeedReader {
     readTrips();
     readStopTimes();
     readFares();
+    if (const GtfsProblem problem = readGtfsFaresV2(archive_, feed_); !problem.ok()) throw FeedError{problem};
     readTranslations();
     leaveOutTrips();
     return std::move(feed_);
@@ -491,10 +493,11 @@ QString GtfsProblem::describe() const {
 QString GtfsWarning::describe() const { return problem.describe() + QStringLiteral("; ") + done; }
 
 QStringList gtfsFeedFiles() {
-  return {QStringLiteral("stops.txt"),           QStringLiteral("routes.txt"),
-          QStringLiteral("trips.txt"),           QStringLiteral("stop_times.txt"),
-          QStringLiteral("fare_attributes.txt"), QStringLiteral("fare_rules.txt"),
-          QStringLiteral("translations.txt")};
+  return QStringList{QStringLiteral("stops.txt"),           QStringLiteral("routes.txt"),
+                     QStringLiteral("trips.txt"),           QStringLiteral("stop_times.txt"),
+                     QStringLiteral("fare_attributes.txt"), QStringLiteral("fare_rules.txt"),
+                     QStringLiteral("translations.txt")} +
+         gtfsFaresV2Files();
 }
 
 GtfsFeedResult readGtfsFeed(const QString &path, const GtfsReadLimits &limits) {

@@ -99,6 +99,8 @@ struct GtfsFeed {
   std::vector<GtfsFareRule> fareRules;
   bool hasFareRules = false;  // fare_rules.txt is there (it may be left out for one flat fare)
   bool hasFareFiles = false;  // either fare_attributes.txt or fare_rules.txt is there
+  // What of the newer fare files was not used, or used otherwise (each with its count).
+  QStringList fareNotes;
   // Faults of single rows, each worked round, in the order met.
   std::vector<GtfsWarning> warnings;
   std::unordered_map<std::string, int> routeIndex;
