@@ -8,6 +8,7 @@
 
 #include "gtfs/feed_csv.h"
 #include "gtfs/feed_text.h"
+#include "gtfs/frequencies.h"
 
 namespace dez4 {
 
@@ -60,7 +61,8 @@ GtfsRideTables readGtfsRideTables(const QString &feedPath, const GtfsFeed &feed)
   const std::unique_ptr<GtfsArchive> archive =
       openGtfsArchive(feedPath,
                       {QStringLiteral("agency.txt"), QStringLiteral("stops.txt"), QStringLiteral("trips.txt"),
-                       QStringLiteral("calendar.txt"), QStringLiteral("calendar_dates.txt")},
+                       QStringLiteral("calendar.txt"), QStringLiteral("calendar_dates.txt"),
+                       QStringLiteral("frequencies.txt")},
                       problem);
   return archive ? readGtfsRideTables(*archive, feed) : GtfsRideTables{};
 }
@@ -113,6 +115,7 @@ GtfsRideTables readGtfsRideTables(GtfsArchive &archive, const GtfsFeed &feed) {
     if (times.size() == 0) times = GtfsRideStopTimes(feed.stopTimes, i);
     times.grow();
   }
+  expandGtfsHeadwayTrips(tables.trips, readGtfsFrequencies(archive));
 
   QHash<QString, std::size_t> serviceIndex;
   const auto service = [&](const std::string &raw) -> RideService & {

@@ -31,16 +31,23 @@ class GtfsRideStopTimes {
   GtfsRideStopTimes(const std::deque<GtfsStopTime> &all, std::size_t first) : all_(&all), first_(first) {}
   void grow() { ++count_; }
 
+  // A trip a feed gives by headway is its template's times moved later.
+  void shiftBy(int seconds) { shift_ += seconds; }
+
   std::size_t size() const { return count_; }
   GtfsRideStopTime operator[](std::size_t i) const {
     const GtfsStopTime &s = (*all_)[first_ + i];
-    return {s.sequence, s.stop, {s.arrivalTime, s.departureTime}};
+    return {s.sequence, s.stop, {shifted(s.arrivalTime), shifted(s.departureTime)}};
   }
 
  private:
+  // Past 99:59:59 a time is as good as not given.
+  int shifted(int time) const { return time < 0 || time + shift_ >= 100 * 3600 ? -1 : time + shift_; }
+
   const std::deque<GtfsStopTime> *all_ = nullptr;
   std::size_t first_ = 0;
   std::size_t count_ = 0;
+  int shift_ = 0;
 };
 
 struct GtfsRideTrip {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -123,6 +124,38 @@ TEST_F(RideImportTest, AFeedWithoutCalendarsStillGetsItsRideFile) {
   ASSERT_EQ(r.data.trips.size(), 1u);
   EXPECT_EQ(r.data.trips[0].id, "T4");
   EXPECT_TRUE(r.data.services.empty());
+}
+
+// T1 (07:05 to 07:25) stands for the trips of frequencies.txt; T2 keeps its own times.
+TEST_F(RideImportTest, HeadwayTripsGetOneTripPerDeparture) {
+  for (const char *exact : {"1", "0"}) {
+    QMap<QString, QByteArray> feed = gtfsFixtureFeed();
+    const QByteArray e(exact);
+    feed[QStringLiteral("frequencies.txt")] = "trip_id,start_time,end_time,headway_secs,exact_times\n"
+                                              "T1,07:00:00,08:00:00,1200," + e + "\n" +
+                                              "T1,25:00:00,25:30:00,1800," + e + "\n" +
+                                              // ends before it starts, and no headway: both left out
+                                              "T1,09:00:00,08:00:00,600," + e + "\n" +
+                                              "T1,09:00:00,10:00:00,0," + e + "\n";
+    QDir(dir.filePath(QStringLiteral("out"))).removeRecursively();
+    const RideFileResult r = importAndRead(feed, 3);
+    ASSERT_TRUE(r.ok()) << r.problem.toStdString();
+    std::vector<QString> ids;
+    for (const RideTrip &t : r.data.trips) ids.push_back(t.id);
+    // In the template's place in trips.txt, before T2.
+    EXPECT_EQ(ids, (std::vector<QString>{QStringLiteral("T1@07:00:00"), QStringLiteral("T1@07:20:00"),
+                                         QStringLiteral("T1@07:40:00"), QStringLiteral("T1@25:00:00"),
+                                         QStringLiteral("T2")}))
+        << exact;
+    ASSERT_EQ(r.data.trips.size(), 5u);
+    const RideTrip &second = r.data.trips[1];
+    ASSERT_EQ(second.times.size(), 5u);
+    EXPECT_EQ(second.times[0].departure, 7 * 3600 + 20 * 60);
+    EXPECT_EQ(second.times[4].arrival, 7 * 3600 + 40 * 60);
+    EXPECT_EQ(r.data.trips[3].times[4].arrival, 25 * 3600 + 20 * 60);
+    EXPECT_EQ(r.data.trips[4].times[0].departure, 8 * 3600 + 5 * 60);
+    EXPECT_EQ(second.service, QStringLiteral("WD"));
+  }
 }
 
 }  // namespace
