@@ -257,6 +257,7 @@ class FeedReader {
     // (a file of one block repeated, as a zip of a few MB that unpacks to a
     // GB is, stops there and then). The sort at the end finds any other.
     SequenceWatch watch(feed_.stopTimes, feed_.trips.size());
+    const int pickup = t->column("pickup_type"), dropOff = t->column("drop_off_type");
     dropped_.assign(feed_.trips.size(), false);
     // A trip found faulty is listed once, at its first faulty row, and left out whole.
     const auto dropTrip = [&](int index, int line, const QString &text) {
@@ -290,7 +291,8 @@ class FeedReader {
                         toolText("stop_id %1 is not in stops.txt", "stop_id %1 が stops.txt にありません")
                             .arg(quoted(r.at(stop))));
       }
-      GtfsStopTime time{tripFound->second, 0, stopFound->second, r.line, -1, -1};
+      GtfsStopTime time{tripFound->second, 0, stopFound->second, r.line, -1, -1,
+                        trimmed(r.at(pickup)) == "1", trimmed(r.at(dropOff)) == "1"};
       for (const auto &[column, value] :
            {std::pair{arrival, &time.arrivalTime}, {departure, &time.departureTime}})
         if (column >= 0 && (!readTime(r.at(column), *value) || *value >= 100 * 3600)) *value = -1;

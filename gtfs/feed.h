@@ -70,6 +70,9 @@ struct GtfsStopTime {
   // when empty or past 99:59:59.
   int arrivalTime = -1;
   int departureTime = -1;
+  // pickup_type 1 and drop_off_type 1: nobody may board, or alight, here on this trip.
+  bool noPickup = false;
+  bool noDropOff = false;
 
   // The departure, or else the arrival; -1 when neither is given.
   int departure() const { return departureTime >= 0 ? departureTime : arrivalTime; }

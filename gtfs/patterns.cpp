@@ -50,6 +50,7 @@ GtfsPatternsResult findGtfsPatterns(const GtfsFeed &feed, const std::vector<int>
   for (std::size_t i = 0; i < times.size();) {
     const int trip = times[i].trip;
     std::vector<int> stops;
+    std::vector<bool> noPickup, noDropOff;
     int departure = -1;
     std::size_t j = i;
     for (; j < times.size() && times[j].trip == trip; ++j) {
@@ -64,14 +65,22 @@ GtfsPatternsResult findGtfsPatterns(const GtfsFeed &feed, const std::vector<int>
       }
       if (j == i) departure = time.departure();
       stops.push_back(time.stop);
+      noPickup.push_back(time.noPickup);
+      noDropOff.push_back(time.noDropOff);
     }
     i = j;
     const GtfsTrip &t = feed.trips[std::size_t(trip)];
     if (!chosen[std::size_t(t.route)]) continue;
     const auto [found, added] =
         byKey.emplace(std::make_tuple(t.route, t.direction, stops), result.patterns.size());
-    if (added) result.patterns.push_back({t.route, t.direction, stops, 0, departure, t.headsign});
+    if (added)
+      result.patterns.push_back({t.route, t.direction, stops, 0, departure, t.headsign, noPickup, noDropOff});
     GtfsPattern &pattern = result.patterns[found->second];
+    // A rule holds for the pattern only when every one of its trips keeps it.
+    for (std::size_t k = 0; k < stops.size(); ++k) {
+      pattern.noBoarding[k] = pattern.noBoarding[k] && noPickup[k];
+      pattern.noAlighting[k] = pattern.noAlighting[k] && noDropOff[k];
+    }
     ++pattern.trips;
     if (departure >= 0 && (pattern.firstDeparture < 0 || departure < pattern.firstDeparture)) {
       pattern.firstDeparture = departure;
@@ -112,9 +121,17 @@ GtfsRouteRows makeGtfsRouteRows(const GtfsFeed &feed, const GtfsFareIndex &fares
   std::vector<std::vector<std::optional<int>>> fare(count, std::vector<std::optional<int>>(count));
   std::map<int, int> passings;
   for (const int stop : pattern.stops) ++passings[stop];
+  const auto noBoarding = [&](int k) {
+    return std::size_t(k) < pattern.noBoarding.size() && pattern.noBoarding[std::size_t(k)];
+  };
+  const auto noAlighting = [&](int r) {
+    return std::size_t(r) < pattern.noAlighting.size() && pattern.noAlighting[std::size_t(r)];
+  };
   for (int k = 0; k < n; ++k) {
+    if (noBoarding(k)) continue;
     std::optional<int> before;  // the fare of the ride to the stop before
     for (int r = k + 1; r < n; ++r) {
+      if (noAlighting(r)) continue;
       const GtfsFareMatch found = fares.match(routeId, pattern.stops, std::size_t(k), std::size_t(r));
       if (found.prices.empty()) {
         out.withoutFare.push_back({k, r});
@@ -137,23 +154,27 @@ GtfsRouteRows makeGtfsRouteRows(const GtfsFeed &feed, const GtfsFareIndex &fares
     }
   }
 
-  // ticket[k]: the number (0-based) of the ticket issued at stop k; first[t]: its first stop.
-  std::vector<int> ticket(count);
+  // ticket[k]: the number (0-based) of the ticket issued at stop k, -1 for
+  // none; first[t]: the first stop issuing ticket t.
+  std::vector<int> ticket(count, -1);
   std::vector<int> first;
   if (n <= kBoardSlots) {
-    std::iota(ticket.begin(), ticket.end(), 0);
-    first = ticket;
+    for (int k = 0; k < n; ++k) {
+      if (noBoarding(k)) continue;
+      ticket[std::size_t(k)] = int(first.size());
+      first.push_back(k);
+    }
   } else {
-    first.push_back(0);
-    for (int k = 1; k < n - 1; ++k) {
-      bool same = true;
+    for (int k = 0; k < n - 1; ++k) {
+      if (noBoarding(k)) continue;
+      bool same = !first.empty();
       for (int s = k + 1; s < n && same; ++s)
-        same = fare[std::size_t(k - 1)][std::size_t(s)] == fare[std::size_t(k)][std::size_t(s)];
+        same = fare[std::size_t(first.back())][std::size_t(s)] == fare[std::size_t(k)][std::size_t(s)];
       if (!same) first.push_back(k);
       ticket[std::size_t(k)] = int(first.size()) - 1;
     }
     // Nobody boards at the terminus; it keeps the number of the stop before it.
-    ticket[std::size_t(n - 1)] = ticket[std::size_t(n - 2)];
+    if (!noBoarding(n - 1)) ticket[std::size_t(n - 1)] = int(first.size()) - 1;
   }
   out.ticketNumbers = int(first.size());
   if (out.ticketNumbers > kBoardSlots) {
@@ -171,7 +192,7 @@ GtfsRouteRows makeGtfsRouteRows(const GtfsFeed &feed, const GtfsFareIndex &fares
   for (int r = 0; r < n; ++r) {
     FareRow &row = out.rows[std::size_t(r)];
     row.StopName = feed.stops[std::size_t(pattern.stops[std::size_t(r)])].name;
-    row.TicketNo = qint16(ticket[std::size_t(r)] + 1);
+    row.TicketNo = qint16(ticket[std::size_t(r)] + 1);  // 0: no ticket is issued here
     for (int t = 0; t < out.ticketNumbers; ++t) {
       const int k = first[std::size_t(t)];
       if (k < r) row.setFare(t + 1, qint16(fare[std::size_t(k)][std::size_t(r)].value_or(0)));

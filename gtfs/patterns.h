@@ -19,6 +19,10 @@ struct GtfsPattern {
   int trips = 0;
   int firstDeparture = -1;  // the earliest departure from the first stop, -1 when no trip gives one
   std::string headsign;     // of the earliest trip; empty when the feed gives none
+  // By position: nobody may board (pickup_type 1), or alight (drop_off_type 1),
+  // there on any trip of the pattern.
+  std::vector<bool> noBoarding;
+  std::vector<bool> noAlighting;
 };
 
 struct GtfsPatternsResult {
@@ -64,7 +68,10 @@ struct GtfsRouteRows {
   std::vector<GtfsSisterFare> sisterFares;
 };
 
-// Row r is the r-th stop. The ticket issued at stop k is number k; a pattern
+// Row r is the r-th stop. A stop where nobody may board issues no ticket:
+// its row has ticket number 0 and no slot of its own. A stop where nobody may
+// alight is shown, but its row's fares are blank: the rows after it show them.
+// Otherwise the ticket issued at the k-th boarding stop is number k; a pattern
 // of more than 40 stops shares one number among consecutive stops whose fares
 // to every later stop are equal (and is skipped when it still needs more than
 // the board's 40). At row r the slot of a ticket shows the fare from its
