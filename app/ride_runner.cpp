@@ -2,6 +2,7 @@
 
 #include "app/frm_ctl.h"
 #include "app/panel_ride_host.h"
+#include "platform/cp932.h"
 #include "platform/system_services.h"
 #include "ride/feed_url_key.h"
 #include "ride/gpsd_client.h"
@@ -367,7 +368,12 @@ void RideRunner::startLive(const LiveTarget &target) {
   auto filter = std::make_shared<RealtimeStopFilter>();
   for (const RideTrip &trip : data_.trips) filter->tripIds.insert(trip.id.toStdString());
   if (!target.tripId.isEmpty()) filter->tripIds.insert(target.tripId.toStdString());
-  filter->vehicleId = target.vehicleId.toStdString();
+  if (!target.vehicleKey.isEmpty()) {
+    filter->vehicleId = target.vehicleKey.toStdString();
+  } else {
+    filter->vehicleId = target.vehicleId.toStdString();
+    if (fitsCp932(target.vehicleId)) filter->vehicleIdCp932 = toCp932(target.vehicleId).toStdString();
+  }
   poller_->setStopFilter(std::move(filter));
   liveScheduled_ = false;
   driver_.setSource(live_.get());
@@ -381,8 +387,8 @@ void RideRunner::scheduleLive(const RealtimeFeed &feed) {
   if (liveScheduled_ || !live_) return;
   QString tripId = live_->target().tripId;
   if (tripId.isEmpty()) {
-    if (const RealtimeVehicle *v = feed.vehicle(live_->target().vehicleId)) tripId = v->tripId;
-    if (const RealtimeTripUpdate *u = feed.tripUpdateOfVehicle(live_->target().vehicleId))
+    if (const RealtimeVehicle *v = liveVehicle(feed, live_->target())) tripId = v->tripId;
+    if (const RealtimeTripUpdate *u = liveUpdateOfVehicle(feed, live_->target()))
       if (tripId.isEmpty()) tripId = u->tripId;
   }
   const RideTrip *trip = data_.trip(tripId);
@@ -408,7 +414,9 @@ void RideRunner::liveFeed(const RealtimeFeed &feed) {
     }
     const LiveChoice &first = liveChoices_.front();
     setMessage(QString());
-    startLive(first.vehicleId.isEmpty() ? LiveTarget{{}, first.tripId} : LiveTarget{first.vehicleId, {}});
+    startLive(first.vehicleId.isEmpty() && first.vehicleKey.isEmpty()
+                  ? LiveTarget{{}, first.tripId, {}}
+                  : LiveTarget{first.vehicleId, {}, first.vehicleKey});
   }
   if (live_) {
     scheduleLive(feed);

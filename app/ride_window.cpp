@@ -264,7 +264,14 @@ void RideWindow::showLive(const LiveRequest &request) {
   byLive_->setChecked(true);
   liveUrl_->setText(RideRunner::withoutKey(request.url));
   if (request.pollSeconds > 0) livePoll_->setValue(request.pollSeconds);
-  const QStringList target{request.target.vehicleId, request.target.tripId};
+  QStringList target{request.target.vehicleId, request.target.tripId,
+                     QString::fromLatin1(request.target.vehicleKey)};
+  // A vehicle typed (--vehicle) is the one of the feed's list that it names.
+  if (target[2].isEmpty() && !target[0].isEmpty())
+    for (int i = 0; i < liveTarget_->count(); ++i) {
+      const QStringList item = liveTarget_->itemData(i).toStringList();
+      if (item.size() >= 3 && realtimeIdIs(item[2].toLatin1(), target[0])) target = item;
+    }
   if (liveTarget_->findData(target) < 0 && !(target[0].isEmpty() && target[1].isEmpty()))
     liveTarget_->addItem(target[0].isEmpty() ? QStringLiteral("便 %1").arg(target[1])
                                              : QStringLiteral("車両 %1").arg(target[0]),
@@ -330,13 +337,18 @@ void RideWindow::keepWithinArea() {
 void RideWindow::fillLiveTargets() {
   const QVariant chosen = liveTarget_->currentData();
   liveTarget_->clear();
-  liveTarget_->addItem(QStringLiteral("（最初に見つかった車両）"), QStringList{QString(), QString()});
+  liveTarget_->addItem(QStringLiteral("（最初に見つかった車両）"), QStringList{QString(), QString(), QString()});
   for (const LiveChoice &c : runner_.liveChoices()) {
     QString text = c.vehicleId.isEmpty() ? QStringLiteral("便 %1").arg(c.tripId)
                                          : QStringLiteral("車両 %1").arg(c.vehicleId);
     if (!c.label.isEmpty() && c.label != c.vehicleId) text += QStringLiteral("「%1」").arg(c.label);
+    if (!c.plate.isEmpty()) text += QStringLiteral("（%1）").arg(c.plate);
     if (!c.vehicleId.isEmpty()) text += QStringLiteral("  便 %1").arg(c.tripId);
-    liveTarget_->addItem(text, QStringList{c.vehicleId, c.vehicleId.isEmpty() ? c.tripId : QString()});
+    // The id's bytes go with the choice (one character per byte): two ids
+    // that are not UTF-8 may show alike, yet are two vehicles.
+    const bool byVehicle = !c.vehicleKey.isEmpty();
+    liveTarget_->addItem(text, QStringList{c.vehicleId, byVehicle ? QString() : c.tripId,
+                                           QString::fromLatin1(c.vehicleKey)});
   }
   const int again = chosen.isValid() ? liveTarget_->findData(chosen) : -1;
   if (again >= 0) {
@@ -358,7 +370,8 @@ void RideWindow::startRide() {
     LiveRequest request;
     request.url = liveUrl_->text();
     const QStringList target = liveTarget_->currentData().toStringList();
-    if (target.size() == 2) request.target = {target[0], target[1]};
+    if (target.size() >= 2) request.target = {target[0], target[1], {}};
+    if (target.size() >= 3) request.target.vehicleKey = target[2].toLatin1();
     request.pollSeconds = livePoll_->value();
     request.remember = true;
     runner_.followLive(request);

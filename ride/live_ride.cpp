@@ -16,14 +16,23 @@ std::vector<LiveChoice> liveChoices(const RealtimeFeed &feed, const RideData &ro
   for (const auto &v : feed.vehicles) {
     if (!trips.contains(v.tripId) || seen.contains(v.tripId)) continue;
     seen.insert(v.tripId);
-    out.push_back({v.vehicleId, v.label, v.tripId});
+    out.push_back({v.vehicleId, v.label, v.tripId, v.vehicleKey, v.plate});
   }
   for (const auto &u : feed.tripUpdates) {
     if (!trips.contains(u.tripId) || seen.contains(u.tripId)) continue;
     seen.insert(u.tripId);
-    out.push_back({u.vehicleId, QString(), u.tripId});
+    out.push_back({u.vehicleId, QString(), u.tripId, u.vehicleKey, QString()});
   }
   return out;
+}
+
+const RealtimeVehicle *liveVehicle(const RealtimeFeed &feed, const LiveTarget &target) {
+  return target.vehicleKey.isEmpty() ? feed.vehicle(target.vehicleId) : feed.vehicleByKey(target.vehicleKey);
+}
+
+const RealtimeTripUpdate *liveUpdateOfVehicle(const RealtimeFeed &feed, const LiveTarget &target) {
+  return target.vehicleKey.isEmpty() ? feed.tripUpdateOfVehicle(target.vehicleId)
+                                     : feed.tripUpdateOfVehicleKey(target.vehicleKey);
 }
 
 LiveRide::LiveRide(RideDriver &driver, std::vector<RideStop> stops, LiveTarget target)
@@ -283,14 +292,14 @@ void LiveRide::snapshot(const RealtimeFeed &feed, qint64 nowMs) {
                  .arg((nowMs - feedMs) / 60000));
     return;
   }
-  const RealtimeVehicle *v =
-      target_.vehicleId.isEmpty() ? feed.vehicleOnTrip(target_.tripId) : feed.vehicle(target_.vehicleId);
+  const bool byVehicle = !target_.vehicleId.isEmpty() || !target_.vehicleKey.isEmpty();
+  const RealtimeVehicle *v = byVehicle ? liveVehicle(feed, target_) : feed.vehicleOnTrip(target_.tripId);
   const bool positioned = v && (!v->stopId.isEmpty() || v->stopSequence >= 0);
   const RealtimeTripUpdate *u = nullptr;
   if (!positioned) {
     if (!target_.tripId.isEmpty()) u = feed.tripUpdate(target_.tripId);
     if (!u && v) u = feed.tripUpdate(v->tripId);
-    if (!u && !target_.vehicleId.isEmpty()) u = feed.tripUpdateOfVehicle(target_.vehicleId);
+    if (!u && byVehicle) u = liveUpdateOfVehicle(feed, target_);
   }
   if (!positioned && !u) {
     if (v && !unusableSequence(*v).isEmpty()) {

@@ -26,10 +26,13 @@
 
 namespace dez4 {
 
-// What to follow: a vehicle id, or else a trip id.
+// What to follow: a vehicle id, or else a trip id. A vehicle chosen from the
+// feed's own list carries its id's bytes, which are matched as they are; one
+// typed (--vehicle) matches its UTF-8 or CP932 form.
 struct LiveTarget {
   QString vehicleId;
   QString tripId;
+  QByteArray vehicleKey;
 };
 
 // A vehicle or trip the feed shows on a route, for the 運行 window's choice.
@@ -37,7 +40,13 @@ struct LiveChoice {
   QString vehicleId;
   QString label;
   QString tripId;
+  QByteArray vehicleKey;  // the id's bytes as the feed gives them
+  QString plate;
 };
+
+// The target's vehicle and the trip update naming it, none when not in the feed.
+const RealtimeVehicle *liveVehicle(const RealtimeFeed &feed, const LiveTarget &target);
+const RealtimeTripUpdate *liveUpdateOfVehicle(const RealtimeFeed &feed, const LiveTarget &target);
 std::vector<LiveChoice> liveChoices(const RealtimeFeed &feed, const RideData &route);
 
 class LiveRide : public RideSource {

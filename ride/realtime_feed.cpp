@@ -1,5 +1,6 @@
 #include "ride/realtime_feed.h"
 
+#include <QStringDecoder>
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/wire_format_lite.h>
 
@@ -8,6 +9,7 @@
 #include <unordered_map>
 
 #include "gtfs_realtime.pb.h"
+#include "platform/cp932.h"
 
 namespace dez4 {
 namespace {
@@ -36,8 +38,10 @@ RealtimeStopEvent stopEvent(bool has, const realtime::TripUpdate::StopTimeEvent 
 RealtimeVehicle vehicleOf(QString entityId, const realtime::VehiclePosition &v) {
   RealtimeVehicle out;
   out.entityId = std::move(entityId);
-  out.vehicleId = text(v.vehicle().id());
-  out.label = text(v.vehicle().label());
+  out.vehicleKey = QByteArray::fromStdString(v.vehicle().id());
+  out.vehicleId = realtimeText(v.vehicle().id());
+  out.label = realtimeText(v.vehicle().label());
+  out.plate = realtimeText(v.vehicle().license_plate());
   out.tripId = text(v.trip().trip_id());
   out.routeId = text(v.trip().route_id());
   out.stopSequence = sequence(v.has_current_stop_sequence(), v.current_stop_sequence());
@@ -171,10 +175,12 @@ class FeedReader {
     out.entityId = entityId;
     out.tripId = text(trip_.trip_id());
     out.routeId = text(trip_.route_id());
-    out.vehicleId = text(vehicle_id_.id());
+    out.vehicleKey = QByteArray::fromStdString(vehicle_id_.id());
+    out.vehicleId = realtimeText(vehicle_id_.id());
     out.timestamp = seconds(timestamp);
     const bool keep = !keep_ || keep_->tripIds.count(trip_.trip_id()) > 0 ||
-                      (!keep_->vehicleId.empty() && vehicle_id_.id() == keep_->vehicleId);
+                      (!keep_->vehicleId.empty() && vehicle_id_.id() == keep_->vehicleId) ||
+                      (!keep_->vehicleIdCp932.empty() && vehicle_id_.id() == keep_->vehicleIdCp932);
     if (keep) {
       out.stops.reserve(stopTimes_.size());
       for (const Bytes &b : stopTimes_) {
@@ -214,9 +220,30 @@ class FeedReader {
 
 }  // namespace
 
+QString realtimeText(const std::string &bytes) {
+  const QByteArray raw = QByteArray::fromStdString(bytes);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8(raw);
+  if (!utf8.hasError()) return text;
+  // CP932 when every byte belongs to one of its characters: they come back the same.
+  const QString cp932 = fromCp932(raw);
+  return toCp932(cp932) == raw && !cp932.contains(QChar::ReplacementCharacter) ? cp932 : text;
+}
+
+bool realtimeIdIs(const QByteArray &feedId, const QString &typed) {
+  if (typed.isEmpty()) return false;
+  return feedId == typed.toUtf8() || (fitsCp932(typed) && feedId == toCp932(typed));
+}
+
 const RealtimeVehicle *RealtimeFeed::vehicle(const QString &vehicleId) const {
   for (const auto &v : vehicles)
-    if (!vehicleId.isEmpty() && v.vehicleId == vehicleId) return &v;
+    if (realtimeIdIs(v.vehicleKey, vehicleId)) return &v;
+  return nullptr;
+}
+
+const RealtimeVehicle *RealtimeFeed::vehicleByKey(const QByteArray &vehicleKey) const {
+  for (const auto &v : vehicles)
+    if (!vehicleKey.isEmpty() && v.vehicleKey == vehicleKey) return &v;
   return nullptr;
 }
 
@@ -234,7 +261,13 @@ const RealtimeTripUpdate *RealtimeFeed::tripUpdate(const QString &tripId) const 
 
 const RealtimeTripUpdate *RealtimeFeed::tripUpdateOfVehicle(const QString &vehicleId) const {
   for (const auto &u : tripUpdates)
-    if (!vehicleId.isEmpty() && u.vehicleId == vehicleId) return &u;
+    if (realtimeIdIs(u.vehicleKey, vehicleId)) return &u;
+  return nullptr;
+}
+
+const RealtimeTripUpdate *RealtimeFeed::tripUpdateOfVehicleKey(const QByteArray &vehicleKey) const {
+  for (const auto &u : tripUpdates)
+    if (!vehicleKey.isEmpty() && u.vehicleKey == vehicleKey) return &u;
   return nullptr;
 }
 

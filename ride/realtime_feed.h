@@ -22,10 +22,22 @@ enum class VehicleStopStatus {
   InTransitTo = 2,  // left the stop before it, on the way to it
 };
 
+// A vehicle's id, label and plate are bytes in the feed, UTF-8 or (in some
+// real feeds) CP932. The texts are for showing: UTF-8 where the bytes are
+// UTF-8, else CP932 where they decode as such, else UTF-8 with the bad bytes
+// replaced. A vehicle is matched by its id's bytes.
+QString realtimeText(const std::string &bytes);
+
+// Whether a vehicle id as the feed gives it is the id a user typed: its
+// UTF-8 bytes, or its CP932 bytes for a feed that writes CP932.
+bool realtimeIdIs(const QByteArray &feedId, const QString &typed);
+
 struct RealtimeVehicle {
   QString entityId;
-  QString vehicleId;  // VehicleDescriptor.id
-  QString label;      // what the vehicle shows, for the choice
+  QByteArray vehicleKey;  // VehicleDescriptor.id as the feed gives it
+  QString vehicleId;      // the same, as text
+  QString label;          // what the vehicle shows, for the choice
+  QString plate;          // VehicleDescriptor.license_plate
   QString tripId;
   QString routeId;
   int stopSequence = -1;  // -1 when the feed gives none or one past any route
@@ -55,7 +67,8 @@ struct RealtimeTripUpdate {
   QString entityId;
   QString tripId;
   QString routeId;
-  QString vehicleId;
+  QByteArray vehicleKey;  // as the feed gives it
+  QString vehicleId;      // as text
   std::vector<RealtimeStopTime> stops;
   bool stopsLeftOut = false;  // the filter left its stop times out
   qint64 timestamp = 0;
@@ -67,10 +80,13 @@ struct RealtimeFeed {
   std::vector<RealtimeVehicle> vehicles;
   std::vector<RealtimeTripUpdate> tripUpdates;
 
+  // By the id typed (realtimeIdIs), or by the id's bytes as the feed gives them.
   const RealtimeVehicle *vehicle(const QString &vehicleId) const;
+  const RealtimeVehicle *vehicleByKey(const QByteArray &vehicleKey) const;
   const RealtimeVehicle *vehicleOnTrip(const QString &tripId) const;
   const RealtimeTripUpdate *tripUpdate(const QString &tripId) const;
   const RealtimeTripUpdate *tripUpdateOfVehicle(const QString &vehicleId) const;
+  const RealtimeTripUpdate *tripUpdateOfVehicleKey(const QByteArray &vehicleKey) const;
 };
 
 struct RealtimeFeedResult {
@@ -85,7 +101,8 @@ struct RealtimeFeedResult {
 // large feed's stop times are most of its bytes).
 struct RealtimeStopFilter {
   std::unordered_set<std::string> tripIds;
-  std::string vehicleId;
+  std::string vehicleId;        // the id's bytes
+  std::string vehicleIdCp932;   // the same id in CP932, for a feed that writes so; empty when none
 };
 
 // Without a filter every trip update keeps its stop times.
