@@ -425,5 +425,60 @@ TEST(LiveRideOptionTest, TheLiveOptionsAndTheirUsageErrors) {
       rideUsage().contains(QStringLiteral("--live URL [--vehicle 車両ID | --trip 便ID] [--poll 秒]")));
 }
 
+// One real feed writes its vehicle ids, labels and plates in CP932.
+QByteArray cp932FeedAt(qint64 now, int stop, V::VehicleStopStatus status) {
+  FeedBuilder b(quint64(now / 1000));
+  const std::string id = toCp932(QStringLiteral("市営1")).toStdString();
+  b.vehicle(id, "M1-0700", "S" + std::to_string(stop + 1), stop + 1, status);
+  auto *d = b.message().mutable_entity(0)->mutable_vehicle()->mutable_vehicle();
+  d->set_label(toCp932(QStringLiteral("みどり号")).toStdString());
+  d->set_license_plate(toCp932(QStringLiteral("品川 200 あ 12-34")).toStdString());
+  b.vehicle("\xFF\xFE", "M1-0900", "S1", 1, V::STOPPED_AT);  // neither UTF-8 nor CP932
+  return b.bytes();
+}
+
+TEST_F(LiveRideRunnerTest, TheWindowListsAndFollowsVehiclesWhoseIdsAreCp932) {
+  importSample();
+  RideWindow window(runner);
+  window.showRoute(QStringLiteral("1"));
+  window.liveUrlEdit()->setText(url());
+  served = protobuf(cp932FeedAt(currentDateTime().toMSecsSinceEpoch(), 0, V::STOPPED_AT));
+  click(window.liveListButton());
+  QElapsedTimer t;
+  t.start();
+  while (runner.liveChoices().empty() && t.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_EQ(window.liveTargetBox()->count(), 3);
+  EXPECT_EQ(window.liveTargetBox()->itemText(1),
+            QStringLiteral("車両 市営1「みどり号」（品川 200 あ 12-34）  便 M1-0700"));
+  EXPECT_EQ(window.liveTargetBox()->itemText(2),
+            QStringLiteral("車両 %1「号車 %1」  便 M1-0900").arg(QString(2, QChar::ReplacementCharacter)));
+  window.liveTargetBox()->setCurrentIndex(1);
+  click(window.startButton());
+  EXPECT_EQ(runner.driver().state(), RideState::Running) << runner.message().toStdString();
+  served = protobuf(cp932FeedAt(currentDateTime().toMSecsSinceEpoch() + 15'000, 1, V::IN_TRANSIT_TO));
+  pollOnce();
+  EXPECT_EQ(route().CurrentStop, 1) << runner.message().toStdString();
+  EXPECT_TRUE(window.liveTargetBox()->currentText().contains(QStringLiteral("市営1")));
+  // The vehicle whose id is neither is followed by its bytes, which no text can name.
+  window.liveTargetBox()->setCurrentIndex(2);
+  click(window.startButton());
+  ASSERT_NE(runner.livePoller(), nullptr);
+  pollOnce();
+  EXPECT_TRUE(runner.tripText().contains(QStringLiteral("に停車中"))) << runner.tripText().toStdString();
+  EXPECT_FALSE(runner.message().contains(QStringLiteral("ありません"))) << runner.message().toStdString();
+}
+
+TEST_F(LiveRideRunnerTest, AVehicleTypedInUnicodeFollowsItsCp932Id) {
+  importSample();
+  served = protobuf(cp932FeedAt(currentDateTime().toMSecsSinceEpoch(), 0, V::STOPPED_AT));
+  startFromCommandLine({QStringLiteral("--vehicle"), QStringLiteral("市営1")});
+  pollOnce();
+  EXPECT_EQ(runner.driver().state(), RideState::Running) << runner.message().toStdString();
+  served = protobuf(cp932FeedAt(currentDateTime().toMSecsSinceEpoch() + 15'000, 1, V::IN_TRANSIT_TO));
+  pollOnce();
+  EXPECT_EQ(route().CurrentStop, 1) << runner.message().toStdString();
+}
+
 }  // namespace
 }  // namespace dez4::test
