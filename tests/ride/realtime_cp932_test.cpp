@@ -4,6 +4,8 @@
 #include <google/protobuf/stubs/logging.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "platform/cp932.h"
 #include "ride/live_ride.h"
 #include "ride/realtime_feed.h"
@@ -90,6 +92,20 @@ TEST(RealtimeCp932Test, theStopTimesOfAVehicleTypedInUnicodeAreKeptForItsCp932Id
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.feed.tripUpdates[0].stops.size(), 1u);
   EXPECT_FALSE(r.feed.tripUpdates[0].stopsLeftOut);
+}
+
+// The fuzzer's seed of such a feed, written byte by byte, decodes as the program's own.
+TEST(RealtimeCp932Test, theFuzzSeedOfCp932IdsDecodes) {
+  QFile seed(QStringLiteral(DEZ4_FUZZ_CORPUS "/realtime_feed/cp932-vehicle-ids"));
+  ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+  const RealtimeFeedResult r = decodeRealtimeFeed(seed.readAll());
+  ASSERT_TRUE(r.ok()) << r.problem.toStdString();
+  ASSERT_EQ(r.feed.vehicles.size(), 2u);
+  EXPECT_EQ(r.feed.vehicles[0].vehicleId, QStringLiteral("市営1"));
+  EXPECT_EQ(r.feed.vehicles[0].plate, QStringLiteral("品川 200 あ 12-34"));
+  EXPECT_EQ(r.feed.vehicles[1].vehicleKey, QByteArray("\xFF\xFE"));
+  ASSERT_EQ(r.feed.tripUpdates.size(), 1u);
+  EXPECT_EQ(r.feed.tripUpdates[0].vehicleId, QStringLiteral("市営1"));
 }
 
 }  // namespace
