@@ -40,6 +40,11 @@ std::optional<NamedReadings> feedNames(const QString &path, QTextStream &err) {
     err << path << ": " << read.problem.describe() << '\n';
     return std::nullopt;
   }
+  // The review stays as strict as it was: a feed with a faulty row is named, not reviewed.
+  if (!read.feed.warnings.empty()) {
+    err << path << ": " << read.feed.warnings.front().problem.describe() << '\n';
+    return std::nullopt;
+  }
   NamedReadings names;
   for (const GtfsStop &stop : read.feed.stops) {
     const auto byId = read.feed.readingByStopId.find(stop.id);
