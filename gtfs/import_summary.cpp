@@ -158,13 +158,19 @@ GtfsImportSummary summariseGtfsImport(const GtfsFeed &feed, const std::vector<Gt
   for (GtfsSummarySection *s : {&withoutFare, &sisters, &loops, &lateNight}) s->count = s->items.size();
 
   summary.noFares = notes.noFares;
+  // Why patterns were skipped is read at a glance: the first few, then how many more.
+  constexpr qsizetype kSkippedShown = 5;
+  GtfsSummarySection skipped = section(toolText("patterns skipped", "作らなかった並び"), notes.skipped, true);
+  skipped.screenLines = notes.skipped.mid(0, kSkippedShown);
+  if (notes.skipped.size() > kSkippedShown)
+    skipped.screenLines << toolText("... and %1 more", "…ほか %1").arg(notes.skipped.size() - kSkippedShown);
   GtfsSummarySection readings =
       section(toolText("stop names with a reading", "読みのある停留所名"), {}, true);
   readings.count = notes.namesRead;
   summary.sections = {
       section(toolText("rows of the feed with a fault, worked round", "不備があり、補って読んだフィードの行"),
               notes.warnings, true),
-      section(toolText("patterns skipped", "作らなかった並び"), notes.skipped, true),
+      skipped,
       section(toolText("parts of fare_leg_rules.txt and fare_products.txt not used, or used otherwise",
                        "fare_leg_rules.txt・fare_products.txt のうち使わなかったもの、別の形で使ったもの"),
               feed.fareNotes),

@@ -488,6 +488,26 @@ TEST_F(GtfsImportTest, theSummaryFitsOneScreenAndTheReportListsEveryRideByRouteA
       << listed.toStdString();
 }
 
+// The screen says why a pattern was skipped, for the first five; the report lists all.
+TEST_F(GtfsImportTest, theSummaryShowsWhyTheFirstPatternsWereSkipped) {
+  QMap<QString, QByteArray> feed = gtfsFixtureFeed();
+  for (int i = 0; i < 7; ++i) {
+    const QByteArray id = "X" + QByteArray::number(i);
+    feed[QStringLiteral("routes.txt")] += "R" + id + ",A," + id + ",x,3\n";
+    feed[QStringLiteral("trips.txt")] += "R" + id + ",WD," + id + ",x,0\n";
+    feed[QStringLiteral("stop_times.txt")] += id + ",06:00:00,06:00:00,S1,1\n";
+  }
+  const ImportRun run = importFixture(feed);
+  ASSERT_EQ(run.code, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("patterns skipped: 7\n"
+                                              "  route_id RX0 direction 0 (1 trips): its trips have a single stop\n")))
+      << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("route_id RX4 direction 0")));
+  EXPECT_FALSE(run.out.contains(QStringLiteral("route_id RX5 direction 0")));
+  EXPECT_TRUE(run.out.contains(QStringLiteral("  ... and 2 more\n"))) << run.out.toStdString();
+  EXPECT_TRUE(report().contains(QStringLiteral("route_id RX6 direction 0")));
+}
+
 TEST_F(GtfsImportTest, aLineThatStillNeedsMoreThanFortyNumbersIsSkipped) {
   // 45 stops, each a zone of its own: 44 boarding stops, each with fares of its own.
   const ImportRun run = importFixture(longLine(45, 1));
