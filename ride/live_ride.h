@@ -32,7 +32,8 @@ namespace dez4 {
 struct LiveTarget {
   QString vehicleId;
   QString tripId;
-  QByteArray vehicleKey;
+  // The vehicle id's bytes as the feed gives them, where they are not UTF-8.
+  QByteArray vehicleKey = {};
 };
 
 // A vehicle or trip the feed shows on a route, for the 運行 window's choice.
