@@ -19,7 +19,7 @@
 #include "bench/first_sample_watch.h"
 #include "bench/process_memory.h"
 #include "sound/mdl_snd_api.h"
-#include "tests/sound/sound_test_files.h"
+#include "tests/support/sound_test_files.h"
 
 namespace {
 

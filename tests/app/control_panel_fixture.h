@@ -19,7 +19,7 @@
 #include "display/m_degit.h"
 #include "settings/settings.h"
 #include "sound/mdl_snd_api.h"
-#include "tests/app/route_fixture.h"
+#include "tests/support/route_fixture.h"
 #include "tests/support/fake_system.h"
 #include "tests/support/message_recorder.h"
 

@@ -15,7 +15,7 @@
 #include "platform/app_info.h"
 #include "platform/failure.h"
 #include "platform/dialogs/support_dialogs.h"
-#include "tests/sound/sound_test_files.h"
+#include "tests/support/sound_test_files.h"
 
 namespace dez4::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/screen_area.h"
 #include "platform/system_services.h"
 #include "tests/app/control_panel_fixture.h"
-#include "tests/sound/sound_test_files.h"
+#include "tests/support/sound_test_files.h"
 
 namespace dez4::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/app_info.h"
 #include "platform/system_services.h"
-#include "tests/sound/sound_test_files.h"
+#include "tests/support/sound_test_files.h"
 #include "ticket/ticket_preview.h"
 
 namespace dez4::test {

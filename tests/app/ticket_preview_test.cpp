@@ -10,7 +10,7 @@
 #include <QMenu>
 
 #include "tests/app/control_panel_fixture.h"
-#include "tests/ticket/barcode_reader.h"
+#include "tests/support/barcode_reader.h"
 #include "ticket/ticket_entry_points.h"
 
 namespace dez4::test {

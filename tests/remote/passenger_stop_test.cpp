@@ -24,10 +24,10 @@
 #include "remote/remote_board_server.h"
 #include "settings/own_setting_keys.h"
 #include "sound/mdl_snd_api.h"
-#include "tests/app/route_fixture.h"
+#include "tests/support/route_fixture.h"
 #include "tests/remote/raw_http_client.h"
 #include "tests/remote/remote_test_page.h"
-#include "tests/sound/sound_test_files.h"
+#include "tests/support/sound_test_files.h"
 #include "tests/support/fake_system.h"
 #include "tests/support/message_recorder.h"
 

@@ -19,7 +19,7 @@
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
 #include "remote/remote_board_server.h"
-#include "tests/app/route_fixture.h"
+#include "tests/support/route_fixture.h"
 #include "tests/remote/remote_test_page.h"
 #include "tests/remote/web_driver.h"
 #include "tests/support/fake_system.h"

@@ -15,8 +15,8 @@
 #include "platform/system_services.h"
 #include "settings/settings.h"
 #include "sound/mdl_snd_api.h"
-#include "tests/app/route_fixture.h"
-#include "tests/sound/sound_test_files.h"
+#include "tests/support/route_fixture.h"
+#include "tests/support/sound_test_files.h"
 #include "tests/support/fake_system.h"
 #include "tests/support/recording_route_host.h"
 

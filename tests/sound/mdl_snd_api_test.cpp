@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/sound/sound_test_files.h"
+#include "tests/support/sound_test_files.h"
 #include "tests/support/fake_system.h"
 
 namespace dez4 {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/sound/sound_test_files.h"
+#include "tests/support/sound_test_files.h"
 
 namespace dez4 {
 namespace {

@@ -5,7 +5,7 @@
 #include <QDir>
 
 #include "sound/midi_length.h"
-#include "tests/sound/sound_test_files.h"
+#include "tests/support/sound_test_files.h"
 
 namespace dez4 {
 namespace {

@@ -15,7 +15,7 @@
 #include "sound/audio_backend.h"
 #include "sound/mdl_snd_api.h"
 #include "sound/midi_renderer.h"
-#include "tests/sound/sound_test_files.h"
+#include "tests/support/sound_test_files.h"
 #include "tests/support/fake_system.h"
 
 namespace dez4 {

@@ -12,7 +12,7 @@
 #include "sound/decode_ahead_job.h"
 #include "sound/sample_source.h"
 #include "sound/wave_source.h"
-#include "tests/sound/sound_test_files.h"
+#include "tests/support/sound_test_files.h"
 
 namespace dez4::test {
 namespace {

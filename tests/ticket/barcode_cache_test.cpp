@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "tests/ticket/barcode_reader.h"
+#include "tests/support/barcode_reader.h"
 #include "tests/ticket/plugin_files.h"
 #include "ticket/ticket_plugin_reader.h"
 #include "ticket/ticket_renderer.h"

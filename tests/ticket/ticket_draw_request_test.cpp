@@ -8,7 +8,7 @@
 #include "platform/cp932.h"
 #include "route/route_operation.h"
 #include "settings/settings.h"
-#include "tests/app/route_fixture.h"
+#include "tests/support/route_fixture.h"
 #include "tests/support/fake_system.h"
 
 namespace dez4 {

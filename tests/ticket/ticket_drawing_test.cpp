@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "platform/cp932.h"
-#include "tests/ticket/barcode_reader.h"
+#include "tests/support/barcode_reader.h"
 #include "tests/ticket/plugin_files.h"
 #include "ticket/barcode_symbol.h"
 #include "ticket/ticket_plugin_library.h"

@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "tests/ticket/barcode_reader.h"
+#include "tests/support/barcode_reader.h"
 #include "tests/tools/tool_run.h"
 
 namespace dez4 {

@@ -1,4 +1,4 @@
-#include "tests/app/route_fixture.h"
+#include "tests/support/route_fixture.h"
 
 #include <QDir>
 #include <QFile>

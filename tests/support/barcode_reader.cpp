@@ -1,4 +1,4 @@
-#include "tests/ticket/barcode_reader.h"
+#include "tests/support/barcode_reader.h"
 
 #include <zbar.h>
 
