@@ -56,6 +56,14 @@ HttpAnswer textAnswer(int status, const QByteArray &text) {
   return answer;
 }
 
+HttpAnswer htmlAnswer(int status, const QByteArray &html) {
+  HttpAnswer answer;
+  answer.status = status;
+  answer.contentType = "text/html; charset=utf-8";
+  answer.body = html;
+  return answer;
+}
+
 HttpAnswer busyAnswer(int retryAfterSeconds) {
   HttpAnswer answer =
       textAnswer(503,

@@ -29,6 +29,8 @@ struct HttpAnswer {
 
 // An answer of plain text, in Japanese and English.
 HttpAnswer textAnswer(int status, const QByteArray &text);
+// An answer of an HTML page, sent as it is.
+HttpAnswer htmlAnswer(int status, const QByteArray &html);
 // The answer to a client that finds no free place: 503, and when to try
 // again.
 HttpAnswer busyAnswer(int retryAfterSeconds);

@@ -17,14 +17,6 @@ QByteArray readResource(const QString &path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-HttpAnswer htmlAnswer(int status, const QByteArray &html) {
-  HttpAnswer answer;
-  answer.status = status;
-  answer.contentType = "text/html; charset=utf-8";
-  answer.body = html;
-  return answer;
-}
-
 QByteArray keyOf(const QByteArray &query) {
   return QUrlQuery(QString::fromLatin1(query))
       .queryItemValue(QStringLiteral("key"), QUrl::FullyEncoded)

@@ -57,14 +57,6 @@ QByteArray pictureMessage(char kind, const QImage &image) {
   return message;
 }
 
-HttpAnswer htmlAnswer(int status, const QByteArray &html) {
-  HttpAnswer answer;
-  answer.status = status;
-  answer.contentType = "text/html; charset=utf-8";
-  answer.body = html;
-  return answer;
-}
-
 bool isWebSocketUpgrade(const HttpRequestHead &request) {
   return request.method == "GET" && request.fieldHasToken("upgrade", "websocket") &&
          request.fieldHasToken("connection", "upgrade") && request.field("sec-websocket-version") == "13" &&
