@@ -556,8 +556,4 @@ DocumentFileResult RouteDocument::saveCsv(const QString &path) const {
   return {writeReplacing(path, fareRowsToCsv(rows_))};
 }
 
-DocumentFileResult RouteDocument::saveBroadcastFile(const QString &path) const {
-  return {writeReplacing(path, broadcastBytes())};
-}
-
 }  // namespace dez4

@@ -132,7 +132,6 @@ class RouteDocument : public QObject {
   // the old files as they were.
   DocumentFileResult saveFareFile(const QString &path);
   DocumentFileResult saveCsv(const QString &path) const;
-  DocumentFileResult saveBroadcastFile(const QString &path) const;
 
   QString farePath() const { return farePath_; }
   // Names the file a new route is to be saved as (nothing is written).
@@ -157,7 +156,6 @@ class RouteDocument : public QObject {
   // Rows were added, removed or moved, or a file was opened.
   void rowsReset();
   void broadcastReset();
-  void broadcastEdited(int first, int last);
   void pathsChanged();
 
  private:

@@ -40,7 +40,6 @@ class StopsPanel : public QWidget {
  private:
   void showNameCheck(const QString &name);
   void tellRouteIsFull();
-  void updateButtons();
 
   RouteDocument *document_;
   StopsTableModel *model_;

@@ -263,12 +263,6 @@ bool AudioBackend::openFile(const QString &alias, const QString &path, SoundKind
   return false;
 }
 
-bool AudioBackend::openWaveData(const QString &alias, const QByteArray &wavFile) {
-  close(alias);
-  if (!ensureDevice()) return false;
-  return attach(alias, decode(wavFile, SoundKind::Wave), QString(), SoundKind::Wave);
-}
-
 bool AudioBackend::openPcm(const QString &alias, const QByteArray &samples, int sampleRate, int channels) {
   close(alias);
   if (!ensureDevice() || sampleRate <= 0 || channels <= 0 || channels > 8) return false;

@@ -41,9 +41,8 @@ class AudioBackend {
   // mixer, so memory does not grow with the sound. A sound longer than half
   // an hour is refused. The file is opened as a regular file only.
   bool openFile(const QString &alias, const QString &path, SoundKind kind);
-  // The same for WAV data in memory, or for interleaved native-endian 16-bit
-  // samples at any rate and channel count (for example speech from a synthesiser).
-  bool openWaveData(const QString &alias, const QByteArray &wavFile);
+  // The same for interleaved native-endian 16-bit samples in memory at any
+  // rate and channel count (for example speech from a synthesiser).
   bool openPcm(const QString &alias, const QByteArray &samples, int sampleRate, int channels);
   // A sound made while it plays (speech whose later part is synthesised on
   // the worker): at most headFrames frames are taken from the source on the
