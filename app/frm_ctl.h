@@ -175,7 +175,7 @@ class frmCtl : public QWidget, private RouteOperationHost {
   void buildScrollFrame();
   void buildBottomButtons();
   void connectHandlers();
-  // Names for screen readers, the Tab order and the keys (frm_ctl_reading.cpp).
+  // Names for screen readers, the Tab order and the keys (frm_ctl_accessible_names.cpp).
   void nameControls();
   void setReadingOrder();
   void addPanelKeys();

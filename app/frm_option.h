@@ -163,7 +163,7 @@ class frmOption : public QDialog {
   void buildSoundPage(QGroupBox *page);
   void buildTicketPage(QGroupBox *page);
   void connectTicketPage();
-  // Names for screen readers and the page keys (frm_option_reading.cpp).
+  // Names for screen readers and the page keys (frm_option_accessible_names.cpp).
   void nameControls();
   void setReadingOrder();
   void addPageKeys();
