@@ -24,12 +24,12 @@
 #include "remote/remote_board_server.h"
 #include "settings/own_setting_keys.h"
 #include "sound/mdl_snd_api.h"
-#include "tests/support/route_fixture.h"
 #include "tests/remote/raw_http_client.h"
 #include "tests/remote/remote_test_page.h"
-#include "tests/support/sound_test_files.h"
 #include "tests/support/fake_system.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/route_fixture.h"
+#include "tests/support/sound_test_files.h"
 
 namespace dez4::test {
 namespace {
@@ -93,6 +93,17 @@ TEST_F(PassengerStopTest, thePageTakesOnlyItsOwnKey_neverTheOperators) {
   onThePanel.open(socket(QStringLiteral("/ws/panel?key=") + QString::fromLatin1(stopKey())));
   ASSERT_TRUE(onThePanel.waitClosed());
   EXPECT_EQ(onThePanel.closeCode, QWebSocketProtocol::CloseCodePolicyViolated);
+}
+
+TEST_F(PassengerStopTest, thePageAndItsRefusalAreHtmlPages) {
+  for (const QByteArray &path : {"/stop?key=" + stopKey(), QByteArray("/stop")}) {
+    RawHttpClient client(remote.server().port());
+    ASSERT_TRUE(client.connected());
+    client.send(getRequest(path, remote.server().port()));
+    ASSERT_TRUE(client.waitFor("</html>")) << path.constData();
+    EXPECT_EQ(client.fields().value("content-type"), "text/html; charset=utf-8") << path.constData();
+    EXPECT_TRUE(client.body().contains("<html")) << path.constData();
+  }
 }
 
 TEST_F(PassengerStopTest, aPressLightsTheBoardsLamp_andTheNextStopPutsItOutOnThePageToo) {
