@@ -19,9 +19,9 @@
 #include "display/m_degit.h"
 #include "settings/settings.h"
 #include "sound/mdl_snd_api.h"
-#include "tests/support/route_fixture.h"
 #include "tests/support/fake_system.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/route_fixture.h"
 
 namespace dez4::test {
 

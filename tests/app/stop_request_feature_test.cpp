@@ -19,8 +19,8 @@
 #include "settings/own_setting_keys.h"
 #include "stoprequest/stop_lamp_renderer.h"
 #include "tests/app/control_panel_fixture.h"
-#include "tests/support/sound_test_files.h"
 #include "tests/sound/tape_fakes.h"
+#include "tests/support/sound_test_files.h"
 
 namespace dez4::test {
 namespace {

@@ -16,8 +16,8 @@
 #include "sound/audio_backend.h"
 #include "sound/espeak_speech_engine.h"
 #include "tests/app/control_panel_fixture.h"
-#include "tests/support/sound_test_files.h"
 #include "tests/sound/tape_fakes.h"
+#include "tests/support/sound_test_files.h"
 
 namespace dez4::test {
 namespace {

@@ -26,10 +26,10 @@
 #include "platform/dialogs/support_dialogs.h"
 #include "platform/terminal.h"
 #include "remote/remote_board_server.h"
-#include "tests/support/route_fixture.h"
 #include "tests/remote/remote_test_page.h"
 #include "tests/support/fake_system.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/route_fixture.h"
 
 namespace dez4::test {
 namespace {

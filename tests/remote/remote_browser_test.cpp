@@ -19,11 +19,11 @@
 #include "display/chimei_ctl_c2.h"
 #include "display/m_degit.h"
 #include "remote/remote_board_server.h"
-#include "tests/support/route_fixture.h"
 #include "tests/remote/remote_test_page.h"
 #include "tests/remote/web_driver.h"
 #include "tests/support/fake_system.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/route_fixture.h"
 
 namespace dez4::test {
 namespace {

@@ -15,10 +15,10 @@
 #include "platform/system_services.h"
 #include "settings/settings.h"
 #include "sound/mdl_snd_api.h"
-#include "tests/support/route_fixture.h"
-#include "tests/support/sound_test_files.h"
 #include "tests/support/fake_system.h"
 #include "tests/support/recording_route_host.h"
+#include "tests/support/route_fixture.h"
+#include "tests/support/sound_test_files.h"
 
 namespace dez4::test {
 namespace {

@@ -9,8 +9,8 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/support/sound_test_files.h"
 #include "tests/support/fake_system.h"
+#include "tests/support/sound_test_files.h"
 
 namespace dez4 {
 namespace {

@@ -15,8 +15,8 @@
 #include "sound/audio_backend.h"
 #include "sound/espeak_speech_engine.h"
 #include "sound/mdl_snd_api.h"
-#include "tests/support/sound_test_files.h"
 #include "tests/support/fake_system.h"
+#include "tests/support/sound_test_files.h"
 
 namespace dez4 {
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/cp932.h"
 #include "route/route_operation.h"
 #include "settings/settings.h"
-#include "tests/support/route_fixture.h"
 #include "tests/support/fake_system.h"
+#include "tests/support/route_fixture.h"
 
 namespace dez4 {
 namespace {
