@@ -76,47 +76,6 @@ QMap<QString, QByteArray> townFeed(int tripsEachWay = 36, int stopCount = kStops
   return feed;
 }
 
-// The sizes a large operator's feed reaches: 100,000 fare rules (one per
-// pair of 317 zones, a stop each) and about 4 MB of stop times.
-QMap<QString, QByteArray> largeFeed() {
-  constexpr int kZones = 317;
-  QMap<QString, QByteArray> feed;
-  QByteArray stops = "stop_id,stop_name,stop_lat,stop_lon,zone_id\n";
-  for (int s = 0; s < kZones; ++s)
-    stops += "S" + QByteArray::number(s) + ",停留所" + QByteArray::number(s) + ",35.0,139.0,Z" +
-             QByteArray::number(s) + '\n';
-  QByteArray routes = "route_id,route_short_name\n", trips = "route_id,service_id,trip_id,direction_id\n";
-  QByteArray times = "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n";
-  for (int line = 0, trip = 0; times.size() < 4'000'000; ++line) {
-    const QByteArray id = "R" + QByteArray::number(line);
-    routes += id + ',' + QByteArray::number(line + 1) + '\n';
-    for (int n = 0; n < 100; ++n, ++trip) {
-      const QByteArray t = "T" + QByteArray::number(trip);
-      trips += id + ",WD," + t + ",0\n";
-      for (int i = 0; i < 30; ++i) {
-        const int minutes = 300 + n * 10 + i * 2;
-        const QByteArray at = QByteArray::number(minutes / 60).rightJustified(2, '0') + ':' +
-                              QByteArray::number(minutes % 60).rightJustified(2, '0') + ":00";
-        times += t + ',' + at + ',' + at + ",S" + QByteArray::number((line * 7 + i) % kZones) + ',' +
-                 QByteArray::number(i + 1) + '\n';
-      }
-    }
-  }
-  QByteArray attributes = "fare_id,price\n", rules = "fare_id,origin_id,destination_id\n";
-  for (int f = 0; f < 60; ++f) attributes += "F" + QByteArray::number(f) + ',' + QByteArray::number(170 + 10 * f) + '\n';
-  for (int a = 0; a < kZones; ++a)
-    for (int b = 0; b < kZones; ++b)
-      rules += "F" + QByteArray::number(std::min(59, std::abs(a - b) / 6)) + ",Z" + QByteArray::number(a) + ",Z" +
-               QByteArray::number(b) + '\n';
-  feed[QStringLiteral("stops.txt")] = stops;
-  feed[QStringLiteral("routes.txt")] = routes;
-  feed[QStringLiteral("trips.txt")] = trips;
-  feed[QStringLiteral("stop_times.txt")] = times;
-  feed[QStringLiteral("fare_attributes.txt")] = attributes;
-  feed[QStringLiteral("fare_rules.txt")] = rules;
-  return feed;
-}
-
 double importSeconds(const QString &feed, const QString &out, QString &summary) {
   QDir(out).removeRecursively();
   QString text, errors;

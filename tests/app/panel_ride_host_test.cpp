@@ -10,7 +10,7 @@
 #include "app/tape_group.h"
 #include "ride/ride_driver.h"
 #include "tests/app/control_panel_fixture.h"
-#include "tests/sound/sound_test_files.h"
+#include "tests/support/sound_test_files.h"
 #include "tests/sound/tape_fakes.h"
 #include "tools/dez4_data_commands.h"
 

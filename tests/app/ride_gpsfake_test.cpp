@@ -13,7 +13,7 @@
 #include "app/ride_runner.h"
 #include "gtfs/ride_file.h"
 #include "tests/app/control_panel_fixture.h"
-#include "tests/sound/sound_test_files.h"
+#include "tests/support/sound_test_files.h"
 #include "tests/sound/tape_fakes.h"
 
 namespace dez4::test {
