@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <optional>
 
-#include "display/scroll_state.h"
+#include "board/scroll_state.h"
 #include "remote/panel_command.h"
 #include "remote/scroll_run.h"
 

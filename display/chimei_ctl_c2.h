@@ -12,7 +12,7 @@
 
 #include "display/chimei_layout.h"
 #include "display/dot_matrix_renderer.h"
-#include "display/scroll_state.h"
+#include "board/scroll_state.h"
 #include "platform/ole_color.h"
 
 namespace dez4 {

@@ -1,5 +1,6 @@
 #include "editor/board_preview.h"
 
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 #include "app/built_in_panel_picture.h"
@@ -8,6 +9,7 @@
 #include "display/m_degit.h"
 #include "editor/preview_settings_host.h"
 #include "editor/route_document.h"
+#include "platform/failure.h"
 #include "platform/twips.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -47,10 +49,26 @@ void BoardPreview::showRow(int row) {
   }
   const FareRow &stop = document_->row(row);
   const bool sameName = row == shownRow_ && board_->ChimeiCtl()->shownText() == stop.StopName;
-  for (int slot = 1; slot <= Form1::kSlotCount; ++slot) {
-    const DegitValue value(int(stop.Fare(slot)));
+  BoardRowInput input;
+  input.fares = stop.fares();
+  input.ticketNumber = stop.TicketNo;
+  input.row = row + 1;
+  input.lateNight = lateNight_;
+  // The board shows the route number as entered; the preview's is its file's.
+  input.routeNumber = QFileInfo(document_->farePath()).completeBaseName();
+  input.info = info_;
+  // The board's values for the row, each slot's last; one that fails on the
+  // board (a doubled fare outside 16 bits) leaves the slots as they were, as there.
+  std::array<std::optional<DegitValue>, Form1::kSlotCount + 1> values;
+  try {
+    for (const BoardSlotValue &v : boardRowValues(input)) values[std::size_t(v.slot)] = v.value;
+  } catch (const FailureError &) {
+    values = {};
+  }
+  for (int slot = 0; slot <= Form1::kSlotCount; ++slot) {
+    if (!values[std::size_t(slot)]) continue;
     M_Degit *digit = board_->Degit(slot);
-    if (!(digit->Value() == value)) digit->setValue(value);
+    if (!(digit->Value() == *values[std::size_t(slot)])) digit->setValue(*values[std::size_t(slot)]);
   }
   shownRow_ = row;
   // A name set again would restart its scroll at every keystroke elsewhere.
@@ -71,6 +89,7 @@ QString BoardPreview::applySimulatorSettings(const QString &path) {
   file.LoadSettings();
   // Applying the settings set the line's prefix; the board takes it again from them at each stop.
   prefixStyle_ = settings.listIndex(QStringLiteral("StopNameTsugiwaMode"));
+  info_ = InfoDigits::fromSettings(settings);
   boardAt_.reset();
   panelAt_.reset();
   panelPreviewOpen_ = false;
@@ -93,6 +112,12 @@ QList<QRect> BoardPreview::simulatorWindows(const QRect &area) const {
   const QRect board(boardAt_.value_or(QPoint(0, 0)), board_->size());
   const QPoint corner(area.right() + 1 - panel.width(), area.bottom() + 1 - panel.height());
   return {board, QRect(panelAt_.value_or(corner), panel)};
+}
+
+void BoardPreview::setLateNight(bool on) {
+  if (lateNight_ == on) return;
+  lateNight_ = on;
+  showRow(shownRow_);
 }
 
 void BoardPreview::startRun() {

@@ -2,8 +2,10 @@
 
 // The editor's preview: the program's own fare board (Form1, its digit
 // elements and its stop-name line) showing one row of the route as the board
-// shows it at section 1: the forty fares, and the name behind the "次は" the
-// line draws (the first stop without it), scrolling when long. Until the
+// shows it at section 1: the forty fares (doubled with the late-night fare
+// on), the information digits the simulator's settings turn on, and the name
+// behind the "次は" the line draws (the first stop without it), scrolling when
+// long. The slots come from the board's own rule (board/board_row.h). Until the
 // simulator's settings are applied it shows the built-in panel picture with
 // the line's own "次は"; with them, the user's board: panel picture, prefix,
 // colours and fonts. "走らせる" steps through the route stop by stop.
@@ -14,6 +16,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <optional>
+
+#include "board/board_row.h"
 
 namespace dez4 {
 
@@ -41,6 +45,10 @@ class BoardPreview : public QWidget {
   // Whether the stop-name line draws "次は" before the names after the first stop.
   bool drawsPrefix() const { return prefixStyle_ == 1 || prefixStyle_ == 2; }
 
+  // The control panel's late-night fare: fares shown doubled. Shows the row again.
+  void setLateNight(bool on);
+  bool lateNight() const { return lateNight_; }
+
   // Shows row (from 0) of the route; -1 or a row beyond it blanks the board.
   void showRow(int row);
   int shownRow() const { return shownRow_; }
@@ -64,6 +72,9 @@ class BoardPreview : public QWidget {
   // The line's prefix style after the first stop: the board's own "次は"
   // with the small "は" until the simulator's settings say otherwise.
   int prefixStyle_ = 1;
+  // The information digits of the settings applied last (none before).
+  InfoDigits info_;
+  bool lateNight_ = false;
   // The windows' places in the settings applied last (twips), when it gave them.
   std::optional<QPoint> boardAt_, panelAt_;
   bool panelPreviewOpen_ = false;

@@ -8,7 +8,7 @@ namespace dez4 {
 // The stop-name line's scroll as a board page runs it itself: the state of
 // the window's scroll at one moment of the program's clock. From it the page
 // computes every later step exactly as the window does (the rules of
-// display/scroll_state.h, without its limit on a late frame), so the program
+// board/scroll_state.h, without its limit on a late frame), so the program
 // sends one only when a scroll starts, at each pass's end, and when the
 // window's scroll no longer goes as the page would compute it (a late frame
 // held it back, its speed changed, a name was set).

@@ -28,6 +28,7 @@ class FareRow {
   }
   // Fare(1) to Fare(150) at positions 0 to 149, for filling a whole row at once.
   std::array<qint16, kFareColumns> &fares() { return fares_; }
+  const std::array<qint16, kFareColumns> &fares() const { return fares_; }
   bool isEmpty() const;
 
   bool operator==(const FareRow &) const = default;

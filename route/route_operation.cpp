@@ -1,7 +1,5 @@
 #include "route/route_operation.h"
 
-#include <limits>
-
 #include "platform/cp932.h"
 #include "platform/failure.h"
 #include "platform/system_services.h"
@@ -19,20 +17,6 @@ constexpr int kSlots = 40;
 constexpr int kLampTestMs = 3000;
 
 const QString kFileMissingMessage = QStringLiteral("指定した系統のデータがありません...");
-
-qint16 checkedInt16(int value) {
-  if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
-    raiseFailure(FailureCode::Overflow);
-  return qint16(value);
-}
-
-// The slot a slot setting names: position p is slot p + 1, so "nothing
-// selected" (-1) writes into the hidden spare digit 0.
-int slotOf(int listPosition) {
-  const int slot = listPosition + 1;
-  if (slot < 0 || slot > kSlots) raiseFailure(FailureCode::SubscriptOutOfRange);
-  return slot;
-}
 
 }  // namespace
 
@@ -106,33 +90,17 @@ QString RouteOperation::ticketDateText() const {
   return settings_.text(QStringLiteral("TicketFixedDate"));
 }
 
-std::vector<RouteOperation::SlotValue> RouteOperation::stopValues(int row) const {
+std::vector<BoardSlotValue> RouteOperation::stopValues(int row) const {
   const FareRow &stop = state_.fareTable.row(row);
-  std::vector<SlotValue> values;
-
-  // Fares: slots below the section keep what they show.
-  const bool lateNight = host_.lateNightFare();
-  for (int slot = state_.SectionNo; slot <= kSlots; ++slot) {
-    if (slot < 1) continue;
-    int fare = stop.Fare(slot);
-    if (lateNight && fare != -1) fare = checkedInt16(fare * 2);
-    values.push_back({slot, DegitValue(qint16(fare))});
-  }
-
-  // Information digits replace fares, and a later one an earlier one.
-  if (settings_.isChecked(QStringLiteral("InfoStopOrderOn"))) {
-    const int order = settings_.isChecked(QStringLiteral("InfoStopOrderFromZero")) ? row - 1 : row;
-    values.push_back({slotOf(settings_.listIndex(QStringLiteral("InfoStopOrderSlot"))), DegitValue(order)});
-  }
-  if (settings_.isChecked(QStringLiteral("InfoTicketNumberOn")))
-    values.push_back({slotOf(settings_.listIndex(QStringLiteral("InfoTicketNumberSlot"))), DegitValue(stop.TicketNo)});
-  if (settings_.isChecked(QStringLiteral("InfoRouteNumberOn")))
-    values.push_back({slotOf(settings_.listIndex(QStringLiteral("InfoRouteNumberSlot"))), DegitValue(state_.RouteNo)});
-  if (settings_.isChecked(QStringLiteral("InfoColumnOn"))) {
-    const qint16 value = stop.Fare(settings_.listIndex(QStringLiteral("InfoColumnIndex")) + 1);
-    values.push_back({slotOf(settings_.listIndex(QStringLiteral("InfoColumnSlot"))), DegitValue(value)});
-  }
-  return values;
+  BoardRowInput input;
+  input.fares = stop.fares();
+  input.ticketNumber = stop.TicketNo;
+  input.row = row;
+  input.section = state_.SectionNo;
+  input.lateNight = host_.lateNightFare();
+  input.routeNumber = state_.RouteNo;
+  input.info = InfoDigits::fromSettings(settings_);
+  return boardRowValues(input);
 }
 
 void RouteOperation::DispData(int row) {
@@ -142,7 +110,7 @@ void RouteOperation::DispData(int row) {
   // Every value of the stop is worked out before the first slot is written:
   // a failure (a doubled fare outside 16 bits, a column setting outside the
   // data) leaves the board showing one stop, never a mix of two.
-  for (const SlotValue &v : stopValues(row)) host_.setSlotValue(v.slot, v.value);
+  for (const BoardSlotValue &v : stopValues(row)) host_.setSlotValue(v.slot, v.value);
 
   const QString dateText = ticketDateText();
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <vector>
 
+#include "board/board_row.h"
 #include "route/route_operation_host.h"
 #include "route/route_state.h"
 
@@ -54,12 +55,8 @@ class RouteOperation {
   static QString systemDateText();
 
  private:
-  struct SlotValue {
-    int slot;
-    DegitValue value;
-  };
   // What DispData writes into the slots, in writing order.
-  std::vector<SlotValue> stopValues(int row) const;
+  std::vector<BoardSlotValue> stopValues(int row) const;
   void playStepSound();
   QString ticketDateText() const;
 

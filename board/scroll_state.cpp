@@ -1,4 +1,4 @@
-#include "display/scroll_state.h"
+#include "board/scroll_state.h"
 
 #include <algorithm>
 #include <cmath>
