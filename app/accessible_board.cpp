@@ -29,15 +29,17 @@ int slotOf(Form1 &board, const QObject *element) {
   return 0;
 }
 
-QString slotNameOf(Form1 &board, const Settings *settings, int slot) {
-  const SlotKind kind = settings ? slotKinds(*settings)[size_t(slot)] : SlotKind::Fare;
-  const M_Degit *degit = board.Degit(slot);
+// What a slot shows comes from the board's model; its label, which the board
+// paints itself, from the board.
+QString slotNameOf(Form1 &board, SlotKind kind, int slot) {
+  const BoardState::Slot &shows = board.state().slot(slot);
   const BoardLabel &label = board.lblSeiriNum(slot);
-  return slotSpokenName(slot, label.caption, label.visible, degit->Value(), degit->shownText(), kind);
+  return slotSpokenName(slot, label.caption, label.visible, shows.value, shows.text, kind);
 }
 
-QString lineTextOf(const ChimeiCtl_C2 *line) {
-  return stopLineSpokenText(line->shownText(), line->shownWithTsugiwa());
+QString lineTextOf(const Form1 &board) {
+  const BoardState::Line &line = board.state().line();
+  return stopLineSpokenText(line.name, line.withPrefix);
 }
 
 // The board window: its name, the line first, then the forty slots in
@@ -88,7 +90,7 @@ class AccessibleSlot : public QAccessibleWidget {
     const int slot = slotOf(*board_, object());
     if (t != QAccessible::Name || slot == 0) return QAccessibleWidget::text(t);
     const BoardAccessibility *a11y = BoardAccessibility::forBoard(board_);
-    return a11y ? a11y->slotName(slot) : slotNameOf(*board_, nullptr, slot);
+    return a11y ? a11y->slotName(slot) : slotNameOf(*board_, SlotKind::Fare, slot);
   }
 
  private:
@@ -98,7 +100,8 @@ class AccessibleSlot : public QAccessibleWidget {
 // The stop-name line: a read-only text of the whole name.
 class AccessibleStopLine : public QAccessibleWidget, public ReadOnlyTextInterface {
  public:
-  explicit AccessibleStopLine(ChimeiCtl_C2 *line) : QAccessibleWidget(line, QAccessible::StaticText) {}
+  AccessibleStopLine(ChimeiCtl_C2 *line, const Form1 *board)
+      : QAccessibleWidget(line, QAccessible::StaticText), board_(board) {}
 
   void *interface_cast(QAccessible::InterfaceType t) override {
     if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface *>(this);
@@ -119,7 +122,15 @@ class AccessibleStopLine : public QAccessibleWidget, public ReadOnlyTextInterfac
 
  private:
   QString wholeText() const override { return whole(); }
-  QString whole() const { return lineTextOf(static_cast<ChimeiCtl_C2 *>(widget())); }
+  QString whole() const {
+    if (board_) return lineTextOf(*board_);
+    // A line on no board (none in the program) is read from itself.
+    const auto *line = static_cast<const ChimeiCtl_C2 *>(widget());
+    return stopLineSpokenText(line->shownText(), line->shownWithTsugiwa());
+  }
+
+  // The board the line is on, when it is on one.
+  const Form1 *board_;
 };
 
 // Qt keeps the first interface made for an object, and makes them even while
@@ -139,9 +150,9 @@ BoardAccessibility::BoardAccessibility(Form1 &board, const Settings &settings, Q
   postEvent_ = [](QAccessibleEvent *event) { QAccessible::updateAccessibility(event); };
   lastLine_ = lineText();
   for (int slot = 1; slot <= Form1::kSlotCount; ++slot) lastSlots_[size_t(slot)] = slotName(slot);
-  connect(board_.ChimeiCtl(), &ChimeiCtl_C2::chimeiSet, this, &BoardAccessibility::noteChanged);
-  for (int slot = 1; slot <= Form1::kSlotCount; ++slot)
-    connect(board_.Degit(slot), &M_Degit::drawn, this, &BoardAccessibility::noteChanged);
+  connect(&board_.state(), &BoardState::changed, this, [this](BoardState::Changes what) {
+    if (what & (BoardState::Change::Slots | BoardState::Change::Line)) noteChanged();
+  });
 }
 
 BoardAccessibility::~BoardAccessibility() { registry().remove(&board_); }
@@ -163,7 +174,8 @@ void BoardAccessibility::installFactory() {
 QAccessibleInterface *BoardAccessibility::factory(const QString &, QObject *object) {
   if (!object || !object->isWidgetType()) return nullptr;
   if (auto *board = qobject_cast<Form1 *>(object)) return new AccessibleBoardWindow(board);
-  if (auto *line = qobject_cast<ChimeiCtl_C2 *>(object)) return new AccessibleStopLine(line);
+  if (auto *line = qobject_cast<ChimeiCtl_C2 *>(object))
+    return new AccessibleStopLine(line, qobject_cast<Form1 *>(line->parentWidget()));
   if (auto *degit = qobject_cast<M_Degit *>(object)) {
     if (auto *board = qobject_cast<Form1 *>(degit->parentWidget())) return new AccessibleSlot(degit, board);
   }
@@ -172,9 +184,11 @@ QAccessibleInterface *BoardAccessibility::factory(const QString &, QObject *obje
 
 QString BoardAccessibility::boardName() const { return QStringLiteral("運賃表示器"); }
 
-QString BoardAccessibility::lineText() const { return lineTextOf(board_.ChimeiCtl()); }
+QString BoardAccessibility::lineText() const { return lineTextOf(board_); }
 
-QString BoardAccessibility::slotName(int slot) const { return slotNameOf(board_, &settings_, slot); }
+QString BoardAccessibility::slotName(int slot) const {
+  return slotNameOf(board_, slotKinds(settings_)[size_t(slot)], slot);
+}
 
 void BoardAccessibility::noteChanged() {
   if (pending_) return;
@@ -187,10 +201,7 @@ void BoardAccessibility::announceChanges() {
   const std::array<SlotKind, 41> kinds = slotKinds(settings_);
   int firstChanged = 0;
   for (int slot = Form1::kSlotCount; slot >= 1; --slot) {
-    const M_Degit *degit = board_.Degit(slot);
-    const BoardLabel &label = board_.lblSeiriNum(slot);
-    QString name = slotSpokenName(slot, label.caption, label.visible, degit->Value(), degit->shownText(),
-                                  kinds[size_t(slot)]);
+    QString name = slotNameOf(board_, kinds[size_t(slot)], slot);
     if (name != lastSlots_[size_t(slot)]) {
       lastSlots_[size_t(slot)] = std::move(name);
       firstChanged = slot;

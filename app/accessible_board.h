@@ -20,7 +20,9 @@ class Settings;
 // elements draw into images, so Qt finds nothing to read in it; this gives
 // the window (運賃表示器), the stop-name line (a text with the whole name)
 // and the forty slots ("整理券 5 番 230円") interfaces of their own, through
-// a factory, and tells readers what changed.
+// a factory, and tells readers what changed. What the slots and the line
+// show is read from the board's model (Form1::state()), and its change
+// signal is what wakes the gathering.
 //
 // A stop change writes up to forty slots and the line, with event passes in
 // between (the board update runs one, and so does the line). Announcing each

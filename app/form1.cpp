@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 #include "app/board_round_region.h"
 #include "display/chimei_ctl_c2.h"
@@ -72,6 +73,12 @@ Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     slot->setGeometry(twipsRect(1065 + 795 * column, kDegitTops[row], 765, 390));
     degit_[std::size_t(n)] = slot;
   }
+  for (int n = 0; n <= kSlotCount; ++n) {
+    connect(degit_[std::size_t(n)], &M_Degit::drawn, this, [this, n] { noteSlotDrawn(n); });
+    noteSlotDrawn(n);
+  }
+  connect(chimeiCtl_, &ChimeiCtl_C2::chimeiSet, this, &Form1::noteLineSet);
+  noteLineSet();
   for (int n = 0; n <= kSlotCount; ++n)
     connect(degit_[std::size_t(n)], &M_Degit::DblClick, this, [this, n] {
       if (runInTurn_)
@@ -170,6 +177,25 @@ void Form1::paintEvent(QPaintEvent *) {
     painter.drawText(label.geometry, Qt::AlignHCenter | Qt::AlignTop, label.caption);
     painter.restore();
   }
+}
+
+void Form1::noteSlotDrawn(int slot) {
+  const M_Degit *digit = degit_[std::size_t(slot)];
+  BoardState::Slot shows = state_.slot(slot);
+  shows.value = digit->Value();
+  shows.text = digit->shownText();
+  // The lamp test lights an "8" in every cell, the blanking an empty text.
+  if (digit->Value().isEmptyText())
+    shows.mode = BoardState::SlotMode::Blank;
+  else if (digit->Value() == DegitValue(QString(std::max<int>(0, digit->Keta()), u'8')))
+    shows.mode = BoardState::SlotMode::LampTest;
+  else
+    shows.mode = BoardState::SlotMode::Value;
+  state_.setSlot(slot, shows);
+}
+
+void Form1::noteLineSet() {
+  state_.setLine({chimeiCtl_->shownText(), chimeiCtl_->shownWithTsugiwa(), chimeiCtl_->secondName()});
 }
 
 bool Form1::onLabel(const QPoint &point) const {

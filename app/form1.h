@@ -9,6 +9,7 @@
 
 #include "app/board_label.h"
 #include "app/printed_next.h"
+#include "board/board_state.h"
 #include "settings/settings_file_records.h"
 
 class QTimer;
@@ -37,6 +38,10 @@ class Form1 : public QWidget {
   QTimer *Timer1() { return timer1_; }
   // The stop-name line (1965, 435 twips; 6480 x 840).
   ChimeiCtl_C2 *ChimeiCtl() { return chimeiCtl_; }
+
+  // What the board shows, as its elements last drew it: what views other
+  // than the window (screen readers) read and wait on.
+  const BoardState &state() const { return state_; }
 
   // The background picture, drawn from the top-left at its own size over the
   // board's grey.
@@ -90,6 +95,8 @@ class Form1 : public QWidget {
 
  private:
   bool onLabel(const QPoint &point) const;
+  void noteSlotDrawn(int slot);
+  void noteLineSet();
 
   std::array<M_Degit *, kSlotCount + 1> degit_{};
   std::array<M_Degit *, 2> timeDegit_{};
@@ -100,6 +107,7 @@ class Form1 : public QWidget {
   QImage picture_;
   PrintedNext printedNext_;
   bool printedNextShown_ = false;
+  BoardState state_;
   QPointer<QWidget> controlPanel_;
   TurnRunner runInTurn_;
   BoardFormInfo formInfo_;

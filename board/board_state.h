@@ -36,14 +36,15 @@ class BoardState : public QObject {
     DegitValue value;
     // The characters the element lights, right-aligned in its cells.
     QString text;
+    // The ticket-number label over the slot, as its owner sets it.
     QString label;
     bool operator==(const Slot &) const = default;
   };
 
   struct Line {
     QString name;
-    // The prefix style (0: none, 1 and 2: "次は" drawn, -1: kept as it was).
-    int prefix = 0;
+    // Whether the name is drawn behind the prefix "次は".
+    bool withPrefix = false;
     QString secondName;
     bool operator==(const Line &) const = default;
   };

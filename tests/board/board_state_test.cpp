@@ -22,7 +22,7 @@ class BoardStateTest : public ::testing::Test {
 
 TEST_F(BoardStateTest, eachKindOfChangeIsToldWithItsFlag) {
   board.setSlotValue(7, DegitValue(120), QStringLiteral(" 120"));
-  board.setLine({QStringLiteral("市役所前"), 1, QStringLiteral("City Hall")});
+  board.setLine({QStringLiteral("市役所前"), true, QStringLiteral("City Hall")});
   board.setStopRequestLamp(true);
   BoardState::Looks looks;
   looks.backlight = 2;
