@@ -60,8 +60,19 @@ RemoteBoardBridge::RemoteBoardBridge(Form1 &board, frmCtl &panel, RemoteBoardSer
   sendTimer_.setInterval(0);
   connect(&sendTimer_, &QTimer::timeout, this, &RemoteBoardBridge::send);
   panelStateTimer_.setInterval(kPanelStateIntervalMs);
-  connect(&panelStateTimer_, &QTimer::timeout, this, &RemoteBoardBridge::sendPanelState);
-  panelStateTimer_.start();
+  connect(&panelStateTimer_, &QTimer::timeout, this, [this] {
+    ++wakeUps_;
+    sendPanelState();
+  });
+  connect(&server_, &RemoteBoardServer::operatorCountChanged, this, [this](int count) {
+    if (count == 0) {
+      panelStateTimer_.stop();
+      return;
+    }
+    // The page that came is told the state as it is now.
+    sendPanelState();
+    if (!panelStateTimer_.isActive()) panelStateTimer_.start();
+  });
   backlightFrame_.setSingleShot(true);
   backlightFrame_.setInterval(ChimeiCtl_C2::kFrameIntervalMs);
   connect(&backlightFrame_, &QTimer::timeout, this, &RemoteBoardBridge::applyBacklight);
@@ -69,7 +80,10 @@ RemoteBoardBridge::RemoteBoardBridge(Form1 &board, frmCtl &panel, RemoteBoardSer
   watch(&board_);
   QPointer<ChimeiCtl_C2> line = board_.ChimeiCtl();
   server_.setClock([line] { return line ? line->clockMs() : 0; });
-  connect(line, &ChimeiCtl_C2::scrollAdvanced, this, &RemoteBoardBridge::updateScroll);
+  connect(line, &ChimeiCtl_C2::scrollAdvanced, this, [this] {
+    ++wakeUps_;
+    updateScroll();
+  });
   send();
 }
 
@@ -116,6 +130,7 @@ QImage RemoteBoardBridge::drawBoard() {
 }
 
 void RemoteBoardBridge::send() {
+  ++wakeUps_;
   if (boardChanged_) {
     boardChanged_ = false;
     server_.setBoard(drawBoard());
@@ -187,6 +202,7 @@ QAbstractButton *RemoteBoardBridge::buttonFor(PanelCommand command) const {
 }
 
 void RemoteBoardBridge::run(PanelCommand command) {
+  ++wakeUps_;
   if (isBacklight(command)) {
     waitingBacklight_ = command;
     if (!backlightFrame_.isActive()) applyBacklight();
@@ -198,6 +214,7 @@ void RemoteBoardBridge::run(PanelCommand command) {
 }
 
 void RemoteBoardBridge::applyBacklight() {
+  ++wakeUps_;
   if (!waitingBacklight_) return;
   const PanelCommand command = *waitingBacklight_;
   waitingBacklight_.reset();

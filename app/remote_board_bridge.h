@@ -27,6 +27,10 @@ class RemoteBoardServer;
 // otherwise than they would compute it: the bridge runs a copy of the
 // window's scroll as such a page runs it and compares the two at every frame.
 //
+// The control panel's state is looked at every 200 ms while an operator page
+// is connected, and not at all while none is: with only board pages
+// connected and nothing changing, the bridge does not wake.
+//
 // A press on the operator page clicks the control panel's own button, so it
 // runs that button's handler and does nothing while the button is disabled.
 // The backlight's presses redraw the panel's picture: they are taken at most
@@ -44,6 +48,10 @@ class RemoteBoardBridge : public QObject {
   // The whole board as its window draws it, with its rounded corners cut.
   QImage drawBoard();
 
+  // How often the bridge has run (a send, a scroll frame, a look at the
+  // panel, a press), for measuring that it sleeps while nothing changes.
+  quint64 wakeUps() const { return wakeUps_; }
+
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -60,9 +68,10 @@ class RemoteBoardBridge : public QObject {
   frmCtl &panel_;
   RemoteBoardServer &server_;
   QTimer sendTimer_;
-  // The panel's state is looked at now and then, since its buttons change
-  // from many handlers.
+  // The panel's state is looked at now and then while an operator page is
+  // connected, since its buttons change from many handlers.
   QTimer panelStateTimer_;
+  quint64 wakeUps_ = 0;
   bool boardChanged_ = true;
   bool drawing_ = false;
   // The strip last sent, by the line's count of its changes.

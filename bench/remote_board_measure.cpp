@@ -200,6 +200,26 @@ int main(int argc, char **argv) {
         dispMs, drawMs, encodeMs, static_cast<long long>(bytes));
   }
 
+  // 0b. The bridge's wake-ups with a board page connected and nothing
+  // changing: the board blanked (no name scrolls), nothing pressed.
+  {
+    QWebSocket idle;
+    bool answered = false;
+    QObject::connect(&idle, &QWebSocket::binaryMessageReceived, [&](const QByteArray &) { answered = true; });
+    idle.open(boardSocket);
+    runUntil([&] { return answered; }, 5000);
+    panel.Check1()->click();
+    runFor(500);
+    const quint64 before = remote.bridge()->wakeUps();
+    constexpr int kIdleMs = 3000;
+    runFor(kIdleMs);
+    std::printf("bridge wake-ups with a board page connected and nothing changing: %.1f per second\n",
+                double(remote.bridge()->wakeUps() - before) * 1000.0 / kIdleMs);
+    panel.Check1()->click();
+    runFor(300);
+    idle.close();
+  }
+
   // 1. Stop change to decoded board in a page, with 20 more pages connected.
   QProcess load;
   startViewers(load, 20, 3600);

@@ -243,7 +243,9 @@ void RemoteBoardServer::takeWebSockets() {
     clients_.append(client);
     if (runner) runners_.append(client);
     connect(client, &RemoteClient::gone, this, [this](RemoteClient *c) {
+      const bool wasOperator = c->kind() == RemoteClient::Kind::Operator && clients_.contains(c);
       clients_.removeAll(c);
+      if (wasOperator) emit operatorCountChanged(operatorCount());
       runners_.removeAll(c);
       // What was still queued for a page that stopped reading is given back
       // to the system once the page's socket is gone.
@@ -262,6 +264,7 @@ void RemoteBoardServer::takeWebSockets() {
 void RemoteBoardServer::accept(RemoteClient *client) {
   connect(client, &RemoteClient::messageReceived, this, &RemoteBoardServer::onMessage);
   connect(client, &RemoteClient::caughtUp, this, &RemoteBoardServer::sendBoardState);
+  if (client->kind() == RemoteClient::Kind::Operator) emit operatorCountChanged(operatorCount());
   sendBoardState(client);
 }
 

@@ -126,6 +126,9 @@ class RemoteBoardServer : public QObject {
   // A press on the operator page. Presses run one after another, each after
   // the one before has returned, never from inside another's event pass.
   void commandReceived(dez4::PanelCommand command);
+  // An operator page came or went; a page that came is told the panel's
+  // state after this, so a handler may bring that state up to date first.
+  void operatorCountChanged(int count);
 
  private:
   HttpAnswer route(const HttpRequestHead &request, QTcpSocket &socket);

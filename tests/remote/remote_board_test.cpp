@@ -261,6 +261,32 @@ TEST(RemoteBoardWarning, isGivenForEveryAddressButLoopback) {
   }
 }
 
+// The panel is looked at only while an operator page is connected: a board
+// page alone, with nothing changing, wakes the bridge for nothing; an operator
+// page that comes is told the panel as it is at once, not as it was before.
+TEST_F(RemoteBoardTest, theBridgeSleepsWithOnlyABoardPage_andAnOperatorPageGetsThePanelAsItIs) {
+  TestPage board;
+  ASSERT_TRUE(board.open(socket(QStringLiteral("/ws/board"))));
+  QTest::qWait(50);
+  const quint64 before = remote.bridge()->wakeUps();
+  // Longer than the panel's look-again interval.
+  QTest::qWait(300);
+  EXPECT_EQ(remote.bridge()->wakeUps(), before);
+
+  panel().CommandButton1(10)->click();
+  panel().CommandButton1(7)->click();
+  const QString keyed = panel().Label2(0)->text();
+  ASSERT_FALSE(keyed.isEmpty());
+  TestPage operatorPage;
+  ASSERT_TRUE(operatorPage.open(
+      socket(QStringLiteral("/ws/panel?key=") + QString::fromLatin1(remote.server().key().hex()))));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !operatorPage.texts.isEmpty(); }, 5000));
+  EXPECT_TRUE(operatorPage.texts.first().contains(QStringLiteral(R"("keypadRoute":"%1")").arg(keyed).toUtf8()))
+      << operatorPage.texts.first().toStdString();
+  // While it is connected the panel is looked at again and again.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return remote.bridge()->wakeUps() > before + 1; }, 5000));
+}
+
 TEST_F(RemoteBoardTest, aPressOnADisabledButtonDoesNothing) {
   ASSERT_FALSE(panel().Command2(1)->isEnabled());
   press(PanelCommand::StopForward);
