@@ -63,7 +63,7 @@ void BoardPreview::showRow(int row) {
   try {
     for (const BoardSlotValue &v : boardRowValues(input)) values[std::size_t(v.slot)] = v.value;
   } catch (const FailureError &) {
-    values = {};
+    // Nothing was taken: the values come all at once or not at all.
   }
   for (int slot = 0; slot <= Form1::kSlotCount; ++slot) {
     if (!values[std::size_t(slot)]) continue;

@@ -137,6 +137,29 @@ TEST_P(PreviewBoardMatchTest, everyRowOfEverySampleRoute_showsAsOnTheBoard) {
   }
 }
 
+// On the board a fare whose late-night double leaves 16 bits fails the
+// update before any slot is written; the preview keeps its slots too, shows
+// the stop's name and does not fail.
+TEST(PreviewLateNightTest, aFareTheDoublingOverflowsLeavesTheSlots_andTheNameShows) {
+  RouteDocument document;
+  document.newRoute(2);
+  ASSERT_TRUE(document.setCell(0, kNameColumn, QStringLiteral("駅前")));
+  ASSERT_TRUE(document.setCell(1, kNameColumn, QStringLiteral("市役所")));
+  ASSERT_TRUE(document.setCell(0, kTicketColumn + 1, 100));
+  ASSERT_TRUE(document.setCell(1, kTicketColumn + 1, 20000));
+  BoardPreview preview(&document);
+  preview.setLateNight(true);
+  preview.showRow(0);
+  EXPECT_EQ(preview.board()->Degit(1)->Value(), DegitValue(200));
+  preview.showRow(1);
+  EXPECT_EQ(preview.board()->Degit(1)->Value(), DegitValue(200));
+  EXPECT_EQ(preview.board()->ChimeiCtl()->shownText(), QStringLiteral("市役所"));
+  EXPECT_EQ(preview.shownRow(), 1);
+  // Turning it off shows the row again, at its own fares.
+  preview.setLateNight(false);
+  EXPECT_EQ(preview.board()->Degit(1)->Value(), DegitValue(20000));
+}
+
 INSTANTIATE_TEST_SUITE_P(LateNight, PreviewBoardMatchTest, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "on" : "off"; });
 
