@@ -42,6 +42,8 @@ class Form1 : public QWidget {
   // What the board shows, as its elements last drew it: what views other
   // than the window (screen readers) read and wait on.
   const BoardState &state() const { return state_; }
+  // The stop-request lamp as its view on the board shows it.
+  void noteStopRequestLamp(bool lit) { state_.setStopRequestLamp(lit); }
 
   // The background picture, drawn from the top-left at its own size over the
   // board's grey.

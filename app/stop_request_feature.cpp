@@ -30,6 +30,7 @@ StopRequestFeature::StopRequestFeature(Form1 &board, frmCtl &panel, Settings &se
   lamp_->hide();
   connect(lamp_, &StopLampView::pressed, this, [this] { request_.request(); });
   connect(&request_, &StopRequest::litChanged, lamp_, &StopLampView::setLit);
+  connect(&request_, &StopRequest::litChanged, &board, &Form1::noteStopRequestLamp);
   connect(&panel, &frmCtl::stopAdvanced, this, [this] {
     request_.stopAdvanced();
     voice_.cancel();

@@ -97,6 +97,7 @@ TEST_F(StopRequestFeatureTest, eachPlaceLightsTheLamp_withOneChimeAndOneAnnounce
     press();
     EXPECT_TRUE(lit()) << name;
     EXPECT_TRUE(feature->lamp()->lit()) << name;
+    EXPECT_TRUE(board.state().stopRequestLamp()) << name;
     // More presses from every place change nothing.
     for (const auto &[other, again] : places) again();
     EXPECT_EQ(mdlSndAPI::openedCount(), opened + 1) << name << ": one chime";
@@ -107,6 +108,7 @@ TEST_F(StopRequestFeatureTest, eachPlaceLightsTheLamp_withOneChimeAndOneAnnounce
     click(panel.Command2(1));
     EXPECT_FALSE(lit()) << name << ": データ送り puts it out";
     EXPECT_FALSE(feature->lamp()->lit()) << name;
+    EXPECT_FALSE(board.state().stopRequestLamp()) << name;
   }
 }
 
