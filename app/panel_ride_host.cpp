@@ -44,6 +44,9 @@ int PanelRideHost::tapePos() const { return panel_.tapeGroup().tape().TapePos();
 int PanelRideHost::tapeCount() const { return panel_.tapeGroup().tape().BroadcastCount(); }
 
 bool PanelRideHost::tapeEntryLinked(int n) const { return panel_.tapeGroup().tape().entry(n).LinkFlag == 1; }
+bool PanelRideHost::tapeEntryApproach(int n) const {
+  return panel_.tapeGroup().tape().entry(n).LinkFlag == kApproachLinkFlag;
+}
 
 void PanelRideHost::pressTapeNext() {
   if (!panel_.cmdTapeNext()->isEnabled()) return;

@@ -42,6 +42,7 @@ class PanelRideHost : public QObject, public RideHost {
   int tapePos() const override;
   int tapeCount() const override;
   bool tapeEntryLinked(int n) const override;
+  bool tapeEntryApproach(int n) const override;
   void pressTapeNext() override;
   void pressStopForward() override;
   void skipTapeNext() override;

@@ -227,6 +227,9 @@ bool RideRunner::followGps(const QString &address) {
   setMessage(QString());
   gps_ = std::make_unique<GpsRide>(driver_, RouteLine(std::move(points)),
                                    settings_.own().value(own::kRideGpsRadius));
+  gps_->setAnnouncePoints({double(settings_.own().value(own::kRideNextLineAfter)),
+                           settings_.own().value(own::kRideApproachOn),
+                           double(settings_.own().value(own::kRideApproachBefore))});
   gpsd_ = std::make_unique<GpsdClient>();
   connect(gpsd_.get(), &GpsdClient::fixReceived, this, [this](const GpsFix &fix) {
     if (gps_) gps_->fix(fix);

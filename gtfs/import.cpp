@@ -46,7 +46,10 @@ QString destination(const GtfsFeed &feed, const GtfsPattern &pattern) {
 
 // The destination announcement, which does not step the board (link flag 0);
 // "次は、<stop>です。" for every stop after the first, each stepping the board
-// (link flag 1) after the pre-announcement sound 1; then the ending line.
+// (link flag 1) after the pre-announcement sound 1, each followed by the
+// stop's approach line "まもなく、<stop>です。" (link flag 2: a ride that knows
+// where the bus is speaks it as the bus nears the stop; the original program
+// and a press by hand take it as an unlinked line); then the ending line.
 // A line about a place that has an English name gets its English form as the
 // fourth field, which the English voice speaks after it.
 QByteArray broadcastData(const GtfsFeed &feed, const GtfsPattern &pattern, const StopNames &names) {
@@ -88,6 +91,8 @@ QByteArray broadcastData(const GtfsFeed &feed, const GtfsPattern &pattern, const
     const QString englishStop = english(stop);
     out += line(QStringLiteral("次は、%1です。").arg(stop), ",1,1",
                 englishStop.isEmpty() ? QString() : englishNextStop(englishStop));
+    out += line(QStringLiteral("まもなく、%1です。").arg(stop), ",2,0",
+                englishStop.isEmpty() ? QString() : QStringLiteral("We will soon arrive at %1.").arg(englishStop));
   }
   const QString last = name(feed, pattern.stops.back());
   out += line(japaneseLastStop(last), ",0,0", englishLastStop(english(last)));

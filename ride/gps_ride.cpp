@@ -15,6 +15,7 @@ void GpsRide::rideStarted(qint64 nowMs) {
   ended_ = false;
   next_ = 0;
   nearNext_ = false;
+  approachedFor_ = -1;
   jumpedTo_.reset();
   jumpFixes_ = 0;
   lastGoodMs_ = nowMs;
@@ -117,7 +118,10 @@ void GpsRide::follow(const GeoPoint &p, double travelled) {
     // The stretch around the bus: from the line before the stop to the line after it.
     const RouteLine::Projection at = place(p, next_ - 1, next_ + 1, expected);
     const double d = distanceMetres(p, route_.stop(next_));
-    if (d <= radius_) {
+    // Far enough along past the stop for 「次は」, having come close.
+    const bool pastLinePoint = points_.nextLineAfter > 0 && (nearNext_ || d <= radius_) &&
+                               at.along >= route_.stopAlong(next_) + points_.nextLineAfter;
+    if (d <= radius_ && !pastLinePoint) {
       nearNext_ = true;
       along_ = at.along;
       break;
@@ -127,13 +131,16 @@ void GpsRide::follow(const GeoPoint &p, double travelled) {
     const bool left = nearNext_ && at.along > route_.stopAlong(next_) - radius_;
     const bool passed = at.along > route_.stopAlong(next_);
     along_ = at.along;
-    if (!left && !passed) break;
+    if (!left && !passed && !pastLinePoint) break;
     if (running) driver_.departed(next_);
     ++next_;
     nearNext_ = false;
   }
+  if (next_ < last && along_) askForApproach(p, *along_);
   if (next_ == last && !ended_) {
     const RouteLine::Projection at = route_.project(p, last - 1, last);
+    along_ = at.along;
+    askForApproach(p, at.along);
     if (distanceMetres(p, route_.stop(last)) <= radius_ || at.along >= route_.stopAlong(last)) {
       if (running) {
         ended_ = true;
@@ -141,6 +148,18 @@ void GpsRide::follow(const GeoPoint &p, double travelled) {
       }
     }
   }
+}
+
+// Once per stop, and only for the stop the board has been brought to (the
+// departure from the one before it has been made).
+void GpsRide::askForApproach(const GeoPoint &p, double along) {
+  if (!points_.approachOn || next_ < 1 || approachedFor_ >= next_) return;
+  if (driver_.state() != RideState::Running) return;
+  if (along < route_.stopAlong(next_) - points_.approachBefore &&
+      distanceMetres(p, route_.stop(next_)) > points_.approachBefore)
+    return;
+  approachedFor_ = next_;
+  driver_.approaching(next_);
 }
 
 void GpsRide::poll(qint64 nowMs) {

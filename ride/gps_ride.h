@@ -9,6 +9,12 @@
 // follows from the last place and the distance driven, so the bus never
 // jumps ahead to the way back. No fix for a while, a lost receiver, or a jump of more than 1 km
 // pause the ride with a message; good fixes resume it.
+//
+// The announcements are anchored to the road: the stop is also left (and
+// 「次は」 spoken) once the bus is a set distance past it along the route, so
+// the line comes at the same place at every stop whatever the radius; the
+// approach line of the stop ahead, when turned on, is asked for a set
+// distance before it.
 
 #include <QString>
 #include <optional>
@@ -18,6 +24,13 @@
 #include "ride/ride_source.h"
 
 namespace dez4 {
+
+// Where along the road the ride's announcements are made, in metres.
+struct GpsAnnouncePoints {
+  double nextLineAfter = 30;  // past the stop left (0: on leaving its radius only)
+  bool approachOn = false;
+  double approachBefore = 200;  // before the stop ahead
+};
 
 struct GpsFix {
   bool valid = false;  // a 2D or 3D fix with a position
@@ -35,6 +48,9 @@ class GpsRide : public RideSource {
   static constexpr int kFixesAfterJump = 3;
 
   GpsRide(RideDriver &driver, RouteLine route, double radiusMetres = kDefaultRadiusMetres);
+
+  void setAnnouncePoints(const GpsAnnouncePoints &points) { points_ = points; }
+  const GpsAnnouncePoints &announcePoints() const { return points_; }
 
   void fix(const GpsFix &fix);
   // The receiver (gpsd) is gone, or back.
@@ -60,10 +76,13 @@ class GpsRide : public RideSource {
   RouteLine::Projection place(const GeoPoint &p, int from, int to, std::optional<double> expected) const;
   void pauseFor(const QString &message);
   void goodFixAgain();
+  void askForApproach(const GeoPoint &p, double along);
 
   RideDriver &driver_;
   RouteLine route_;
   double radius_;
+  GpsAnnouncePoints points_;
+  int approachedFor_ = -1;  // the stop whose approach line was last asked for
   bool riding_ = false;
   bool ended_ = false;
   int next_ = 0;

@@ -60,6 +60,7 @@ void RideDriver::dropWork() {
   silentTo_ = 0;
   rush_ = false;
   farewell_ = false;
+  approach_ = false;
   waiting_ = false;
   stopLineSounding_ = false;
   cutStaleLine_ = false;
@@ -133,6 +134,8 @@ void RideDriver::departedInTurn(int stop, RideCatchUp catchUp) {
   const int to = std::min(stop + 1, host_.rowCount() - 1);
   if (to <= std::max(target_, host_.currentStop())) return;
   if (host_.currentStop() < target_) rush_ = true;
+  // The bus has left before its approach line could be heard: it is passed.
+  approach_ = false;
   target_ = to;
   silentTo_ = rush_ || catchUp == RideCatchUp::LastOnly ? to - 1 : 0;
   noHold_ = catchUp == RideCatchUp::LastOnly;
@@ -140,6 +143,17 @@ void RideDriver::departedInTurn(int stop, RideCatchUp catchUp) {
   // still sounds is out of date and is cut, as a driver pressing 送り would.
   cutStaleLine_ = stopLineSounding_;
   work();
+}
+
+void RideDriver::approaching(int stop) {
+  const unsigned ride = ride_;
+  host_.runInTurn([this, ride, stop] {
+    if (ride != ride_ || state_ != RideState::Running) return;
+    if (host_.currentStop() != stop || target_ > stop || !host_.tapeUsable()) return;
+    if (!host_.tapeEntryApproach(host_.tapePos() + 1)) return;
+    approach_ = true;
+    work();
+  });
 }
 
 void RideDriver::poll(qint64 nowMs) {
@@ -181,7 +195,8 @@ void RideDriver::work() {
     const int pos = host_.tapePos();
     const bool tape = host_.tapeUsable();
     const bool nextLinked = tape && host_.tapeEntryLinked(pos + 1);
-    enum class Due { Opening, Step, Farewell } due;
+    const bool nextApproach = tape && host_.tapeEntryApproach(pos + 1);
+    enum class Due { Opening, Step, Approach, Farewell } due;
     bool useTape = false;
     bool spoken = false;
     bool waits = false;
@@ -203,13 +218,19 @@ void RideDriver::work() {
       // Unlinked entries met on the way (a line between two stops) are
       // spoken in order; the linked one steps the board. Past the last
       // linked entry (a farewell is left) the board steps by data alone.
+      // An approach line not heard by now is out of date and passed.
       useTape = tape && linkedEntryAhead();
-      spoken = useTape && stop + 1 > silentTo_ && (!rush_ || nextLinked);
+      spoken = useTape && !nextApproach && stop + 1 > silentTo_ && (!rush_ || nextLinked);
       waits = spoken && !rush_ && !cutStaleLine_;
+    } else if (approach_ && running && nextApproach) {
+      due = Due::Approach;
+      useTape = spoken = waits = true;
     } else if (farewell_ && tape && pos < host_.tapeCount() && !nextLinked) {
       due = Due::Farewell;
-      useTape = spoken = waits = true;
+      useTape = true;
+      spoken = waits = !nextApproach;
     } else {
+      approach_ = false;
       rush_ = false;
       farewell_ = false;
       if (leadIn_ && running) {
@@ -234,10 +255,12 @@ void RideDriver::work() {
       host_.pressTapeNext();
     else
       host_.skipTapeNext();
-    cutStaleLine_ = false;
-    if (spoken) stopLineSounding_ = due == Due::Step && nextLinked;
+    // A line passed silently cuts nothing: the stale one is cut by the next spoken.
+    if (spoken || !useTape) cutStaleLine_ = false;
+    if (spoken) stopLineSounding_ = (due == Due::Step && nextLinked) || due == Due::Approach;
     if (due == Due::Step && nextLinked && host_.currentStop() == stop) host_.pressStopForward();
-    if (due == Due::Farewell) farewell_ = false;
+    if (due == Due::Farewell && spoken) farewell_ = false;
+    if (due == Due::Approach) approach_ = false;
     if (host_.currentStop() != stop) {
       lastStepMs_ = rideNowMs();
       if (stepped_) stepped_(host_.currentStop() + 1);

@@ -93,6 +93,10 @@ class RideDriver {
 
   // From the source: the bus left stop r (0-based, the row r + 1).
   void departed(int stop, RideCatchUp catchUp = RideCatchUp::EachStop);
+  // From the source: the bus nears stop r (0-based), the board standing at
+  // it; its approach line, the entry after the stop's own, is spoken once
+  // the voice is free, unless the bus leaves first.
+  void approaching(int stop);
   // From the source: the bus is at the last stop; the ride ends.
   void arrivedAtEnd();
 
@@ -137,6 +141,7 @@ class RideDriver {
   // due: the board is brought up without waiting for the voice.
   bool rush_ = false;
   bool farewell_ = false;
+  bool approach_ = false;  // the approach line is due
   bool waiting_ = false;  // for the announcement being spoken to end
   // The last entry spoken was a stop's own (linked) announcement; a
   // departure from that stop does not wait for it to end.

@@ -35,6 +35,9 @@ class RideHost {
   virtual int tapePos() const = 0;
   virtual int tapeCount() const = 0;
   virtual bool tapeEntryLinked(int n) const = 0;
+  // Whether entry n is an approach line (「まもなく、〇〇です。」, link flag 2):
+  // spoken by the ride only as the bus nears its stop, passed silently else.
+  virtual bool tapeEntryApproach(int) const { return false; }
 
   // The panel's own actions.
   virtual void pressTapeNext() = 0;     // 送り

@@ -38,5 +38,11 @@ inline constexpr OwnText kStopRequestVoice{"stopRequest.voice", "次、止まり
 inline constexpr OwnNumber kRideGpsRadius{"ride.gpsRadius", 40, 10, 500};
 inline constexpr OwnText kRideGpsAddress{"ride.gpsAddress", "localhost:2947", 255};
 inline constexpr OwnNumber kRideSpeed{"ride.speed", 1, 1, 60};
+// Where a ride that knows the bus's place speaks, in metres along the road:
+// 「次は」 past the stop left (0: on leaving its radius), and the approach
+// line 「まもなく」 before the stop ahead, when it is on.
+inline constexpr OwnNumber kRideNextLineAfter{"ride.nextLineAfter", 30, 0, 500};
+inline constexpr OwnFlag kRideApproachOn{"ride.approachLine", false};
+inline constexpr OwnNumber kRideApproachBefore{"ride.approachBefore", 200, 20, 2000};
 
 }  // namespace dez4::own

@@ -12,6 +12,11 @@
 
 namespace dez4 {
 
+// A link flag of our own: the entry is an approach line (「まもなく、〇〇です。」)
+// that an automatic ride speaks as the bus nears the stop; by hand it is an
+// unlinked line, as every flag but 1 is.
+constexpr qint16 kApproachLinkFlag = 2;
+
 struct BroadcastEntry {
   QString Text;
   qint16 LinkFlag = 0;

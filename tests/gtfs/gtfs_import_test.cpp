@@ -133,14 +133,22 @@ TEST_F(GtfsImportTest, broadcastDataAnnouncesEveryNextStopAndEndsAtTheTerminus) 
   EXPECT_EQ(fromCp932(read(QStringLiteral("3tp.csv"))),
             QStringLiteral("ご乗車ありがとうございます。このバスは、緑町車庫行きです。,0,1\r\n"
                            "次は、市役所前です。,1,1,The next stop is City Hall.\r\n"
-                           "次は、中央公園,東口です。,1,1\r\n")
+                           "まもなく、市役所前です。,2,0,We will soon arrive at City Hall.\r\n"
+                           "次は、中央公園,東口です。,1,1\r\n"
+                           "まもなく、中央公園,東口です。,2,0\r\n")
                     .replace(QStringLiteral("次は、中央公園,東口です。"),
-                             QStringLiteral("\"次は、中央公園,東口です。\"")) +
+                             QStringLiteral("\"次は、中央公園,東口です。\""))
+                    .replace(QStringLiteral("まもなく、中央公園,東口です。"),
+                             QStringLiteral("\"まもなく、中央公園,東口です。\"")) +
                 QStringLiteral("次は、県立病院です。,1,1\r\n"
+                               "まもなく、県立病院です。,2,0\r\n"
                                "次は、緑町車庫です。,1,1\r\n"
+                               "まもなく、緑町車庫です。,2,0\r\n"
                                "終点、緑町車庫です。ご乗車ありがとうございました。,0,0\r\n"));
-  // As many "次は" lines as the board has steps: every line but the last steps it once.
+  // As many "次は" lines as the board has steps: every line but the last steps it once;
+  // each has its approach line after it.
   EXPECT_EQ(fromCp932(read(QStringLiteral("1tp.csv"))).count(QStringLiteral(",1,1\r\n")), 2);
+  EXPECT_EQ(fromCp932(read(QStringLiteral("1tp.csv"))).count(QStringLiteral(",2,0\r\n")), 2);
 }
 
 TEST_F(GtfsImportTest, readingsComeFromEitherLayoutOfTranslations) {

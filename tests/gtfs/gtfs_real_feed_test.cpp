@@ -152,7 +152,7 @@ TEST_F(GtfsImportTest, lineBreaksAndControlCharactersInNamesBecomeSpaces) {
   ASSERT_EQ(run.code, 0) << run.err.toStdString();
   EXPECT_EQ(rows(3)[1].StopName, QStringLiteral("市役所　　前"));
   const QString broadcast = fromCp932(read(QStringLiteral("3tp.csv")));
-  EXPECT_EQ(broadcast.count(QLatin1Char('\n')), 6) << broadcast.toStdString();
+  EXPECT_EQ(broadcast.count(QLatin1Char('\n')), 10) << broadcast.toStdString();
   EXPECT_TRUE(
       broadcast.contains(QStringLiteral("次は、市役所  前です。,1,1,The next stop is City Hall.\r\n")));
   EXPECT_TRUE(broadcast.contains(QStringLiteral("このバスは、緑町 車庫行きです。")));

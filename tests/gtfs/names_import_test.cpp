@@ -78,9 +78,13 @@ TEST_F(GtfsImportTest, broadcastLinesOfNamedPlacesCarryTheirEnglishForm) {
                          "ご乗車ありがとうございます。このバスは、緑町車庫行きです。 | This bus is bound for "
                          "Midoricho Depot.",
                          "次は、市役所前です。 | The next stop is City Hall.",
+                         "まもなく、市役所前です。 | We will soon arrive at City Hall.",
                          "次は、中央公園,東口です。 | The next stop is Central Park, East.",
+                         "まもなく、中央公園,東口です。 | We will soon arrive at Central Park, East.",
                          "次は、県立病院です。 | ",  // no English name: Japanese only
+                         "まもなく、県立病院です。 | ",
                          "次は、緑町車庫です。 | The next stop is Midoricho Depot.",
+                         "まもなく、緑町車庫です。 | We will soon arrive at Midoricho Depot.",
                          "終点、緑町車庫です。ご乗車ありがとうございました。 | This is the last stop, Midoricho "
                          "Depot. Thank you for riding.",
                      }));

@@ -21,6 +21,7 @@ class RecordingRideHost : public RideHost {
   int stop = 0;
   bool speech = true;
   std::vector<bool> linked;  // entry n is linked[n - 1]
+  std::vector<bool> approach;  // entry n is an approach line (link flag 2)
   int pos = 0;
   QString routeProblem;
   int turnsRun = 0;
@@ -57,6 +58,9 @@ class RecordingRideHost : public RideHost {
   int tapeCount() const override { return int(linked.size()); }
   bool tapeEntryLinked(int n) const override {
     return n >= 1 && n <= int(linked.size()) && linked[size_t(n - 1)];
+  }
+  bool tapeEntryApproach(int n) const override {
+    return n >= 1 && n <= int(approach.size()) && approach[size_t(n - 1)];
   }
   void pressTapeNext() override {
     if (pos < int(linked.size())) ++pos;
