@@ -366,6 +366,7 @@ bool RideRunner::followLive(const LiveRequest &request) {
 void RideRunner::startLive(const LiveTarget &target) {
   liveAutoTarget_ = false;
   live_ = std::make_unique<LiveRide>(driver_, data_.stops, target);
+  live_->setApproachLine(settings_.own().value(own::kRideApproachOn));
   // Only the stop times of the route's trips and of the vehicle followed are
   // decoded: a large feed's stop times are most of its bytes.
   auto filter = std::make_shared<RealtimeStopFilter>();

@@ -62,6 +62,8 @@ class RideRunner : public QObject {
   bool playTrip(const QString &tripId, int speed);
   bool followClock(bool loop);
   bool followGps(const QString &address);
+  // The GPS ride being followed (null in other modes): where the bus was last seen.
+  const GpsRide *gpsRide() const { return gps_.get(); }
   bool followLive(const LiveRequest &request);
   // Polls the feed without riding, so the window can list what it shows.
   bool watchLive(const QString &url, int pollSeconds);

@@ -64,6 +64,8 @@ class GpsRide : public RideSource {
   int nextStop() const { return next_; }
   double radius() const { return radius_; }
   const RouteLine &route() const { return route_; }
+  // The last good position (none before the first fix).
+  const std::optional<GeoPoint> &lastPosition() const { return last_; }
 
   // RideSource
   void rideStarted(qint64 nowMs) override;

@@ -144,6 +144,16 @@ void LiveRide::followPosition(const RealtimeVehicle &v) {
       break;
   }
   reach(k, v.status == VehicleStopStatus::StoppedAt && k == last);
+  if (v.status == VehicleStopStatus::IncomingAt) askForApproach(k);
+}
+
+// The driver speaks the line only for the stop the board stands at, and
+// only while it is the next entry, so a stale or repeated INCOMING_AT says
+// nothing more.
+void LiveRide::askForApproach(int stop) {
+  if (!approachLine_ || stop < 1) return;
+  if (!riding_ || ended_ || driver_.state() != RideState::Running) return;
+  driver_.approaching(stop);
 }
 
 void LiveRide::planTimes(const RealtimeTripUpdate &u, qint64 nowMs) {

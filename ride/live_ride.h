@@ -6,7 +6,8 @@
 // From a vehicle's position against its current stop k: approaching k
 // (INCOMING_AT), standing at k (STOPPED_AT) or on the way to k
 // (IN_TRANSIT_TO) all mean the bus has left the stop before k; standing at
-// the last stop ends the ride. Without a position, the trip's expected
+// the last stop ends the ride. INCOMING_AT k, the board standing at k, asks
+// for k's approach line when approach lines are on. Without a position, the trip's expected
 // times play as the timetable does, re-timed at every snapshot. Stops are
 // matched by stop id against the route's stops (the first match not behind
 // the bus, for a loop that passes a stop twice), then by the stops'
@@ -67,6 +68,9 @@ class LiveRide : public RideSource {
   // times of the stops and the clock's time at midnight of the service day.
   void setSchedule(std::vector<RideTime> times, qint64 serviceDayMs);
 
+  // Whether INCOMING_AT for the stop ahead speaks its approach line (off by default).
+  void setApproachLine(bool on) { approachLine_ = on; }
+
   // A newly decoded feed.
   void snapshot(const RealtimeFeed &feed, qint64 nowMs);
   // A poll that brought nothing new (304) keeps the last snapshot's age.
@@ -93,6 +97,7 @@ class LiveRide : public RideSource {
   void followPosition(const RealtimeVehicle &v);
   void planTimes(const RealtimeTripUpdate &u, qint64 nowMs);
   void reach(int next, bool atEnd);
+  void askForApproach(int stop);
   void pauseFor(const QString &message);
   qint64 believedFeedMs(qint64 feedSeconds, qint64 nowMs);
   QString unusableSequence(const RealtimeVehicle &v) const;
@@ -121,6 +126,7 @@ class LiveRide : public RideSource {
   QString timeNotice_;      // the feed's time ahead of the clock, named
   qint64 aheadStamp_ = 0;   // that time (POSIX seconds), 0 when none is
   qint64 aheadSeenMs_ = 0;  // the clock's time when it first came
+  bool approachLine_ = false;
 };
 
 }  // namespace dez4

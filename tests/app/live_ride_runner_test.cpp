@@ -19,6 +19,7 @@
 #include "platform/cp932.h"
 #include "ride/live_settings.h"
 #include "ride/realtime_poller.h"
+#include "settings/own_setting_keys.h"
 #include "sound/broadcast_data.h"
 #include "tests/app/control_panel_fixture.h"
 #include "tests/ride/loopback_http_server.h"
@@ -116,12 +117,31 @@ class LiveRideRunnerTest : public ControlPanelTest {
       if (e.startsWith(QStringLiteral("speak:"))) out.append(e.mid(6));
     return out;
   }
-  QStringList tapeLines() const {
-    // The texts as the program reads them (a line may carry an English field).
+  // The texts as the program reads them (a line may carry an English field);
+  // the approach lines (link flag 2) only when asked for.
+  QStringList tapeLines(bool approachLines = false) const {
     QStringList lines;
     for (const BroadcastEntry &entry : readBroadcastFile(dir.filePath(QStringLiteral("1tp.csv"))).entries)
-      lines << entry.Text;
+      if (approachLines || entry.LinkFlag != kApproachLinkFlag) lines << entry.Text;
     return lines;
+  }
+
+  // Every 15 s for the whole trip: standing, leaving, approaching, with the
+  // same position seen again while nothing changes.
+  void driveRecordedTrip() {
+    for (int stop = 0; stop < 6; ++stop) {
+      if (stop > 0) serve(stop, V::INCOMING_AT), pollOnce();
+      serve(stop, V::STOPPED_AT);
+      pollOnce();
+      pollOnce();
+      // Standing at a stop, the board shows that stop.
+      ASSERT_EQ(route().CurrentStop, stop) << runner.message().toStdString();
+      if (stop < 5) {
+        serve(stop + 1, V::IN_TRANSIT_TO);
+        pollOnce();
+        pollOnce();
+      }
+    }
   }
 
   LoopbackServer server;
@@ -138,31 +158,33 @@ TEST_F(LiveRideRunnerTest,
       {QStringLiteral("--vehicle"), QStringLiteral("101"), QStringLiteral("--poll"), QStringLiteral("15")});
   EXPECT_EQ(runner.livePoller()->pollSeconds(), 15);
   EXPECT_EQ(runner.mode(), RideRunner::Mode::Live);
-  // Every 15 s for the whole trip: standing, leaving, approaching, with the
-  // same position seen again while nothing changes.
-  for (int stop = 0; stop < 6; ++stop) {
-    if (stop > 0) serve(stop, V::INCOMING_AT), pollOnce();
-    serve(stop, V::STOPPED_AT);
-    pollOnce();
-    pollOnce();
-    // Standing at a stop, the board shows that stop.
-    ASSERT_EQ(route().CurrentStop, stop) << runner.message().toStdString();
-    if (stop < 5) {
-      serve(stop + 1, V::IN_TRANSIT_TO);
-      pollOnce();
-      pollOnce();
-    }
-  }
+  driveRecordedTrip();
+  if (HasFatalFailure()) return;
   EXPECT_EQ(rows, QList<int>({2, 3, 4, 5, 6}));
   EXPECT_EQ(runner.driver().state(), RideState::Finished);
-  // The opening line, one a stop, the closing line at the terminus.
+  // The opening line, one a stop, the closing line at the terminus; the
+  // approach lines are off.
   const QStringList expected = tapeLines();
+  EXPECT_EQ(tapeLines(true).size(), expected.size() + 5);
   EXPECT_GE(expected.size(), 6);
   EXPECT_EQ(spoken(), expected);
   EXPECT_EQ(runner.message(), QStringLiteral("終点に着きました。"));
   EXPECT_TRUE(messages.empty());
   // The bus has arrived: the feed is not asked any more.
   EXPECT_FALSE(runner.livePoller()->running());
+}
+
+// With approach lines on, INCOMING_AT for the stop ahead speaks its
+// 「まもなく」 line: every line of the imported route is heard, in order.
+TEST_F(LiveRideRunnerTest, WithApproachLinesOnIncomingAtSpeaksEachStopsApproachLine) {
+  importSample();
+  settings.own().setValue(own::kRideApproachOn, true);
+  serve(0, V::STOPPED_AT);
+  startFromCommandLine({QStringLiteral("--vehicle"), QStringLiteral("101")});
+  driveRecordedTrip();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(runner.driver().state(), RideState::Finished);
+  EXPECT_EQ(spoken(), tapeLines(true));
 }
 
 // Each hostile answer leaves the ride running with the reason in the 運行

@@ -97,12 +97,19 @@ TEST_F(RideRunnerTest, AnImportedTripPlaysAt60xFromFirstStopToLastWithItsAnnounc
   EXPECT_EQ(rows, QList<int>({2, 3, 4, 5, 6}));  // the first departure came at once
   EXPECT_EQ(runner.driver().state(), RideState::Finished);
   // Every announcement of the route once, in order: the opening line before
-  // the first departure, one a stop, the closing line at the terminus.
+  // the first departure, one a stop, the closing line at the terminus. The
+  // approach lines are passed: a ride by the timetable does not know where the bus is.
   const BroadcastFileRead tape = readBroadcastFile(dir.filePath(QStringLiteral("1tp.csv")));
   ASSERT_EQ(tape.outcome, BroadcastFileRead::Outcome::Loaded);
   QStringList expected;
-  for (const BroadcastEntry &entry : tape.entries) expected << entry.Text;
+  int approachLines = 0;
+  for (const BroadcastEntry &entry : tape.entries)
+    if (entry.LinkFlag == kApproachLinkFlag)
+      ++approachLines;
+    else
+      expected << entry.Text;
   EXPECT_GE(expected.size(), 6);
+  EXPECT_EQ(approachLines, 5);
   EXPECT_EQ(spoken(), expected);
   EXPECT_EQ(runner.clockText(), QStringLiteral("07:24:00"));
   EXPECT_EQ(route().RouteNo, QStringLiteral("1"));
