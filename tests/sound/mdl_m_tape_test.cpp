@@ -280,6 +280,22 @@ TEST_F(TapeTest, linkedEntries_stepForwardAfterSpeakingAndBackOnTheBackStep) {
   EXPECT_EQ(host_.log.filter(QStringLiteral("step")), QStringList({"step:0"}));
 }
 
+TEST_F(TapeTest, approachLineByHand_isSpokenAsAnUnlinkedLineEitherWay) {
+  startWithEngine();
+  host_.settings.always = false;
+  // 「次は」, its approach line (link flag 2), the next 「次は」.
+  load(QStringLiteral("次は、本町です。,1,0\r\nまもなく、本町です。,2,0\r\n次は、駅前です。,1,0\r\n"));
+  tape_.TapeNext();
+  tape_.TapeNext();
+  tape_.TapeNext();
+  EXPECT_EQ(spoken(), QStringList({"次は、本町です。", "まもなく、本町です。", "次は、駅前です。"}));
+  EXPECT_EQ(host_.log.filter(QStringLiteral("step")), QStringList({"step:1", "step:1"}));
+  host_.log.clear();
+  tape_.TapeBack();  // the approach line again: spoken, the board stays
+  EXPECT_EQ(spoken(), QStringList({"まもなく、本町です。"}));
+  EXPECT_TRUE(host_.log.filter(QStringLiteral("step")).isEmpty());
+}
+
 TEST_F(TapeTest, skip_movesOnSilentlyStepsOnALinkedEntryAndStopsAtTheEnd) {
   startWithEngine();
   load(QStringLiteral("一,0,0\r\n二,1,0\r\n三,0,0\r\n"));
