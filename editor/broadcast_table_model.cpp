@@ -40,8 +40,14 @@ QVariant BroadcastTableModel::data(const QModelIndex &index, int role) const {
       return {};
     case LinkColumn:
       if (role == Qt::CheckStateRole) return entry.LinkFlag == 1 ? Qt::Checked : Qt::Unchecked;
+      // The approach line is named by its kind; other flags but 0 and 1
+      // (which read as unlinked) are shown as they are, so that none is lost unseen.
+      if (role == Qt::DisplayRole && entry.LinkFlag == kApproachLinkFlag) return QStringLiteral("接近");
       if (role == Qt::DisplayRole)
         return entry.LinkFlag == 1 || entry.LinkFlag == 0 ? QVariant() : int(entry.LinkFlag);
+      if (role == Qt::ToolTipRole && entry.LinkFlag == kApproachLinkFlag)
+        return QStringLiteral(
+            "接近放送（連動 2）: 自動運行で停留所に近づいたときに放送します。手で送ると、表示器を進めない文です。");
       if (role == Qt::ToolTipRole)
         return QStringLiteral("放送の後、表示器も1停留所進めます（戻しでは戻します）。");
       return {};
