@@ -60,7 +60,7 @@ void RideDriver::dropWork() {
   silentTo_ = 0;
   rush_ = false;
   farewell_ = false;
-  approach_ = false;
+  approachStop_ = -1;
   waiting_ = false;
   stopLineSounding_ = false;
   cutStaleLine_ = false;
@@ -135,7 +135,7 @@ void RideDriver::departedInTurn(int stop, RideCatchUp catchUp) {
   if (to <= std::max(target_, host_.currentStop())) return;
   if (host_.currentStop() < target_) rush_ = true;
   // The bus has left before its approach line could be heard: it is passed.
-  approach_ = false;
+  if (approachStop_ <= stop) approachStop_ = -1;
   target_ = to;
   silentTo_ = rush_ || catchUp == RideCatchUp::LastOnly ? to - 1 : 0;
   noHold_ = catchUp == RideCatchUp::LastOnly;
@@ -148,10 +148,11 @@ void RideDriver::departedInTurn(int stop, RideCatchUp catchUp) {
 void RideDriver::approaching(int stop) {
   const unsigned ride = ride_;
   host_.runInTurn([this, ride, stop] {
-    if (ride != ride_ || state_ != RideState::Running) return;
-    if (host_.currentStop() != stop || target_ > stop || !host_.tapeUsable()) return;
-    if (!host_.tapeEntryApproach(host_.tapePos() + 1)) return;
-    approach_ = true;
+    if (ride != ride_ || state_ != RideState::Running || !host_.tapeUsable()) return;
+    // The board may still be on its way to the stop (behind the opening, a
+    // held step): the line waits for it there.
+    if (stop < std::max(target_, host_.currentStop())) return;
+    approachStop_ = stop;
     work();
   });
 }
@@ -222,7 +223,7 @@ void RideDriver::work() {
       useTape = tape && linkedEntryAhead();
       spoken = useTape && !nextApproach && stop + 1 > silentTo_ && (!rush_ || nextLinked);
       waits = spoken && !rush_ && !cutStaleLine_;
-    } else if (approach_ && running && nextApproach) {
+    } else if (running && approachStop_ >= 0 && approachStop_ == stop && stop >= target_ && nextApproach) {
       due = Due::Approach;
       useTape = spoken = waits = true;
     } else if (farewell_ && tape && pos < host_.tapeCount() && !nextLinked) {
@@ -230,7 +231,6 @@ void RideDriver::work() {
       useTape = true;
       spoken = waits = !nextApproach;
     } else {
-      approach_ = false;
       rush_ = false;
       farewell_ = false;
       if (leadIn_ && running) {
@@ -260,7 +260,7 @@ void RideDriver::work() {
     if (spoken) stopLineSounding_ = (due == Due::Step && nextLinked) || due == Due::Approach;
     if (due == Due::Step && nextLinked && host_.currentStop() == stop) host_.pressStopForward();
     if (due == Due::Farewell && spoken) farewell_ = false;
-    if (due == Due::Approach) approach_ = false;
+    if (due == Due::Approach) approachStop_ = -1;
     if (host_.currentStop() != stop) {
       lastStepMs_ = rideNowMs();
       if (stepped_) stepped_(host_.currentStop() + 1);

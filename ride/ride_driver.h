@@ -93,9 +93,9 @@ class RideDriver {
 
   // From the source: the bus left stop r (0-based, the row r + 1).
   void departed(int stop, RideCatchUp catchUp = RideCatchUp::EachStop);
-  // From the source: the bus nears stop r (0-based), the board standing at
-  // it; its approach line, the entry after the stop's own, is spoken once
-  // the voice is free, unless the bus leaves first.
+  // From the source: the bus nears stop r (0-based); its approach line, the
+  // entry after the stop's own, is spoken once the board stands at r and
+  // the voice is free, unless the bus leaves r first.
   void approaching(int stop);
   // From the source: the bus is at the last stop; the ride ends.
   void arrivedAtEnd();
@@ -141,7 +141,7 @@ class RideDriver {
   // due: the board is brought up without waiting for the voice.
   bool rush_ = false;
   bool farewell_ = false;
-  bool approach_ = false;  // the approach line is due
+  int approachStop_ = -1;  // the stop whose approach line is due (-1: none)
   bool waiting_ = false;  // for the announcement being spoken to end
   // The last entry spoken was a stop's own (linked) announcement; a
   // departure from that stop does not wait for it to end.

@@ -139,5 +139,21 @@ TEST_F(GpsRideApproachTest, AnApproachLineStillWaitingWhenTheBusLeavesIsPassed) 
   EXPECT_TRUE(host.calls.filter(QStringLiteral("送り 5 ")).isEmpty()) << host.calls.join('\n').toStdString();
 }
 
+TEST_F(GpsRideApproachTest, AnApproachLineAskedBeforeTheBoardHasComeToItsStopWaitsForIt) {
+  // Stop 2 lies 150 m on: its approach point is passed as the bus leaves
+  // stop 1, while the opening still sounds and holds the step.
+  host.announcementsLast = true;
+  GpsRide ride(driver, RouteLine({north(0), north(150), north(600)}));
+  ride.setAnnouncePoints({30, true, 200});
+  driver.setSource(&ride);
+  driver.start(QStringLiteral("1"));
+  drive(ride, 2, 42);
+  EXPECT_EQ(host.stop, 0) << "the opening is heard to its end";
+  host.endAnnouncement();  // the opening: 「次は」 of stop 2 follows
+  EXPECT_EQ(host.calls.last(), QStringLiteral("送り 2 -> row 2"));
+  host.endAnnouncement();  // then its approach line
+  EXPECT_EQ(host.calls.last(), QStringLiteral("送り 3 -> row 2")) << host.calls.join('\n').toStdString();
+}
+
 }  // namespace
 }  // namespace dez4
