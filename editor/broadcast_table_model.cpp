@@ -47,7 +47,8 @@ QVariant BroadcastTableModel::data(const QModelIndex &index, int role) const {
         return entry.LinkFlag == 1 || entry.LinkFlag == 0 ? QVariant() : int(entry.LinkFlag);
       if (role == Qt::ToolTipRole && entry.LinkFlag == kApproachLinkFlag)
         return QStringLiteral(
-            "接近放送（連動 2）: 自動運行で停留所に近づいたときに放送します。手で送ると、表示器を進めない文です。");
+            "接近放送（連動 2）: "
+            "自動運行で停留所に近づいたときに放送します。手で送ると、表示器を進めない文です。");
       if (role == Qt::ToolTipRole)
         return QStringLiteral("放送の後、表示器も1停留所進めます（戻しでは戻します）。");
       return {};

@@ -91,8 +91,9 @@ QByteArray broadcastData(const GtfsFeed &feed, const GtfsPattern &pattern, const
     const QString englishStop = english(stop);
     out += line(QStringLiteral("次は、%1です。").arg(stop), ",1,1",
                 englishStop.isEmpty() ? QString() : englishNextStop(englishStop));
-    out += line(QStringLiteral("まもなく、%1です。").arg(stop), ",2,0",
-                englishStop.isEmpty() ? QString() : QStringLiteral("We will soon arrive at %1.").arg(englishStop));
+    out += line(
+        QStringLiteral("まもなく、%1です。").arg(stop), ",2,0",
+        englishStop.isEmpty() ? QString() : QStringLiteral("We will soon arrive at %1.").arg(englishStop));
   }
   const QString last = name(feed, pattern.stops.back());
   out += line(japaneseLastStop(last), ",0,0", englishLastStop(english(last)));

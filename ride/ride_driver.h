@@ -142,7 +142,7 @@ class RideDriver {
   bool rush_ = false;
   bool farewell_ = false;
   int approachStop_ = -1;  // the stop whose approach line is due (-1: none)
-  bool waiting_ = false;  // for the announcement being spoken to end
+  bool waiting_ = false;   // for the announcement being spoken to end
   // The last entry spoken was a stop's own (linked) announcement; a
   // departure from that stop does not wait for it to end.
   bool stopLineSounding_ = false;

@@ -100,7 +100,8 @@ void RideGpsfakeAnnounceTest::replay() {
   RideData ride;
   for (int i = 0; i < kStops; ++i) {
     const nmea::Place p = nmea::at(i * kStopSpacing);
-    ride.stops.push_back({QStringLiteral("S%1").arg(i + 1), QStringLiteral("停留所%1").arg(i + 1), true, p.lat, p.lon});
+    ride.stops.push_back(
+        {QStringLiteral("S%1").arg(i + 1), QStringLiteral("停留所%1").arg(i + 1), true, p.lat, p.lon});
   }
   QFile rideFile(dir.filePath(QStringLiteral("7ride.csv")));
   ASSERT_TRUE(rideFile.open(QIODevice::WriteOnly));
@@ -143,9 +144,11 @@ void RideGpsfakeAnnounceTest::replay() {
   const quint16 port = freePort();
   QProcess gps;
   gps.setProcessChannelMode(QProcess::MergedChannels);
-  gps.start(gpsfake, {QStringLiteral("-1"), QStringLiteral("-q"), QStringLiteral("-c"), QString::number(kCycle),
-                      QStringLiteral("-P"), QString::number(port), logFile.fileName()});
-  if (!gps.waitForStarted(5000)) GTEST_SKIP() << "gpsfake cannot be started: " << gps.errorString().toStdString();
+  gps.start(gpsfake,
+            {QStringLiteral("-1"), QStringLiteral("-q"), QStringLiteral("-c"), QString::number(kCycle),
+             QStringLiteral("-P"), QString::number(port), logFile.fileName()});
+  if (!gps.waitForStarted(5000))
+    GTEST_SKIP() << "gpsfake cannot be started: " << gps.errorString().toStdString();
   QElapsedTimer clock;
   clock.start();
   while (!portOpen(port) && gps.state() == QProcess::Running && clock.elapsed() < 10'000)

@@ -137,7 +137,8 @@ TEST(RouteDocumentFiles, editedLine_isWrittenInTheReadersForm) {
 TEST(RouteDocumentFiles, theLinkColumnNamesAnApproachLineAndKeepsItsFlag) {
   QTemporaryDir dir;
   writeBytes(dir.filePath(QStringLiteral("3.hy3")), encodeFareFile(threeStops()));
-  const QByteArray tape = toCp932(QStringLiteral("次は、本町です。,1,1\r\nまもなく、本町です。,2,0\r\n終点です。,7,0\r\n"));
+  const QByteArray tape =
+      toCp932(QStringLiteral("次は、本町です。,1,1\r\nまもなく、本町です。,2,0\r\n終点です。,7,0\r\n"));
   writeBytes(dir.filePath(QStringLiteral("3tp.csv")), tape);
   RouteDocument doc;
   ASSERT_TRUE(doc.openFareFile(dir.filePath(QStringLiteral("3.hy3"))).ok());
@@ -156,11 +157,12 @@ TEST(RouteDocumentFiles, theLinkColumnNamesAnApproachLineAndKeepsItsFlag) {
   for (const auto &r : rows) {
     EXPECT_EQ(model.data(link(r.row), Qt::DisplayRole), r.shown) << r.row;
     EXPECT_EQ(model.data(link(r.row), Qt::CheckStateRole).toInt(), int(r.check)) << r.row;
-    EXPECT_TRUE(model.data(link(r.row), Qt::ToolTipRole).toString().contains(QString::fromUtf8(r.tip))) << r.row;
+    EXPECT_TRUE(model.data(link(r.row), Qt::ToolTipRole).toString().contains(QString::fromUtf8(r.tip)))
+        << r.row;
   }
   // Another line edited and the file saved, the approach line keeps its flag.
-  ASSERT_TRUE(model.setData(model.index(0, BroadcastTableModel::TextColumn), QStringLiteral("次は、本町一丁目です。"),
-                            Qt::EditRole));
+  ASSERT_TRUE(model.setData(model.index(0, BroadcastTableModel::TextColumn),
+                            QStringLiteral("次は、本町一丁目です。"), Qt::EditRole));
   ASSERT_TRUE(doc.saveFareFile(dir.filePath(QStringLiteral("3.hy3"))).ok());
   EXPECT_EQ(fromCp932(bytesOf(dir.filePath(QStringLiteral("3tp.csv")))),
             QStringLiteral("次は、本町一丁目です。,1,1\r\nまもなく、本町です。,2,0\r\n終点です。,7,0\r\n"));

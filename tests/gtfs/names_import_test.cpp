@@ -74,20 +74,21 @@ TEST_F(GtfsImportTest, broadcastLinesOfNamedPlacesCarryTheirEnglishForm) {
   QStringList english;
   for (const BroadcastEntry &entry : tape.entries)
     english << entry.Text + QStringLiteral(" | ") + entry.English;
-  EXPECT_EQ(english, QStringList({
-                         "ご乗車ありがとうございます。このバスは、緑町車庫行きです。 | This bus is bound for "
-                         "Midoricho Depot.",
-                         "次は、市役所前です。 | The next stop is City Hall.",
-                         "まもなく、市役所前です。 | We will soon arrive at City Hall.",
-                         "次は、中央公園,東口です。 | The next stop is Central Park, East.",
-                         "まもなく、中央公園,東口です。 | We will soon arrive at Central Park, East.",
-                         "次は、県立病院です。 | ",  // no English name: Japanese only
-                         "まもなく、県立病院です。 | ",
-                         "次は、緑町車庫です。 | The next stop is Midoricho Depot.",
-                         "まもなく、緑町車庫です。 | We will soon arrive at Midoricho Depot.",
-                         "終点、緑町車庫です。ご乗車ありがとうございました。 | This is the last stop, Midoricho "
-                         "Depot. Thank you for riding.",
-                     }));
+  EXPECT_EQ(english,
+            QStringList({
+                "ご乗車ありがとうございます。このバスは、緑町車庫行きです。 | This bus is bound for "
+                "Midoricho Depot.",
+                "次は、市役所前です。 | The next stop is City Hall.",
+                "まもなく、市役所前です。 | We will soon arrive at City Hall.",
+                "次は、中央公園,東口です。 | The next stop is Central Park, East.",
+                "まもなく、中央公園,東口です。 | We will soon arrive at Central Park, East.",
+                "次は、県立病院です。 | ",  // no English name: Japanese only
+                "まもなく、県立病院です。 | ",
+                "次は、緑町車庫です。 | The next stop is Midoricho Depot.",
+                "まもなく、緑町車庫です。 | We will soon arrive at Midoricho Depot.",
+                "終点、緑町車庫です。ご乗車ありがとうございました。 | This is the last stop, Midoricho "
+                "Depot. Thank you for riding.",
+            }));
   // Without English names the file keeps the three fields of the original form.
   ASSERT_EQ(importFixture(feedWithTranslations("trans_id,lang,translation\n")).code, 0);
   EXPECT_FALSE(read(QStringLiteral("3tp.csv")).contains(",1,1,"));

@@ -65,9 +65,9 @@ TEST_P(GpsRideNextLineTest, TheBoardStepsAtTheSetDistancePastTheStopOrOnLeavingI
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, GpsRideNextLineTest,
-                         ::testing::Values(NextLineCase{40, 30, 32},   // the default: 30 m past
-                                           NextLineCase{40, 0, 42},    // off: on leaving the radius
-                                           NextLineCase{20, 30, 22},   // a small radius is left first
+                         ::testing::Values(NextLineCase{40, 30, 32},  // the default: 30 m past
+                                           NextLineCase{40, 0, 42},   // off: on leaving the radius
+                                           NextLineCase{20, 30, 22},  // a small radius is left first
                                            NextLineCase{100, 60, 62}));
 
 TEST_F(GpsRideAnnounceTest, ABusStandingAtTheStopDoesNotStepBeforeItHasGoneTheDistance) {

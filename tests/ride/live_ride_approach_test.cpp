@@ -34,7 +34,8 @@ class LiveRideApproachTest : public test::RideSourceTest, public ::testing::With
 TEST_P(LiveRideApproachTest, IncomingAtTheStopAheadSpeaksItsApproachLineOnce) {
   std::vector<RideStop> stops;
   for (const char *id : {"S1", "S2", "S3", "S4"})
-    stops.push_back({QString::fromLatin1(id), QStringLiteral("停留所") + QString::fromLatin1(id), false, 0, 0});
+    stops.push_back(
+        {QString::fromLatin1(id), QStringLiteral("停留所") + QString::fromLatin1(id), false, 0, 0});
   LiveRide ride(driver, stops, {QStringLiteral("101"), {}});
   ride.setApproachLine(GetParam().approachLine);
   host.speech = true;
@@ -55,15 +56,15 @@ TEST_P(LiveRideApproachTest, IncomingAtTheStopAheadSpeaksItsApproachLineOnce) {
   EXPECT_EQ(driver.state(), RideState::Finished);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, LiveRideApproachTest,
-    ::testing::Values(
-        Case{true,
-             {"route 1 section 1", "送り 1 -> row 1", "送り 2 -> row 2", "送り 3 -> row 2", "skip 4 -> row 3",
-              "skip 5 -> row 3", "送り 6 -> row 4", "送り 7 -> row 4", "送り 8 -> row 4"}},
-        Case{false,
-             {"route 1 section 1", "送り 1 -> row 1", "送り 2 -> row 2", "skip 3 -> row 2", "skip 4 -> row 3",
-              "skip 5 -> row 3", "送り 6 -> row 4", "skip 7 -> row 4", "送り 8 -> row 4"}}));
+INSTANTIATE_TEST_SUITE_P(Lines, LiveRideApproachTest,
+                         ::testing::Values(Case{true,
+                                                {"route 1 section 1", "送り 1 -> row 1", "送り 2 -> row 2",
+                                                 "送り 3 -> row 2", "skip 4 -> row 3", "skip 5 -> row 3",
+                                                 "送り 6 -> row 4", "送り 7 -> row 4", "送り 8 -> row 4"}},
+                                           Case{false,
+                                                {"route 1 section 1", "送り 1 -> row 1", "送り 2 -> row 2",
+                                                 "skip 3 -> row 2", "skip 4 -> row 3", "skip 5 -> row 3",
+                                                 "送り 6 -> row 4", "skip 7 -> row 4", "送り 8 -> row 4"}}));
 
 }  // namespace
 }  // namespace dez4

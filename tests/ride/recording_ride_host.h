@@ -20,7 +20,7 @@ class RecordingRideHost : public RideHost {
   int rows = 10;
   int stop = 0;
   bool speech = true;
-  std::vector<bool> linked;  // entry n is linked[n - 1]
+  std::vector<bool> linked;    // entry n is linked[n - 1]
   std::vector<bool> approach;  // entry n is an approach line (link flag 2)
   int pos = 0;
   QString routeProblem;
