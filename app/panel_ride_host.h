@@ -32,7 +32,7 @@ class PanelRideHost : public QObject, public RideHost {
   explicit PanelRideHost(frmCtl &panel, QObject *parent = nullptr);
 
   // Called when the operator presses データ送り, データ戻し, 送り or 戻し.
-  void setOperatorPressHandler(std::function<void()> handler) { operatorPressed_ = std::move(handler); }
+  void setOperatorPressHandler(std::function<void()> handler) override { operatorPressed_ = std::move(handler); }
 
   void runInTurn(std::function<void()> action) override;
   QString setRoute(const QString &route) override;

@@ -4,8 +4,9 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "app/panel_ride_host.h"
 #include "app/program.h"
-#include "app/ride_runner.h"
+#include "app/ride_from_option.h"
 #include "app/ride_window.h"
 #include "platform/screen_area.h"
 #include "settings/own_setting_keys.h"
@@ -16,7 +17,8 @@ namespace dez4 {
 RideFeature::RideFeature(Program &program, QObject *parent)
     : QObject(parent),
       program_(program),
-      runner_(std::make_unique<RideRunner>(program.controlPanel(), program.settings())) {
+      host_(std::make_unique<PanelRideHost>(program.controlPanel())),
+      runner_(std::make_unique<RideRunner>(*host_, program.settings())) {
   QAction *open = program_.controlPanel().ownFeaturesMenu()->addAction(QStringLiteral("運行..."));
   open->setObjectName(QStringLiteral("rideMenuEntry"));
   connect(open, &QAction::triggered, this, &RideFeature::showWindow);
@@ -60,7 +62,7 @@ void RideFeature::startFromCommandLine(const RideOption &option) {
     // target too), even when the route cannot ride.
     window().showOption(option);
     if (!runner_->hasData()) return;
-    runner_->startFromOption(option);
+    startRideFromOption(*runner_, option);
   });
 }
 

@@ -11,6 +11,7 @@
 
 namespace dez4 {
 
+class PanelRideHost;
 class Program;
 class RideRunner;
 class RideWindow;
@@ -30,6 +31,8 @@ class RideFeature : public QObject {
 
  private:
   Program &program_;
+  // The control panel as the ride presses it; it outlives the runner.
+  std::unique_ptr<PanelRideHost> host_;
   std::unique_ptr<RideRunner> runner_;
   std::unique_ptr<RideWindow> window_;
   bool placed_ = false;

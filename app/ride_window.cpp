@@ -17,8 +17,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/ride_option.h"
-#include "app/ride_runner.h"
+#include "app/ride_from_option.h"
 #include "app/ride_window_messages.h"
 #include "app/ride_window_stops.h"
 #include "platform/screen_area.h"

@@ -22,13 +22,14 @@
 
 #include "app/form1.h"
 #include "app/frm_ctl.h"
+#include "app/panel_ride_host.h"
 #include "app/program.h"
-#include "app/ride_runner.h"
 #include "bench/realtime_feed_sample.h"
 #include "display/chimei_ctl_c2.h"
 #include "gtfs/ride_file.h"
 #include "platform/system_services.h"
 #include "ride/realtime_poller.h"
+#include "ride/ride_runner.h"
 #include "settings/settings.h"
 
 namespace {
@@ -169,7 +170,8 @@ int main(int argc, char **argv) {
 
   // The live ride: the board set again by the ride, stepped to the vehicle's
   // stop (the long name), then polled every second.
-  dez4::RideRunner runner(panel, program.settings());
+  dez4::PanelRideHost host(panel);
+  dez4::RideRunner runner(host, program.settings());
   if (!runner.loadRoute(QStringLiteral("305"))) {
     std::fprintf(stderr, "%s\n", qPrintable(runner.message()));
     return 1;

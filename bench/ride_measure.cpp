@@ -26,12 +26,12 @@
 #include "app/form1.h"
 #include "app/frm_ctl.h"
 #include "app/panel_ride_host.h"
-#include "app/ride_runner.h"
 #include "app/tape_group.h"
 #include "bench/first_sample_watch.h"
 #include "gtfs/ride_file.h"
 #include "platform/cp932.h"
 #include "ride/gps_ride.h"
+#include "ride/ride_runner.h"
 #include "route/data_io.h"
 #include "settings/settings.h"
 #include "sound/espeak_speech_engine.h"
@@ -118,7 +118,8 @@ void writeRoute(const QString &folder, int stops, bool withTape) {
 
 // `what` names the announcements the trip is played with, for the figures.
 void measureTimetable(dez4::frmCtl &panel, dez4::Settings &settings, const char *what) {
-  dez4::RideRunner runner(panel, settings);
+  dez4::PanelRideHost host(panel);
+  dez4::RideRunner runner(host, settings);
   runner.loadRoute(QStringLiteral("1"));
   std::vector<Clock::time_point> steps;
   QTimer watch;

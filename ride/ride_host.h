@@ -54,6 +54,11 @@ class RideHost {
   // when none is); replaces a call asked for before, and an empty function
   // asks for none.
   virtual void whenAnnouncementEnds(std::function<void()> ended) = 0;
+
+  // Calls pressed whenever the operator presses one of the panel's buttons
+  // by hand (the ride then hands the bus back); an empty function asks for
+  // none. A host without hands of its own never calls it.
+  virtual void setOperatorPressHandler(std::function<void()> /*pressed*/) {}
 };
 
 }  // namespace dez4

@@ -3,9 +3,10 @@
 // setting named, and nothing is sent.
 #include <QElapsedTimer>
 
-#include "app/ride_runner.h"
+#include "app/panel_ride_host.h"
 #include "ride/live_settings.h"
 #include "ride/realtime_poller.h"
+#include "ride/ride_runner.h"
 #include "tests/app/control_panel_fixture.h"
 #include "tests/ride/loopback_http_server.h"
 
@@ -34,7 +35,8 @@ class LiveKeySettingsTest : public ControlPanelTest {
   }
 
   LoopbackServer server;
-  RideRunner runner{panel, settings};
+  PanelRideHost rideHost{panel};
+  RideRunner runner{rideHost, settings};
 };
 
 TEST_F(LiveKeySettingsTest, AStoredKeyNameWithALineBreakStopsTheRideWithTheSettingNamed) {

@@ -13,8 +13,9 @@
 #include <QSpinBox>
 #include <QTextStream>
 
+#include "app/panel_ride_host.h"
+#include "app/ride_from_option.h"
 #include "app/ride_option.h"
-#include "app/ride_runner.h"
 #include "app/ride_window.h"
 #include "platform/cp932.h"
 #include "ride/live_settings.h"
@@ -77,7 +78,7 @@ class LiveRideRunnerTest : public ControlPanelTest {
     ASSERT_TRUE(option.usageError.isEmpty()) << option.usageError.toStdString();
     ASSERT_EQ(option.source, RideOption::Source::Live);
     ASSERT_TRUE(runner.loadRoute(option.route)) << runner.message().toStdString();
-    ASSERT_TRUE(runner.startFromOption(option)) << runner.message().toStdString();
+    ASSERT_TRUE(startRideFromOption(runner, option)) << runner.message().toStdString();
     ASSERT_NE(runner.livePoller(), nullptr);
   }
 
@@ -146,7 +147,8 @@ class LiveRideRunnerTest : public ControlPanelTest {
 
   LoopbackServer server;
   Answer served;
-  RideRunner runner{panel, settings};
+  PanelRideHost rideHost{panel};
+  RideRunner runner{rideHost, settings};
   QList<int> rows;
 };
 

@@ -10,8 +10,9 @@
 #include <QTcpSocket>
 #include <cmath>
 
-#include "app/ride_runner.h"
+#include "app/panel_ride_host.h"
 #include "gtfs/ride_file.h"
+#include "ride/ride_runner.h"
 #include "tests/app/control_panel_fixture.h"
 #include "tests/support/sound_test_files.h"
 #include "tests/sound/tape_fakes.h"
@@ -157,7 +158,8 @@ void RideGpsfakeTest::replayDrive(QList<int> &rows, RideState &end) {
     GTEST_SKIP() << "gpsfake could not run gpsd here: " << replay.readAll().toStdString();
   }
 
-  RideRunner runner(panel, settings);
+  PanelRideHost rideHost(panel);
+  RideRunner runner(rideHost, settings);
   ASSERT_TRUE(runner.loadRoute(QStringLiteral("6"))) << runner.message().toStdString();
   ASSERT_TRUE(runner.followGps(QStringLiteral("127.0.0.1:%1").arg(port))) << runner.message().toStdString();
   rows = {route().CurrentStop + 1};

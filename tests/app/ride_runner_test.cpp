@@ -1,7 +1,8 @@
 // The automatic ride on the real control panel: a trip of an imported feed
 // played by the clock (the clock seam's, moved by the test), the 運行
 // window's messages, the operator taking over, and the command line.
-#include "app/ride_runner.h"
+#include "app/panel_ride_host.h"
+#include "ride/ride_runner.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -68,7 +69,8 @@ class RideRunnerTest : public ControlPanelTest {
     }
   }
 
-  RideRunner runner{panel, settings};
+  PanelRideHost rideHost{panel};
+  RideRunner runner{rideHost, settings};
   QList<int> rows;
 
   // Moves the clock only to the moments the runner's timer is set for and

@@ -9,8 +9,9 @@
 #include <QTextStream>
 #include <QTimeZone>
 
-#include "app/ride_runner.h"
+#include "app/panel_ride_host.h"
 #include "app/ride_window.h"
+#include "ride/ride_runner.h"
 #include "tests/app/control_panel_fixture.h"
 #include "tests/sound/tape_fakes.h"
 #include "tools/dez4_data_commands.h"
@@ -59,7 +60,8 @@ class RideWindowClockTest : public ControlPanelTest {
     return out;
   }
 
-  RideRunner runner{panel, settings};
+  PanelRideHost rideHost{panel};
+  RideRunner runner{rideHost, settings};
   RideWindow window{runner};
 };
 

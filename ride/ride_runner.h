@@ -14,21 +14,19 @@
 #include <memory>
 #include <optional>
 
-#include "app/ride_option.h"
 #include "gtfs/ride_file.h"
 #include "ride/gps_ride.h"
 #include "ride/live_ride.h"
 #include "ride/realtime_fetcher.h"
 #include "ride/ride_driver.h"
+#include "ride/ride_host.h"
 #include "ride/timetable_day.h"
 #include "ride/timetable_ride.h"
 
 namespace dez4 {
 
-class frmCtl;
 class GpsdClient;
 class RealtimePoller;
-class PanelRideHost;
 class Settings;
 
 // A live ride as the window or the command line asks for it.
@@ -46,7 +44,8 @@ class RideRunner : public QObject {
  public:
   enum class Mode { None, Trip, Clock, Gps, Live };
 
-  RideRunner(frmCtl &panel, Settings &settings, QObject *parent = nullptr);
+  // The host is the control panel the ride presses; it outlives the runner.
+  RideRunner(RideHost &host, Settings &settings, QObject *parent = nullptr);
   ~RideRunner() override;
 
   // Reads the route's ride file from the fare data folder. False, with the
@@ -57,8 +56,6 @@ class RideRunner : public QObject {
   const RideData &data() const { return data_; }
 
   // Each returns false with the reason as the message when it cannot start.
-  // The ride the command line asks for, on the route loaded.
-  bool startFromOption(const RideOption &option);
   bool playTrip(const QString &tripId, int speed);
   bool followClock(bool loop);
   bool followGps(const QString &address);
@@ -125,9 +122,8 @@ class RideRunner : public QObject {
   void liveUnchanged();
   void scheduleLive(const RealtimeFeed &feed);
 
-  frmCtl &panel_;
+  RideHost &host_;
   Settings &settings_;
-  std::unique_ptr<PanelRideHost> host_;
   RideDriver driver_;
   QTimer timer_;
   qint64 wakeAtMs_ = -1;
@@ -158,9 +154,6 @@ class RideRunner : public QObject {
   std::vector<ScheduledTrip> dayTrips_;
   std::size_t nextTrip_ = 0;
 };
-
-// The live ride the command line's options ask for.
-LiveRequest liveRequestOf(const RideOption &option);
 
 // How long before a trip's first departure the clock ride sets the route,
 // so that the lamp test and the opening announcements are over by then.

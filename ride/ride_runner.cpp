@@ -1,7 +1,5 @@
-#include "app/ride_runner.h"
+#include "ride/ride_runner.h"
 
-#include "app/frm_ctl.h"
-#include "app/panel_ride_host.h"
 #include "platform/cp932.h"
 #include "platform/system_services.h"
 #include "ride/feed_url_key.h"
@@ -31,16 +29,12 @@ QString clockOf(qint64 msAfterMidnight) {
 
 }  // namespace
 
-RideRunner::RideRunner(frmCtl &panel, Settings &settings, QObject *parent)
-    : QObject(parent),
-      panel_(panel),
-      settings_(settings),
-      host_(std::make_unique<PanelRideHost>(panel)),
-      driver_(*host_) {
+RideRunner::RideRunner(RideHost &host, Settings &settings, QObject *parent)
+    : QObject(parent), host_(host), settings_(settings), driver_(host_) {
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &RideRunner::poll);
-  host_->setOperatorPressHandler([this] { driver_.operatorTookOver(); });
+  host_.setOperatorPressHandler([this] { driver_.operatorTookOver(); });
   driver_.setObserver([this] { driverChanged(); });
   driver_.setStepObserver([this](int row) { emit stepped(row); });
   driver_.setShortestStop(RideDriver::kShortestStopMs);
@@ -105,28 +99,6 @@ void RideRunner::startTimetable(const TimetablePlan &plan, const RideTrip &trip,
   driver_.setSource(timetable_.get());
   driver_.start(route_);
   schedule();
-}
-
-LiveRequest liveRequestOf(const RideOption &option) {
-  LiveRequest request;
-  request.url = option.liveUrl;
-  request.target = {option.vehicle, option.vehicle.isEmpty() ? option.trip : QString()};
-  request.pollSeconds = option.pollSeconds;
-  return request;
-}
-
-bool RideRunner::startFromOption(const RideOption &option) {
-  switch (option.source) {
-    case RideOption::Source::Trip:
-      return playTrip(option.trip, option.speed);
-    case RideOption::Source::Clock:
-      return followClock(option.loop);
-    case RideOption::Source::Gps:
-      return followGps(option.gpsAddress);
-    case RideOption::Source::Live:
-      return followLive(liveRequestOf(option));
-  }
-  return false;
 }
 
 bool RideRunner::playTrip(const QString &tripId, int speed) {
@@ -511,10 +483,10 @@ void RideRunner::schedule() {
 void RideRunner::driverChanged() {
   // The ride file's stops must be the fare data's rows, or the board would
   // step out of step with the bus.
-  if (driver_.state() == RideState::Running && host_->rowCount() != int(data_.stops.size())) {
+  if (driver_.state() == RideState::Running && host_.rowCount() != int(data_.stops.size())) {
     const QString problem =
         QStringLiteral("運賃データの停留所数 (%1) と運行データの停留所数 (%2) が合いません。")
-            .arg(host_->rowCount())
+            .arg(host_.rowCount())
             .arg(data_.stops.size());
     stop();
     setMessage(problem);
