@@ -24,6 +24,7 @@
 #include "platform/system_services.h"
 #include "ride/realtime_poller.h"
 #include "ride/timetable_day.h"
+#include "ride/timetable_ride.h"
 
 namespace dez4 {
 

@@ -1,11 +1,14 @@
 #include "ride/ride_runner.h"
 
-#include "platform/cp932.h"
 #include "platform/system_services.h"
 #include "ride/feed_url_key.h"
-#include "ride/gpsd_client.h"
+#include "ride/gps_source.h"
 #include "ride/live_settings.h"
+#include "ride/live_source.h"
 #include "ride/realtime_poller.h"
+#include "ride/timetable_day.h"
+#include "ride/timetable_ride.h"
+#include "ride/trip_source.h"
 #include "route/fare_file_path.h"
 #include "settings/own_setting_keys.h"
 #include "settings/settings.h"
@@ -16,8 +19,6 @@ namespace {
 
 // The longest the timer sleeps, so a clock ride notices a changed clock.
 constexpr qint64 kLongestWaitMs = 60'000;
-// A GPS ride paused for want of fixes looks again this often.
-constexpr qint64 kGpsLookMs = 1000;
 
 QString clockOf(qint64 msAfterMidnight) {
   const qint64 s = msAfterMidnight / 1000;
@@ -79,146 +80,69 @@ void RideRunner::setMessage(const QString &message) {
 
 void RideRunner::dropSources() {
   driver_.setSource(nullptr);
-  timetable_.reset();
-  gps_.reset();
-  gpsd_.reset();
-  live_.reset();
+  source_.reset();
   if (poller_) poller_->stop();
   liveProblem_.clear();
-  liveAutoTarget_ = false;
-  liveScheduled_ = false;
-  trip_ = nullptr;
 }
 
-void RideRunner::startTimetable(const TimetablePlan &plan, const RideTrip &trip, qint64 startAt) {
-  driver_.stop();
-  timetable_.reset();
-  timetable_ = std::make_unique<TimetableRide>(driver_, plan, mode_ == Mode::Clock ? 1 : speed_);
-  if (startAt >= 0) timetable_->setStartAt(startAt);
-  trip_ = &trip;
-  driver_.setSource(timetable_.get());
-  driver_.start(route_);
+RideSourceCalls RideRunner::sourceCalls() {
+  return {[this](const QString &message) { setMessage(message); }, [this] { schedule(); },
+          [this] { QTimer::singleShot(0, this, &RideRunner::poll); }};
+}
+
+bool RideRunner::refuseWithoutData() {
+  if (loaded_) return false;
+  setMessage(message_.isEmpty() ? QStringLiteral("運行データが読み込まれていません。") : message_);
+  return true;
+}
+
+void RideRunner::ride(std::unique_ptr<RideSource> source) {
+  source_ = std::move(source);
+  driver_.setSource(source_.get());
+  setMessage(QString());
+  source_->begin();
   schedule();
 }
 
 bool RideRunner::playTrip(const QString &tripId, int speed) {
-  if (!loaded_) {
-    setMessage(message_.isEmpty() ? QStringLiteral("運行データが読み込まれていません。") : message_);
-    return false;
-  }
-  const RideTrip *trip = data_.trip(tripId);
-  if (!trip) {
-    setMessage(QStringLiteral("系統 %1 に便「%2」はありません。").arg(route_, tripId));
-    return false;
-  }
-  const TimetablePlanResult planned = planTimetable(trip->times);
-  if (!planned.ok()) {
-    setMessage(QStringLiteral("便「%1」は走れません: %2").arg(tripId, planned.problem));
+  if (refuseWithoutData()) return false;
+  QString problem;
+  auto source = TripSource::make(driver_, data_, route_, tripId, TimetableRide::validSpeed(speed),
+                                 sourceCalls(), problem);
+  if (!source) {
+    setMessage(problem);
     return false;
   }
   stop();
-  mode_ = Mode::Trip;
   speed_ = TimetableRide::validSpeed(speed);
   settings_.own().setValue(own::kRideSpeed, speed_);
-  setMessage(QString());
-  startTimetable(planned.plan, *trip, -1);
+  ride(std::move(source));
   return true;
 }
 
 bool RideRunner::followClock(bool loop) {
-  if (!loaded_) {
-    setMessage(message_.isEmpty() ? QStringLiteral("運行データが読み込まれていません。") : message_);
-    return false;
-  }
+  if (refuseWithoutData()) return false;
   stop();
-  mode_ = Mode::Clock;
-  loop_ = loop;
-  day_ = currentDateTime().toTimeZone(rideTimeZone(data_)).date();
-  dayTrips_ = tripsToFollow(data_, day_, rideTimeZone(data_), rideNowMs());
-  nextTrip_ = 0;
-  clockStep();
-  schedule();
-  return mode_ == Mode::Clock;
-}
-
-void RideRunner::clockStep() {
-  const qint64 now = rideNowMs();
-  // A trip under way is joined at the stop it has reached (its departures
-  // passed are made at once); only trips that have ended are passed by.
-  while (nextTrip_ < dayTrips_.size() && dayTrips_[nextTrip_].endMs <= now) ++nextTrip_;
-  for (int days = 0; nextTrip_ >= dayTrips_.size(); ++days) {
-    if (!loop_ || days > 7) {
-      mode_ = Mode::None;
-      setMessage(noTripLeftText(data_, currentDateTime().toTimeZone(rideTimeZone(data_)).date(), loop_));
-      return;
-    }
-    day_ = day_.addDays(1);
-    dayTrips_ = tripsStartingOn(data_, day_, rideTimeZone(data_));
-    nextTrip_ = 0;
-  }
-  const ScheduledTrip &next = dayTrips_[nextTrip_];
-  if (next.startMs - kClockRideLeadMs <= now) {
-    ++nextTrip_;
-    setMessage(QString());
-    startTimetable(next.plan, *next.trip, next.startMs);
-    return;
-  }
-  const QTimeZone zone = rideTimeZone(data_);
-  const QDateTime at = QDateTime::fromMSecsSinceEpoch(next.startMs, zone);
-  const QString day = at.date() == currentDateTime().toTimeZone(zone).date()
-                          ? QString()
-                          : at.date().toString(QStringLiteral("M/d "));
-  setMessage(
-      QStringLiteral("次の発車 %1%2 便「%3」%4")
-          .arg(day, at.toString(QStringLiteral("HH:mm")), next.trip->id,
-               next.trip->headsign.isEmpty() ? QString() : QStringLiteral(" %1行").arg(next.trip->headsign)));
+  ride(std::make_unique<ClockSource>(driver_, data_, route_, loop, sourceCalls()));
+  // The day may have no trip left to follow.
+  return mode() != Mode::None;
 }
 
 bool RideRunner::followGps(const QString &address) {
-  if (!loaded_) {
-    setMessage(message_.isEmpty() ? QStringLiteral("運行データが読み込まれていません。") : message_);
+  if (refuseWithoutData()) return false;
+  QString problem;
+  auto source = GpsSource::make(driver_, data_, route_,
+                                address.isEmpty() ? settings_.own().value(own::kRideGpsAddress) : address,
+                                settings_.own().value(own::kRideGpsRadius), sourceCalls(), problem);
+  if (!source) {
+    setMessage(problem);
     return false;
   }
-  std::vector<GeoPoint> points;
-  for (std::size_t i = 0; i < data_.stops.size(); ++i) {
-    const RideStop &s = data_.stops[i];
-    if (!s.hasPosition) {
-      setMessage(QStringLiteral("停留所 %1「%2」の位置がないため GPS で走れません。").arg(i + 1).arg(s.name));
-      return false;
-    }
-    points.push_back({s.latitude, s.longitude});
-  }
-  const QString text = address.isEmpty() ? settings_.own().value(own::kRideGpsAddress) : address;
-  const std::optional<GpsdAddress> where = parseGpsdAddress(text);
-  if (!where) {
-    setMessage(QStringLiteral("gpsd の場所「%1」が読めません（ホスト:ポート）。").arg(text));
-    return false;
-  }
+  source->setAnnouncePoints({double(settings_.own().value(own::kRideNextLineAfter)),
+                             settings_.own().value(own::kRideApproachOn),
+                             double(settings_.own().value(own::kRideApproachBefore))});
   stop();
-  mode_ = Mode::Gps;
-  setMessage(QString());
-  gps_ = std::make_unique<GpsRide>(driver_, RouteLine(std::move(points)),
-                                   settings_.own().value(own::kRideGpsRadius));
-  gps_->setAnnouncePoints({double(settings_.own().value(own::kRideNextLineAfter)),
-                           settings_.own().value(own::kRideApproachOn),
-                           double(settings_.own().value(own::kRideApproachBefore))});
-  gpsd_ = std::make_unique<GpsdClient>();
-  connect(gpsd_.get(), &GpsdClient::fixReceived, this, [this](const GpsFix &fix) {
-    if (gps_) gps_->fix(fix);
-    schedule();
-  });
-  connect(gpsd_.get(), &GpsdClient::receiverLost, this, [this](const QString &why) {
-    if (gps_) gps_->receiverLost(why);
-    setMessage(why);
-  });
-  connect(gpsd_.get(), &GpsdClient::receiverFound, this, [this] {
-    if (gps_) gps_->receiverFound();
-    setMessage(QString());
-  });
-  driver_.setSource(gps_.get());
-  gpsd_->start(*where);
-  driver_.start(route_);
-  schedule();
+  ride(std::move(source));
   return true;
 }
 
@@ -293,7 +217,8 @@ bool RideRunner::preparePoller(const QString &text, int pollSeconds) {
 }
 
 bool RideRunner::watchLive(const QString &url, int pollSeconds) {
-  if (mode_ == Mode::Live) return false;
+  // A live ride's poller is its own: the window's list comes from its feed.
+  if (source_ && source_->holdsFeed()) return false;
   if (!preparePoller(url, pollSeconds)) return false;
   liveChoices_.clear();
   emit liveChoicesChanged();
@@ -303,10 +228,7 @@ bool RideRunner::watchLive(const QString &url, int pollSeconds) {
 }
 
 bool RideRunner::followLive(const LiveRequest &request) {
-  if (!loaded_) {
-    setMessage(message_.isEmpty() ? QStringLiteral("運行データが読み込まれていません。") : message_);
-    return false;
-  }
+  if (refuseWithoutData()) return false;
   // A feed already polled for the window's list starts the ride at once.
   const bool sameFeed =
       poller_ && poller_->lastFeed() && poller_->url() == QUrl(withoutKey(request.url), QUrl::StrictMode);
@@ -322,96 +244,33 @@ bool RideRunner::followLive(const LiveRequest &request) {
     }
     settings_.own().setValue(own::kRideLivePoll, poller_->pollSeconds());
   }
-  mode_ = Mode::Live;
-  setMessage(QString());
-  if (request.target.vehicleId.isEmpty() && request.target.tripId.isEmpty()) {
-    liveAutoTarget_ = true;
-    setMessage(QStringLiteral("運行情報を待っています: %1").arg(poller_->shownUrl()));
-  } else {
-    startLive(request.target);
-  }
+  auto source = std::make_unique<LiveSource>(driver_, data_, route_, *poller_, request.target, sourceCalls());
+  source->setApproachLine(settings_.own().value(own::kRideApproachOn));
+  ride(std::move(source));
   if (sameFeed && poller_->lastFeed()) liveFeed(*poller_->lastFeed());
   poller_->start();
   return true;
-}
-
-void RideRunner::startLive(const LiveTarget &target) {
-  liveAutoTarget_ = false;
-  live_ = std::make_unique<LiveRide>(driver_, data_.stops, target);
-  live_->setApproachLine(settings_.own().value(own::kRideApproachOn));
-  // Only the stop times of the route's trips and of the vehicle followed are
-  // decoded: a large feed's stop times are most of its bytes.
-  auto filter = std::make_shared<RealtimeStopFilter>();
-  for (const RideTrip &trip : data_.trips) filter->tripIds.insert(trip.id.toStdString());
-  if (!target.tripId.isEmpty()) filter->tripIds.insert(target.tripId.toStdString());
-  if (!target.vehicleKey.isEmpty()) {
-    filter->vehicleId = target.vehicleKey.toStdString();
-  } else {
-    filter->vehicleId = target.vehicleId.toStdString();
-    if (fitsCp932(target.vehicleId)) filter->vehicleIdCp932 = toCp932(target.vehicleId).toStdString();
-  }
-  poller_->setStopFilter(std::move(filter));
-  liveScheduled_ = false;
-  driver_.setSource(live_.get());
-  driver_.start(route_);
-  schedule();
-}
-
-void RideRunner::scheduleLive(const RealtimeFeed &feed) {
-  // A trip update that gives only delays needs the trip's timetable, and the
-  // trip's own stop_sequence numbers match its stops.
-  if (liveScheduled_ || !live_) return;
-  QString tripId = live_->target().tripId;
-  if (tripId.isEmpty()) {
-    if (const RealtimeVehicle *v = liveVehicle(feed, live_->target())) tripId = v->tripId;
-    if (const RealtimeTripUpdate *u = liveUpdateOfVehicle(feed, live_->target()))
-      if (tripId.isEmpty()) tripId = u->tripId;
-  }
-  const RideTrip *trip = data_.trip(tripId);
-  if (!trip) return;
-  liveScheduled_ = true;
-  std::vector<int> sequences;
-  for (std::size_t i = 0; i < data_.stops.size(); ++i) sequences.push_back(data_.stopSequence(*trip, i));
-  live_->setSequences(std::move(sequences));
-  const QTimeZone zone = rideTimeZone(data_);
-  const QDateTime midnight(currentDateTime().toTimeZone(zone).date(), QTime(0, 0), zone);
-  live_->setSchedule(trip->times, midnight.toMSecsSinceEpoch());
 }
 
 void RideRunner::liveFeed(const RealtimeFeed &feed) {
   liveChoices_ = dez4::liveChoices(feed, data_);
   emit liveChoicesChanged();
   liveProblem_.clear();
-  if (mode_ == Mode::Live && liveAutoTarget_) {
-    if (liveChoices_.empty()) {
-      setMessage(
-          QStringLiteral("運行情報に系統 %1 の車両がありません。現れるのを待っています。").arg(route_));
-      return;
-    }
-    const LiveChoice &first = liveChoices_.front();
-    setMessage(QString());
-    startLive(first.vehicleId.isEmpty() && first.vehicleKey.isEmpty()
-                  ? LiveTarget{{}, first.tripId, {}}
-                  : LiveTarget{first.vehicleId, {}, first.vehicleKey});
-  }
-  if (live_) {
-    scheduleLive(feed);
-    live_->snapshot(feed, rideNowMs());
-  }
+  if (source_ && !source_->feedDecoded(feed, liveChoices_)) return;
   schedule();
   emit changed();
 }
 
 void RideRunner::liveFailed(const QString &message) {
   liveProblem_ = message;
-  if (live_) live_->fetchFailed(message, rideNowMs());
+  if (source_) source_->feedFailed(message);
   schedule();
   emit changed();
 }
 
 void RideRunner::liveUnchanged() {
   liveProblem_.clear();
-  if (live_) live_->poll(rideNowMs());
+  if (source_) source_->feedUnchanged();
   schedule();
   emit changed();
 }
@@ -430,8 +289,10 @@ void RideRunner::resume() {
 
 void RideRunner::stop() {
   timer_.stop();
-  const bool wasRiding = mode_ != Mode::None;
-  mode_ = Mode::None;
+  const bool wasRiding = mode() != Mode::None;
+  // The source hears the ride end from the driver, but its mode is over:
+  // the driver's change during the stop asks nothing more of it.
+  const std::unique_ptr<RideSource> ending = std::move(source_);
   driver_.stop();
   dropSources();
   if (wasRiding) setMessage(QString());
@@ -440,7 +301,7 @@ void RideRunner::stop() {
 void RideRunner::setSpeed(int speed) {
   speed_ = TimetableRide::validSpeed(speed);
   settings_.own().setValue(own::kRideSpeed, speed_);
-  if (timetable_ && mode_ == Mode::Trip) timetable_->setSpeed(speed_, rideNowMs());
+  if (source_) source_->speedChanged(speed_, rideNowMs());
   schedule();
   emit changed();
 }
@@ -448,29 +309,14 @@ void RideRunner::setSpeed(int speed) {
 void RideRunner::poll() {
   const qint64 now = rideNowMs();
   driver_.poll(now);
-  if (timetable_) timetable_->poll(now);
-  if (gps_) gps_->poll(now);
-  if (live_) live_->poll(now);
-  if (mode_ == Mode::Clock && (driver_.state() == RideState::Idle || driver_.state() == RideState::Finished))
-    clockStep();
+  if (source_) source_->wake(now);
   schedule();
 }
 
 void RideRunner::schedule() {
   const qint64 now = rideNowMs();
-  qint64 due = -1;
-  if (timetable_) due = timetable_->nextDueMs();
-  if (gps_ && gps_->nextDueMs() >= 0) due = std::max(gps_->nextDueMs(), now + kGpsLookMs / 4);
-  if (gps_ && driver_.state() == RideState::Paused) due = now + kGpsLookMs;
-  if (live_ && live_->nextDueMs() >= 0)
-    due = due < 0 ? live_->nextDueMs() : std::min(due, live_->nextDueMs());
-  if (mode_ == Mode::Clock && nextTrip_ < dayTrips_.size() &&
-      (driver_.state() == RideState::Idle || driver_.state() == RideState::Finished)) {
-    const qint64 wake = dayTrips_[nextTrip_].startMs - kClockRideLeadMs;
-    due = due < 0 ? wake : std::min(due, wake);
-  }
+  qint64 due = source_ ? source_->wakeAtMs(now) : -1;
   if (driver_.nextDueMs() >= 0) due = due < 0 ? driver_.nextDueMs() : std::min(due, driver_.nextDueMs());
-  if (mode_ == Mode::Clock && due < 0) due = now + kLongestWaitMs;
   if (due < 0) {
     timer_.stop();
     return;
@@ -492,10 +338,7 @@ void RideRunner::driverChanged() {
     setMessage(problem);
     return;
   }
-  if (mode_ == Mode::Clock && driver_.state() == RideState::Finished)
-    QTimer::singleShot(0, this, &RideRunner::poll);
-  // The bus has arrived: the feed need not be asked again.
-  if (mode_ == Mode::Live && driver_.state() == RideState::Finished && poller_) poller_->stop();
+  if (source_) source_->driverChanged();
   // The source's next moment may have come with the change (the trip's clock
   // starting after the opening).
   schedule();
@@ -512,30 +355,12 @@ QString RideRunner::message() const {
 
 QString RideRunner::clockText() const {
   const qint64 now = rideNowMs();
-  if (timetable_ && driver_.state() != RideState::Idle) return clockOf(timetable_->tripClockMs(now));
-  if (mode_ == Mode::None) return QStringLiteral("--:--:--");
+  const qint64 tripClock = source_ ? source_->rideClockMs(now) : -1;
+  if (tripClock >= 0) return clockOf(tripClock);
+  if (mode() == Mode::None) return QStringLiteral("--:--:--");
   return clockOf(currentDateTime().toTimeZone(rideTimeZone(data_)).time().msecsSinceStartOfDay());
 }
 
-QString RideRunner::tripText() const {
-  if (mode_ == Mode::Live) {
-    if (!live_) return QStringLiteral("ライブ %1").arg(poller_ ? poller_->shownUrl() : QString());
-    const LiveTarget &t = live_->target();
-    QString text = t.vehicleId.isEmpty() ? QStringLiteral("ライブ 便「%1」").arg(t.tripId)
-                                         : QStringLiteral("ライブ 車両「%1」").arg(t.vehicleId);
-    if (!live_->whereText().isEmpty()) text += QStringLiteral("  ") + live_->whereText();
-    return text + QStringLiteral("  %1 秒ごと").arg(poller_ ? poller_->pollSeconds() : 0);
-  }
-  if (mode_ == Mode::Gps && gps_) return QStringLiteral("GPS 追従（半径 %1 m）").arg(int(gps_->radius()));
-  // The clock mode's times are those of the timetable's zone, named.
-  const QString zone =
-      mode_ == Mode::Clock ? QStringLiteral("  ") + rideTimeZoneText(data_, currentDateTime()) : QString();
-  if (!trip_) return mode_ == Mode::Clock ? QStringLiteral("時刻表どおり（時計）") + zone : QString();
-  const TimetablePlanResult plan = planTimetable(trip_->times);
-  QString text = QStringLiteral("便「%1」 %2 発").arg(trip_->id, rideTimeText(plan.plan.firstDeparture));
-  if (!trip_->headsign.isEmpty()) text += QStringLiteral(" %1行").arg(trip_->headsign);
-  if (mode_ == Mode::Trip) text += QStringLiteral("  %1×").arg(timetable_ ? timetable_->speed() : speed_);
-  return text + zone;
-}
+QString RideRunner::tripText() const { return source_ ? source_->tripText() : QString(); }
 
 }  // namespace dez4

@@ -15,17 +15,16 @@
 #include <optional>
 
 #include "gtfs/ride_file.h"
-#include "ride/gps_ride.h"
+#include "ride/clock_source.h"
 #include "ride/live_ride.h"
 #include "ride/realtime_fetcher.h"
 #include "ride/ride_driver.h"
 #include "ride/ride_host.h"
-#include "ride/timetable_day.h"
-#include "ride/timetable_ride.h"
+#include "ride/ride_source.h"
+#include "ride/ride_source_calls.h"
 
 namespace dez4 {
 
-class GpsdClient;
 class RealtimePoller;
 class Settings;
 
@@ -42,7 +41,7 @@ class RideRunner : public QObject {
   Q_OBJECT
 
  public:
-  enum class Mode { None, Trip, Clock, Gps, Live };
+  using Mode = RideMode;
 
   // The host is the control panel the ride presses; it outlives the runner.
   RideRunner(RideHost &host, Settings &settings, QObject *parent = nullptr);
@@ -82,7 +81,7 @@ class RideRunner : public QObject {
   void stop();
   void setSpeed(int speed);
 
-  Mode mode() const { return mode_; }
+  Mode mode() const { return source_ ? source_->mode() : Mode::None; }
   RideDriver &driver() { return driver_; }
   const RideDriver &driver() const { return driver_; }
   int speed() const { return speed_; }
@@ -92,7 +91,7 @@ class RideRunner : public QObject {
   QString clockText() const;
   QString tripText() const;
   // The trip being played (null when none is).
-  const RideTrip *trip() const { return trip_; }
+  const RideTrip *trip() const { return source_ ? source_->trip() : nullptr; }
 
   // Lets the source do what is due now; the timer calls it, tests too.
   void poll();
@@ -109,18 +108,19 @@ class RideRunner : public QObject {
  private:
   void setMessage(const QString &message);
   void schedule();
-  void startTimetable(const TimetablePlan &plan, const RideTrip &trip, qint64 startAt);
-  void clockStep();
+  // What a mode's source may ask of the runner.
+  RideSourceCalls sourceCalls();
+  // Rides with the source of the mode chosen, the ride before stopped.
+  void ride(std::unique_ptr<RideSource> source);
+  bool refuseWithoutData();
   void driverChanged();
   void dropSources();
   QString rideFilePath(const QString &route) const;
   bool preparePoller(const QString &url, int pollSeconds);
   FeedAccessKey liveKey() const;
-  void startLive(const LiveTarget &target);
   void liveFeed(const RealtimeFeed &feed);
   void liveFailed(const QString &message);
   void liveUnchanged();
-  void scheduleLive(const RealtimeFeed &feed);
 
   RideHost &host_;
   Settings &settings_;
@@ -132,31 +132,17 @@ class RideRunner : public QObject {
   RideData data_;
   bool loaded_ = false;
   QString message_;
-  Mode mode_ = Mode::None;
   int speed_ = 1;
-  const RideTrip *trip_ = nullptr;
-  std::unique_ptr<TimetableRide> timetable_;
-  std::unique_ptr<GpsRide> gps_;
-  std::unique_ptr<GpsdClient> gpsd_;
-  // The live ride: the network, the feed's poller, the source.
+  // The source of the mode ridden (the driver's source too); null when none.
+  std::unique_ptr<RideSource> source_;
+  // The feed a live ride follows, also polled for the window's list: the
+  // network, the feed's poller, what the feed last showed on the route.
   std::unique_ptr<QNetworkAccessManager> network_;
   std::unique_ptr<RealtimePoller> poller_;
-  std::unique_ptr<LiveRide> live_;
   std::vector<LiveChoice> liveChoices_;
   QString liveProblem_;
-  bool liveAutoTarget_ = false;
   // The access key last found in a typed address; it wins over the stored one.
   std::optional<FeedAccessKey> urlKey_;
-  bool liveScheduled_ = false;
-  // Following the clock: today's trips, the next to play, and the day.
-  bool loop_ = false;
-  QDate day_;
-  std::vector<ScheduledTrip> dayTrips_;
-  std::size_t nextTrip_ = 0;
 };
-
-// How long before a trip's first departure the clock ride sets the route,
-// so that the lamp test and the opening announcements are over by then.
-inline constexpr qint64 kClockRideLeadMs = 15'000;
 
 }  // namespace dez4
