@@ -5,8 +5,10 @@
 // at a speed, the timetable followed at the wall clock's time, or a GPS
 // receiver through gpsd, or a bus followed live through its operator's
 // GTFS-Realtime feed), with the timer that wakes the source when it has
-// something to do. The 運行 window and the command line drive it; it tells
-// them of every change. No window of its own.
+// something to do. Each mode is a source of its own (ride/*_source.h); the
+// runner holds the one chosen and asks it what differs. The 運行 window and
+// the command line drive it; it tells them of every change. No window of
+// its own, and no Qt Widgets.
 
 #include <QNetworkAccessManager>
 #include <QObject>
