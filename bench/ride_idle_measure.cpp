@@ -21,7 +21,8 @@
 
 #include "app/form1.h"
 #include "app/frm_ctl.h"
-#include "app/ride_runner.h"
+#include "app/panel_ride_host.h"
+#include "ride/ride_runner.h"
 #include "app/ride_window.h"
 #include "gtfs/ride_file.h"
 #include "platform/system_services.h"
@@ -100,7 +101,8 @@ void measureLive(dez4::frmCtl &panel, dez4::Settings &settings, dez4::test::Fake
     t.start();
     while (t.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   };
-  dez4::RideRunner runner(panel, settings);
+  dez4::PanelRideHost host(panel);
+  dez4::RideRunner runner(host, settings);
   if (!runner.loadRoute(QStringLiteral("1"))) {
     std::printf("live ride: the route did not load (%s)\n", qPrintable(runner.message()));
     return;
@@ -185,7 +187,8 @@ void measureLargeRoute(dez4::frmCtl &panel, dez4::Settings &settings, const QStr
   file.open(QIODevice::WriteOnly);
   file.write(bytes);
   file.close();
-  dez4::RideRunner runner(panel, settings);
+  dez4::PanelRideHost host(panel);
+  dez4::RideRunner runner(host, settings);
   QElapsedTimer t;
   t.start();
   const bool loaded = runner.loadRoute(QStringLiteral("2"));

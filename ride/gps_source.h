@@ -42,6 +42,9 @@ class GpsSource : public RideSource {
   // Where 「次は」 and the approach line are spoken, from the ride's settings.
   void setAnnouncePoints(const GpsAnnouncePoints &points) { announce_ = points; }
 
+  // The ride itself, once it has begun.
+  const GpsRide *gpsRide() const { return gps_.get(); }
+
  private:
   RideDriver &driver_;
   QString route_;

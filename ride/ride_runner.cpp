@@ -128,6 +128,11 @@ bool RideRunner::followClock(bool loop) {
   return mode() != Mode::None;
 }
 
+const GpsRide *RideRunner::gpsRide() const {
+  const auto *gps = dynamic_cast<const GpsSource *>(source_.get());
+  return gps ? gps->gpsRide() : nullptr;
+}
+
 bool RideRunner::followGps(const QString &address) {
   if (refuseWithoutData()) return false;
   QString problem;

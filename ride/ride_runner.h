@@ -27,6 +27,7 @@
 
 namespace dez4 {
 
+class GpsRide;
 class RealtimePoller;
 class Settings;
 
@@ -61,7 +62,8 @@ class RideRunner : public QObject {
   bool followClock(bool loop);
   bool followGps(const QString &address);
   // The GPS ride being followed (null in other modes): where the bus was last seen.
-  const GpsRide *gpsRide() const { return gps_.get(); }
+  // The GPS ride under way, or null.
+  const GpsRide *gpsRide() const;
   bool followLive(const LiveRequest &request);
   // Polls the feed without riding, so the window can list what it shows.
   bool watchLive(const QString &url, int pollSeconds);

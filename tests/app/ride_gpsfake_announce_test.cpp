@@ -13,7 +13,9 @@
 #include <cmath>
 #include <iostream>
 
-#include "app/ride_runner.h"
+#include "app/panel_ride_host.h"
+#include "ride/gps_ride.h"
+#include "ride/ride_runner.h"
 #include "gtfs/ride_file.h"
 #include "settings/own_setting_keys.h"
 #include "tests/app/control_panel_fixture.h"
@@ -158,7 +160,8 @@ void RideGpsfakeAnnounceTest::replay() {
     GTEST_SKIP() << "gpsfake could not run gpsd here: " << gps.readAll().toStdString();
   }
 
-  RideRunner runner(panel, settings);
+  PanelRideHost host(panel);
+  RideRunner runner(host, settings);
   ASSERT_TRUE(runner.loadRoute(QStringLiteral("7"))) << runner.message().toStdString();
   ASSERT_TRUE(runner.followGps(QStringLiteral("127.0.0.1:%1").arg(port))) << runner.message().toStdString();
   const auto where = [&runner] {
