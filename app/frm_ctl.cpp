@@ -97,6 +97,7 @@ frmCtl::frmCtl(Form1 &board, Settings &settings, QWidget *parent)
   nameControls();
   setReadingOrder();
   addPanelKeys();
+  bindCommands();
 
   runOptionsDialog_ = [] {};
   saveSettings_ = [] {};
@@ -338,17 +339,6 @@ void frmCtl::connectHandlers() {
   connect(mnuHide_->actions().constFirst(), &QAction::triggered, picSeirikenPrev_, &TicketPreview::copyToClipboard);
 }
 
-void frmCtl::runInTurn(std::function<void()> handler) {
-  waitingHandlers_.append(std::move(handler));
-  if (handlerRunning_) return;
-  handlerRunning_ = true;
-  struct Done {
-    bool &running;
-    ~Done() { running = false; }
-  } done{handlerRunning_};
-  while (!waitingHandlers_.isEmpty()) waitingHandlers_.takeFirst()();
-}
-
 void frmCtl::startUp() {
   board_.setWindowTitle(QStringLiteral("ミチシルベ盤 - 型番:") + executableBaseName());
 
@@ -438,6 +428,7 @@ KeypadDisplay *frmCtl::keypadDisplay(int i) const { return static_cast<KeypadDis
 RouteSettingResult frmCtl::keypadRouteSetting(const QString &route, const QString &section) {
   keypadDisplay(0)->setDigits(route);
   keypadDisplay(2)->setDigits(section);
+  tellKeypad();
   const RouteSettingResult result = operation_.RouteSetting(route, section);
   showRouteStatus(result);
   return result;
@@ -457,6 +448,7 @@ void frmCtl::CommandButton1_Click(int index) {
     keypadTarget_ = 0;
     keypadDisplay(2)->setDigits(QString());
   }
+  tellKeypad();
 }
 
 void frmCtl::List2_Click() {
@@ -619,7 +611,7 @@ void frmCtl::closeEvent(QCloseEvent *event) {
     event->accept();
     return;
   }
-  if (handlerRunning_) {
+  if (commands_.handlerRunning()) {
     event->ignore();
     runInTurn([this] {
       if (!confirmClose()) return;

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/digit_list.h"
+#include "panel/panel_commands.h"
 #include "platform/failure.h"
 #include "route/route_operation.h"
 #include "route/route_operation_host.h"
@@ -22,6 +23,7 @@
 #include "settings/settings_file_records.h"
 #include "sound/mdl_m_tape.h"
 
+class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -135,12 +137,15 @@ class frmCtl : public QWidget, private RouteOperationHost {
   RouteSettingResult keypadRouteSetting(const QString &route, const QString &section);
   void stepStop(int index) { Command2_Click(index); }
 
-  // Runs a handler of the panel in its turn: at once, or, while another
-  // handler is still running (a click handled in the lamp test's or a
-  // synchronous sound's event pass), after that one has ended, in the order
-  // the clicks came. So no click is lost, none is applied over a
-  // half-updated board, and a dialog asked for meanwhile opens afterwards.
-  void runInTurn(std::function<void()> handler);
+  // Runs a handler of the panel in its turn (PanelCommands::runInTurn): a
+  // dialog asked for while another handler runs opens afterwards.
+  void runInTurn(std::function<void()> handler) { commands_.runInTurn(std::move(handler)); }
+
+  // The operator's actions and the panel's state, for every caller outside
+  // the panel; the buttons show and take them (frm_ctl_commands.cpp).
+  PanelCommands &commands() { return commands_; }
+  // The button that stands for an action (nullptr for none).
+  QAbstractButton *buttonFor(PanelAction action) const;
 
  signals:
   // The bus moved on to the next stop: "データ送り", a linked "送り" or the
@@ -151,6 +156,7 @@ class frmCtl : public QWidget, private RouteOperationHost {
   void closeEvent(QCloseEvent *event) override;
   void contextMenuEvent(QContextMenuEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   // RouteOperationHost
@@ -180,6 +186,10 @@ class frmCtl : public QWidget, private RouteOperationHost {
   void setReadingOrder();
   void addPanelKeys();
   KeypadDisplay *keypadDisplay(int i) const;
+  // Binds the commands to the buttons and keeps their state as the buttons
+  // show it (frm_ctl_commands.cpp).
+  void bindCommands();
+  void tellKeypad();
 
   void Command1_Click(int index);
   void showRouteStatus(const RouteSettingResult &result);
@@ -202,6 +212,7 @@ class frmCtl : public QWidget, private RouteOperationHost {
   Settings &settings_;
   RouteState route_;
   RouteOperation operation_;
+  PanelCommands commands_;
 
   qint16 keypadTarget_ = 0;
   qint16 entryPanel_ = 0;
@@ -243,8 +254,6 @@ class frmCtl : public QWidget, private RouteOperationHost {
   std::function<void()> saveSettings_;
   std::function<void()> endProgram_;
   bool closing_ = false;
-  bool handlerRunning_ = false;
-  QList<std::function<void()>> waitingHandlers_;
   // How far ">>" moved the window left to keep its widened right edge on the
   // screen; "<<" moves it back by as much.
   int widenedLeftBy_ = 0;

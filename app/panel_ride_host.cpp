@@ -1,24 +1,32 @@
 #include "app/panel_ride_host.h"
 
-#include <QGroupBox>
-#include <QPushButton>
 #include <utility>
 
-#include "app/frm_ctl.h"
 #include "app/tape_group.h"
+#include "panel/panel_commands.h"
 #include "sound/mdl_snd_api.h"
 
 namespace dez4 {
 
-PanelRideHost::PanelRideHost(frmCtl &panel, QObject *parent) : QObject(parent), panel_(panel) {
-  for (QPushButton *button :
-       {panel_.Command2(0), panel_.Command2(1), panel_.cmdTapeBack(), panel_.cmdTapeNext()})
-    connect(button, &QPushButton::clicked, this, [this] {
-      // The operator's own announcement comes instead of the ride's line.
-      afterSound_ = {};
-      if (operatorPressed_) operatorPressed_();
-    });
-  connect(panel_.cmdTapeStop(), &QPushButton::clicked, this, [this] { afterSound_ = {}; });
+PanelRideHost::PanelRideHost(PanelCommands &panel, TapeGroup &tape, QObject *parent)
+    : QObject(parent), panel_(panel), tapeGroup_(tape) {
+  connect(&panel_, &PanelCommands::pressed, this, [this](PanelAction action) {
+    switch (action) {
+      case PanelAction::StopBack:
+      case PanelAction::StopForward:
+      case PanelAction::TapeBack:
+      case PanelAction::TapeNext:
+        // The operator's own announcement comes instead of the ride's line.
+        afterSound_ = {};
+        if (operatorPressed_) operatorPressed_();
+        break;
+      case PanelAction::TapeStop:
+        afterSound_ = {};
+        break;
+      default:
+        break;
+    }
+  });
   voicePoll_.setInterval(kVoicePollMs);
   connect(&voicePoll_, &QTimer::timeout, this, &PanelRideHost::pollVoice);
 }
@@ -26,33 +34,33 @@ PanelRideHost::PanelRideHost(frmCtl &panel, QObject *parent) : QObject(parent), 
 void PanelRideHost::runInTurn(std::function<void()> action) { panel_.runInTurn(std::move(action)); }
 
 QString PanelRideHost::setRoute(const QString &route) {
-  const RouteSettingResult result = panel_.keypadRouteSetting(route, QStringLiteral("1"));
+  const PanelRouteResult result = panel_.setRoute(route, QStringLiteral("1"));
   if (result.routeSet) return {};
   if (result.message.isEmpty()) return QStringLiteral("系統を設定できませんでした");
   // The ride window is ours: it names the file as well.
   return result.detail.isEmpty() ? result.message : result.message + u'\n' + result.detail;
 }
 
-int PanelRideHost::currentStop() const { return panel_.routeState().CurrentStop; }
-int PanelRideHost::rowCount() const { return panel_.routeState().RowCount; }
+int PanelRideHost::currentStop() const { return panel_.route().currentStop; }
+int PanelRideHost::rowCount() const { return panel_.route().rowCount; }
 
 bool PanelRideHost::tapeUsable() const {
-  return panel_.tapeGroup().tape().TapeAvailable() == -1 && panel_.cmdTapeNext()->isEnabled();
+  return tapeGroup_.tape().TapeAvailable() == -1 && panel_.available(PanelAction::TapeNext);
 }
 
-int PanelRideHost::tapePos() const { return panel_.tapeGroup().tape().TapePos(); }
-int PanelRideHost::tapeCount() const { return panel_.tapeGroup().tape().BroadcastCount(); }
+int PanelRideHost::tapePos() const { return tapeGroup_.tape().TapePos(); }
+int PanelRideHost::tapeCount() const { return tapeGroup_.tape().BroadcastCount(); }
 
-bool PanelRideHost::tapeEntryLinked(int n) const { return panel_.tapeGroup().tape().entry(n).LinkFlag == 1; }
+bool PanelRideHost::tapeEntryLinked(int n) const { return tapeGroup_.tape().entry(n).LinkFlag == 1; }
 bool PanelRideHost::tapeEntryApproach(int n) const {
-  return panel_.tapeGroup().tape().entry(n).LinkFlag == kApproachLinkFlag;
+  return tapeGroup_.tape().entry(n).LinkFlag == kApproachLinkFlag;
 }
 
 void PanelRideHost::pressTapeNext() {
-  if (!panel_.cmdTapeNext()->isEnabled()) return;
+  if (!panel_.available(PanelAction::TapeNext)) return;
   // A line still waiting for its sound is out of date once the next is pressed.
   afterSound_ = {};
-  mdlM_Tape &tape = panel_.tapeGroup().tape();
+  mdlM_Tape &tape = tapeGroup_.tape();
   tape.setSynchronousSoundWait(
       [this](const QString &path, const QString &channel, std::function<void()> speak) {
         startSound(path, channel, std::move(speak));
@@ -74,7 +82,7 @@ void PanelRideHost::startSound(const QString &path, const QString &channel, std:
 }
 
 void PanelRideHost::pressStopForward() {
-  if (panel_.Command2(1)->isEnabled()) panel_.stepStop(1);
+  panel_.stepStop(1);
 }
 
 }  // namespace dez4
@@ -82,14 +90,14 @@ void PanelRideHost::pressStopForward() {
 namespace dez4 {
 
 void PanelRideHost::skipTapeNext() {
-  if (!panel_.cmdTapeNext()->isEnabled()) return;
+  if (!panel_.available(PanelAction::TapeNext)) return;
   afterSound_ = {};  // the line passed unspoken is behind the bus
-  panel_.tapeGroup().tape().TapeSkip();
+  tapeGroup_.tape().TapeSkip();
 }
 
 bool PanelRideHost::announcing() const {
   if (afterSound_) return true;
-  SpeechEngine *engine = panel_.tapeGroup().tape().engine();
+  SpeechEngine *engine = tapeGroup_.tape().engine();
   return engine && engine->status() == 1;
 }
 

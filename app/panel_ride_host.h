@@ -1,11 +1,12 @@
 #pragma once
 
-// The control panel as the ride driver sees it (RideHost): its turn, the
-// keypad's route setting, the route state, and the buttons "送り" and
-// "データ送り" as a driver presses them: a button that is disabled (display
-// clear, no broadcast data) cannot be pressed by the ride either. Presses of
-// the stop buttons by hand (also from the served operator page, which
-// clicks the same buttons) are told as the operator taking over. The end of
+// The control panel as the ride driver sees it (RideHost), through its
+// commands: its turn, the keypad's route setting, the route state, and the
+// actions "送り" and "データ送り" as a driver presses them: an action that is
+// not available (display clear, no broadcast data) cannot be pressed by the
+// ride either. Presses of the stop buttons by hand (also from the served
+// operator page, which presses the same commands) are told as the operator
+// taking over. The end of
 // an announcement is found by looking at the speech engine every kVoicePollMs
 // while the ride waits for it.
 //
@@ -23,13 +24,14 @@
 
 namespace dez4 {
 
-class frmCtl;
+class PanelCommands;
+class TapeGroup;
 
 class PanelRideHost : public QObject, public RideHost {
   Q_OBJECT
 
  public:
-  explicit PanelRideHost(frmCtl &panel, QObject *parent = nullptr);
+  PanelRideHost(PanelCommands &panel, TapeGroup &tape, QObject *parent = nullptr);
 
   // Called when the operator presses データ送り, データ戻し, 送り or 戻し.
   void setOperatorPressHandler(std::function<void()> handler) override { operatorPressed_ = std::move(handler); }
@@ -58,7 +60,8 @@ class PanelRideHost : public QObject, public RideHost {
  private:
   void startSound(const QString &path, const QString &channel, std::function<void()> speak);
 
-  frmCtl &panel_;
+  PanelCommands &panel_;
+  TapeGroup &tapeGroup_;
   std::function<void()> operatorPressed_;
   std::function<void()> announcementEnded_;
   std::function<void()> afterSound_;

@@ -94,7 +94,7 @@ QString RemoteBoard::keyNote() const {
 }
 
 void RemoteBoard::attach(Program &program) {
-  bridge_ = std::make_unique<RemoteBoardBridge>(program.board(), program.controlPanel(), *server_);
+  bridge_ = std::make_unique<RemoteBoardBridge>(program.board(), program.controlPanel().commands(), *server_);
   QString versionLines = addressLines();
   versionLines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
   program.controlPanel().setVersionNote(versionLines);

@@ -1,17 +1,13 @@
 #include "app/remote_board_bridge.h"
 
-#include <QAbstractButton>
-#include <QGroupBox>
 #include <QJsonObject>
-#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 #include <algorithm>
 
 #include "app/form1.h"
-#include "app/frm_ctl.h"
+#include "panel/panel_commands.h"
 #include "display/chimei_ctl_c2.h"
 #include "remote/remote_board_server.h"
 
@@ -54,7 +50,7 @@ bool sameScroll(const ScrollState &a, const ScrollState &b) {
 
 }  // namespace
 
-RemoteBoardBridge::RemoteBoardBridge(Form1 &board, frmCtl &panel, RemoteBoardServer &server, QObject *parent)
+RemoteBoardBridge::RemoteBoardBridge(Form1 &board, PanelCommands &panel, RemoteBoardServer &server, QObject *parent)
     : QObject(parent), board_(board), panel_(panel), server_(server) {
   sendTimer_.setSingleShot(true);
   sendTimer_.setInterval(0);
@@ -169,36 +165,36 @@ void RemoteBoardBridge::updateScroll() {
   server_.setScroll(sentScroll_);
 }
 
-QAbstractButton *RemoteBoardBridge::buttonFor(PanelCommand command) const {
+PanelAction panelActionFor(PanelCommand command) {
   switch (command) {
     case PanelCommand::StopBack:
-      return panel_.Command2(0);
+      return PanelAction::StopBack;
     case PanelCommand::StopForward:
-      return panel_.Command2(1);
+      return PanelAction::StopForward;
     case PanelCommand::DisplayClear:
-      return panel_.Check1();
+      return PanelAction::DisplayClear;
     case PanelCommand::TapeBack:
-      return panel_.cmdTapeBack();
+      return PanelAction::TapeBack;
     case PanelCommand::TapeNext:
-      return panel_.cmdTapeNext();
+      return PanelAction::TapeNext;
     case PanelCommand::TapeStop:
-      return panel_.cmdTapeStop();
+      return PanelAction::TapeStop;
     case PanelCommand::BacklightOff:
-      return panel_.Option4(0);
+      return PanelAction::BacklightOff;
     case PanelCommand::BacklightOn1:
-      return panel_.Option4(1);
+      return PanelAction::BacklightOn1;
     case PanelCommand::BacklightOn2:
-      return panel_.Option4(2);
+      return PanelAction::BacklightOn2;
     case PanelCommand::KeyRoute:
-      return panel_.CommandButton1(10);
+      return PanelAction::KeyRoute;
     case PanelCommand::KeySection:
-      return panel_.CommandButton1(11);
+      return PanelAction::KeySection;
     case PanelCommand::KeypadReset:
-      return panel_.Command1(1);
+      return PanelAction::KeypadReset;
     default:
       break;
   }
-  return panel_.CommandButton1(int(command) - int(PanelCommand::Key0));
+  return PanelAction(int(PanelAction::Key0) + int(command) - int(PanelCommand::Key0));
 }
 
 void RemoteBoardBridge::run(PanelCommand command) {
@@ -208,8 +204,8 @@ void RemoteBoardBridge::run(PanelCommand command) {
     if (!backlightFrame_.isActive()) applyBacklight();
     return;
   }
-  // click() does nothing on a disabled button, as a mouse click would.
-  buttonFor(command)->click();
+  // Nothing is done while the action is not available, as with a click.
+  panel_.press(panelActionFor(command));
   sendPanelState();
 }
 
@@ -220,29 +216,28 @@ void RemoteBoardBridge::applyBacklight() {
   waitingBacklight_.reset();
   // The next one waits for the next frame.
   backlightFrame_.start();
-  buttonFor(command)->click();
+  panel_.press(panelActionFor(command));
   sendPanelState();
 }
 
 void RemoteBoardBridge::sendPanelState() {
   if (server_.operatorCount() == 0) return;
-  const RouteState &route = panel_.routeState();
+  const PanelRoute route = panel_.route();
   QJsonObject buttons;
   for (int i = 0; i <= int(PanelCommand::KeypadReset); ++i) {
     const auto command = PanelCommand(i);
-    const QAbstractButton *button = buttonFor(command);
-    buttons.insert(panelCommandName(command), QJsonObject{{QStringLiteral("enabled"), button->isEnabled()},
-                                                          {QStringLiteral("checked"), button->isChecked()}});
+    const PanelAction action = panelActionFor(command);
+    buttons.insert(panelCommandName(command), QJsonObject{{QStringLiteral("enabled"), panel_.available(action)},
+                                                          {QStringLiteral("checked"), panel_.checked(action)}});
   }
   server_.setPanelState(QJsonObject{
-      {QStringLiteral("route"), route.RouteNo},
-      {QStringLiteral("section"), route.RowCount > 0 ? QString::number(route.SectionNo) : QString()},
+      {QStringLiteral("route"), route.routeNo},
+      {QStringLiteral("section"), route.rowCount > 0 ? QString::number(route.sectionNo) : QString()},
       {QStringLiteral("stop"), board_.ChimeiCtl()->shownText()},
-      {QStringLiteral("keypadRoute"), panel_.Label2(0)->text()},
-      {QStringLiteral("keypadSection"), panel_.Label2(2)->text()},
-      {QStringLiteral("keypadTarget"),
-       panel_.KeypadTarget() == -1 ? QStringLiteral("route") : QStringLiteral("section")},
-      {QStringLiteral("tape"), panel_.grpM_Tape()->title()},
+      {QStringLiteral("keypadRoute"), panel_.keypadRoute()},
+      {QStringLiteral("keypadSection"), panel_.keypadSection()},
+      {QStringLiteral("keypadTarget"), panel_.keypadOnRoute() ? QStringLiteral("route") : QStringLiteral("section")},
+      {QStringLiteral("tape"), panel_.tapeCaption()},
       {QStringLiteral("buttons"), buttons},
   });
 }

@@ -5,17 +5,20 @@
 #include <optional>
 
 #include "board/scroll_state.h"
+#include "panel/panel_action.h"
 #include "remote/panel_command.h"
 #include "remote/scroll_run.h"
 
-class QAbstractButton;
 class QImage;
 
 namespace dez4 {
 
 class Form1;
-class frmCtl;
+class PanelCommands;
 class RemoteBoardServer;
+
+// The control panel's action for a button of the operator's page.
+PanelAction panelActionFor(PanelCommand command);
 
 // Ties the board's server to the windows. It watches the board window's
 // painting: whenever anything on the board is repainted, the board is drawn
@@ -31,8 +34,9 @@ class RemoteBoardServer;
 // is connected, and not at all while none is: with only board pages
 // connected and nothing changing, the bridge does not wake.
 //
-// A press on the operator page clicks the control panel's own button, so it
-// runs that button's handler and does nothing while the button is disabled.
+// A press on the operator page is the control panel's command (PanelCommands),
+// so it runs that button's handler and does nothing while the button is
+// disabled.
 // The backlight's presses redraw the panel's picture: they are taken at most
 // once a frame of the board's scroll, the latest of a flood winning, so that
 // no page pressing as fast as it can takes the scroll's frames.
@@ -40,10 +44,7 @@ class RemoteBoardBridge : public QObject {
   Q_OBJECT
 
  public:
-  RemoteBoardBridge(Form1 &board, frmCtl &panel, RemoteBoardServer &server, QObject *parent = nullptr);
-
-  // The control panel's button for a press.
-  QAbstractButton *buttonFor(PanelCommand command) const;
+  RemoteBoardBridge(Form1 &board, PanelCommands &panel, RemoteBoardServer &server, QObject *parent = nullptr);
 
   // The whole board as its window draws it, with its rounded corners cut.
   QImage drawBoard();
@@ -65,7 +66,7 @@ class RemoteBoardBridge : public QObject {
   void applyBacklight();
 
   Form1 &board_;
-  frmCtl &panel_;
+  PanelCommands &panel_;
   RemoteBoardServer &server_;
   QTimer sendTimer_;
   // The panel's state is looked at now and then while an operator page is

@@ -83,7 +83,10 @@ void TapeGroup::cmdTapeSet_Click() {
 
 QString TapeGroup::osName() const { return GetOsInfo(); }
 void TapeGroup::setGroupEnabled(bool enabled) { controls_.group->setEnabled(enabled); }
-void TapeGroup::setGroupCaption(const QString &caption) { controls_.group->setTitle(caption); }
+void TapeGroup::setGroupCaption(const QString &caption) {
+  controls_.group->setTitle(caption);
+  if (captionShown_) captionShown_(caption);
+}
 
 void TapeGroup::setTapeButtonsEnabled(bool enabled) {
   for (QPushButton *b : {controls_.back, controls_.next, controls_.stop, controls_.adjust})

@@ -54,6 +54,9 @@ class TapeGroup : public QObject, private TapeHost {
   using TurnRunner = std::function<void(std::function<void()>)>;
   void setTurnRunner(TurnRunner runner) { runInTurn_ = std::move(runner); }
 
+  // Told the group's caption each time it is set.
+  void setCaptionListener(std::function<void(const QString &)> listener) { captionShown_ = std::move(listener); }
+
   // Whether English is on, asked at each announcement.
   void setEnglishSwitch(std::function<bool()> on) { englishSwitch_ = std::move(on); }
 
@@ -81,6 +84,7 @@ class TapeGroup : public QObject, private TapeHost {
   std::function<void(int)> stepStop_;
   std::function<void(QWidget *, SpeechEngine &)> runAdjustDialog_;
   std::function<bool()> englishSwitch_;
+  std::function<void(const QString &)> captionShown_;
   TurnRunner runInTurn_ = [](std::function<void()> handler) { handler(); };
   // Last, so that it goes first: it waits for an engine still being created,
   // whose worker may still post to this object.

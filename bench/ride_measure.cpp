@@ -167,7 +167,7 @@ void measureGps(dez4::frmCtl &panel) {
   const auto north = [](double m) { return dez4::GeoPoint{35.0 + m / kMetresPerDegree, 139.0}; };
   std::vector<dez4::GeoPoint> stops;
   for (int r = 0; r < kStops; ++r) stops.push_back(north(300.0 * r));
-  dez4::PanelRideHost host(panel);
+  dez4::PanelRideHost host(panel.commands(), panel.tapeGroup());
   dez4::RideDriver driver(host);
   dez4::GpsRide gps(driver, dez4::RouteLine(stops), 40);
   driver.setSource(&gps);

@@ -71,7 +71,7 @@ class PanelRideHostTest : public ControlPanelTest {
   }
   static bool chimeSounding() { return mdlSndAPI::isPlaying(QStringLiteral("S3")); }
 
-  PanelRideHost host{panel};
+  PanelRideHost host{panel.commands(), panel.tapeGroup()};
   RideDriver driver{host};
 };
 

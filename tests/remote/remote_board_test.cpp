@@ -328,7 +328,7 @@ TEST_F(RemoteBoardTest, everyButtonOfTheOperatorPageClicksItsOwnButtonOfThePanel
         parsePanelMessage(QByteArray(R"({"press":")") + c.press + R"("})");
     ASSERT_TRUE(command) << c.press;
     EXPECT_EQ(panelCommandName(*command), QLatin1String(c.press));
-    QAbstractButton *button = remote.bridge()->buttonFor(*command);
+    QAbstractButton *button = panel().buttonFor(panelActionFor(*command));
     ASSERT_NE(button, nullptr) << c.press;
     EXPECT_EQ(button->objectName(), QLatin1String(c.panelButton)) << c.press;
     EXPECT_EQ(button->text(), QString::fromUtf8(c.caption)) << c.press;
