@@ -5,7 +5,7 @@
 
 #include "app/english_names_dialog.h"
 #include "app/form1.h"
-#include "app/frm_ctl.h"
+#include "app/panel_feature_host.h"
 #include "app/tape_group.h"
 #include "display/chimei_ctl_c2.h"
 #include "route/english_announcement.h"
@@ -14,7 +14,7 @@
 
 namespace dez4 {
 
-EnglishNames::EnglishNames(Settings &settings, frmCtl &panel, Form1 &board)
+EnglishNames::EnglishNames(Settings &settings, PanelFeatureHost &panel, Form1 &board)
     : settings_(settings), panel_(panel), board_(board) {
   panel.setSecondNameSource([this](const QString &name) { return boardName(name); });
   panel.setBroadcastFolderListener([this](const QString &folder) { loadFolder(folder); });
@@ -56,7 +56,7 @@ void EnglishNames::openDialog() {
   const OwnSettings &own = settings_.own();
   auto *dialog = new EnglishNamesDialog(
       isOn(), own.value(own::kEnglishNameSeconds),
-      {own.value(own::kEnglishVoiceSpeed), own.value(own::kEnglishVoicePitch)}, &panel_);
+      {own.value(own::kEnglishVoiceSpeed), own.value(own::kEnglishVoicePitch)}, &panel_.panelWindow());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::accepted, this, [this, dialog] {
     if (dialog->englishOn() != isOn() || !runOverride_) {

@@ -13,7 +13,7 @@ namespace dez4 {
 
 class Form1;
 class Settings;
-class frmCtl;
+class PanelFeatureHost;
 
 class EnglishNames : public QObject {
   Q_OBJECT
@@ -21,7 +21,7 @@ class EnglishNames : public QObject {
  public:
   // Hooks into the panel's names and route settings and adds the dialog's
   // entry to its menu of our own features.
-  EnglishNames(Settings &settings, frmCtl &panel, Form1 &board);
+  EnglishNames(Settings &settings, PanelFeatureHost &panel, Form1 &board);
 
   // "--languages" for this run only: on or off whatever the setting says;
   // nullopt follows the setting. Changing the setting in the dialog ends it.
@@ -43,7 +43,7 @@ class EnglishNames : public QObject {
   void applySwitch();
 
   Settings &settings_;
-  frmCtl &panel_;
+  PanelFeatureHost &panel_;
   Form1 &board_;
   std::optional<bool> runOverride_;
   StopNames names_;

@@ -485,7 +485,7 @@ void frmCtl::Command2_Click(int index) {
   try {
     const int before = route_.CurrentStop;
     operation_.StepStop(index);
-    if (index == 1 && route_.CurrentStop != before) emit stopAdvanced();
+    if (index == 1 && route_.CurrentStop != before) commands_.noteStopAdvanced();
   } catch (const FailureError &failure) {
     showFailure(failure);
   }

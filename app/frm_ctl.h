@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/digit_list.h"
+#include "app/panel_feature_host.h"
 #include "panel/panel_commands.h"
 #include "platform/failure.h"
 #include "route/route_operation.h"
@@ -43,7 +44,7 @@ class TapeGroup;
 class ReversedScrollBar;
 class TicketPreview;
 
-class frmCtl : public QWidget, private RouteOperationHost {
+class frmCtl : public QWidget, public PanelFeatureHost, private RouteOperationHost {
   Q_OBJECT
 
  public:
@@ -92,19 +93,16 @@ class frmCtl : public QWidget, private RouteOperationHost {
   TicketPreview *picSeirikenPrev() const { return picSeirikenPrev_; }
   QComboBox *Combo1() const { return combo1_; }
   QMenu *MnuHide() const { return mnuHide_; }
-  // The menu of the program's own features, opened by a right click on the
-  // panel, so that the original controls keep their layout.
-  QMenu *ownFeaturesMenu() const { return ownFeatures_; }
-  // The English names: the second name the stop-name line shows for a name
-  // (empty for none), and the broadcast data folder at every route setting.
-  void setSecondNameSource(std::function<QString(const QString &)> source) {
+  // PanelFeatureHost
+  QWidget &panelWindow() override { return *this; }
+  QMenu *ownFeaturesMenu() const override { return ownFeatures_; }
+  void setSecondNameSource(std::function<QString(const QString &)> source) override {
     secondNameFor_ = std::move(source);
   }
-  void setBroadcastFolderListener(std::function<void(const QString &)> listener) {
+  void setBroadcastFolderListener(std::function<void(const QString &)> listener) override {
     broadcastFolderLoaded_ = std::move(listener);
   }
-  // The route as typed on the entry panel in use, set or not.
-  QString typedRouteText() const;
+  QString typedRouteText() const override;
   const QList<QRegion> &KeypadRegions() const { return keypadRegions_; }
 
   // Shows the options dialog modally; replaceable so that tests answer it.
@@ -116,15 +114,12 @@ class frmCtl : public QWidget, private RouteOperationHost {
   // Creates the speech engine at start-up (on a worker thread); replaceable
   // for tests. The default is the program's own engine.
   void setSpeechEngineFactory(mdlM_Tape::EngineFactory factory) { speechEngineFactory_ = std::move(factory); }
-  // The announcement group and its announcements.
-  TapeGroup &tapeGroup() { return *tapeGroup_; }
+  TapeGroup &tapeGroup() override { return *tapeGroup_; }
 
-  // Lines the version text shows after its empty line (the board's
-  // addresses when it is served to a browser), CR LF ended.
-  void setVersionNote(const QString &lines) { versionNote_ = lines; }
-  // A picture shown under the version text (the operator page's address as
-  // a QR code).
-  void setVersionPicture(const QImage &picture) { versionPicture_ = picture; }
+  // The version text's note: the board's addresses when it is served to a
+  // browser; its picture: the operator page's address as a QR code.
+  void setVersionNote(const QString &lines) override { versionNote_ = lines; }
+  void setVersionPicture(const QImage &picture) override { versionPicture_ = picture; }
 
   // The board window's background is the panel picture of the backlight state.
   int backlightState() const;
@@ -143,14 +138,9 @@ class frmCtl : public QWidget, private RouteOperationHost {
 
   // The operator's actions and the panel's state, for every caller outside
   // the panel; the buttons show and take them (frm_ctl_commands.cpp).
-  PanelCommands &commands() { return commands_; }
+  PanelCommands &commands() override { return commands_; }
   // The button that stands for an action (nullptr for none).
   QAbstractButton *buttonFor(PanelAction action) const;
-
- signals:
-  // The bus moved on to the next stop: "データ送り", a linked "送り" or the
-  // automatic ride's press of it.
-  void stopAdvanced();
 
  protected:
   void closeEvent(QCloseEvent *event) override;

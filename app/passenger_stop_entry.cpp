@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/address_qr.h"
-#include "app/frm_ctl.h"
+#include "app/panel_feature_host.h"
 #include "app/stop_request_feature.h"
 #include "remote/key_file.h"
 #include "remote/passenger_stop.h"
@@ -26,7 +26,7 @@ constexpr int kQrModulePixels = 3;
 
 }  // namespace
 
-void attachPassengerStop(PassengerStop &page, frmCtl &panel, const QUrl &boardUrl,
+void attachPassengerStop(PassengerStop &page, PanelFeatureHost &panel, const QUrl &boardUrl,
                          const QString &versionLines, const QImage &panelQr) {
   StopRequestFeature *feature = stopRequestOf(panel);
   if (!feature) return;
@@ -45,7 +45,7 @@ void attachPassengerStop(PassengerStop &page, frmCtl &panel, const QUrl &boardUr
   show();
 }
 
-QString passengerStopLine(const PassengerStop &page, frmCtl &panel, const QUrl &boardUrl) {
+QString passengerStopLine(const PassengerStop &page, PanelFeatureHost &panel, const QUrl &boardUrl) {
   StopRequestFeature *feature = stopRequestOf(panel);
   if (!feature || !feature->request().enabled()) return {};
   return QStringLiteral("stop: ") + page.pageUrl(boardUrl).toString() + u'\n';

@@ -12,7 +12,7 @@
 namespace dez4 {
 
 class PassengerStop;
-class frmCtl;
+class PanelFeatureHost;
 
 // The name of the passengers' key file beside the settings file.
 QString passengerKeyName();
@@ -23,12 +23,12 @@ void keepPassengerKey(PassengerStop &page, const QString &settingsFile, bool mak
 // Presses on the page request a stop on the panel's stop request; the pages
 // follow its lamp. While the stop request is on, the version box shows the
 // page's address after the others and its QR code beside the operator's.
-void attachPassengerStop(PassengerStop &page, frmCtl &panel, const QUrl &boardUrl,
+void attachPassengerStop(PassengerStop &page, PanelFeatureHost &panel, const QUrl &boardUrl,
                          const QString &versionLines, const QImage &panelQr);
 
 // "stop: " and the page's address, and a line break, while the panel's stop
 // request is on; empty while it is off.
-QString passengerStopLine(const PassengerStop &page, frmCtl &panel, const QUrl &boardUrl);
+QString passengerStopLine(const PassengerStop &page, PanelFeatureHost &panel, const QUrl &boardUrl);
 
 // The operator page's code with the passengers' code of the address beside
 // it, each captioned.

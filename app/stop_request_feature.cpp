@@ -5,7 +5,8 @@
 #include <QMenu>
 
 #include "app/form1.h"
-#include "app/frm_ctl.h"
+#include "app/panel_feature_host.h"
+#include "panel/panel_commands.h"
 #include "app/stop_lamp_view.h"
 #include "app/stop_request_dialog.h"
 #include "app/tape_group.h"
@@ -15,8 +16,8 @@
 
 namespace dez4 {
 
-StopRequestFeature::StopRequestFeature(Form1 &board, frmCtl &panel, Settings &settings)
-    : QObject(&panel),
+StopRequestFeature::StopRequestFeature(Form1 &board, PanelFeatureHost &panel, Settings &settings)
+    : QObject(&panel.panelWindow()),
       board_(board),
       panel_(panel),
       settings_(settings),
@@ -31,7 +32,7 @@ StopRequestFeature::StopRequestFeature(Form1 &board, frmCtl &panel, Settings &se
   connect(lamp_, &StopLampView::pressed, this, [this] { request_.request(); });
   connect(&request_, &StopRequest::litChanged, lamp_, &StopLampView::setLit);
   connect(&request_, &StopRequest::litChanged, &board, &Form1::noteStopRequestLamp);
-  connect(&panel, &frmCtl::stopAdvanced, this, [this] {
+  connect(&panel.commands(), &PanelCommands::stopAdvanced, this, [this] {
     request_.stopAdvanced();
     voice_.cancel();
   });
@@ -42,7 +43,7 @@ StopRequestFeature::StopRequestFeature(Form1 &board, frmCtl &panel, Settings &se
   settingsEntry_ = panel.ownFeaturesMenu()->addAction(QStringLiteral("降車ボタンの設定…"));
   settingsEntry_->setObjectName(QStringLiteral("stopRequestSettings"));
   runDialog_ = [this] {
-    StopRequestDialog dialog(settings_.own(), &panel_);
+    StopRequestDialog dialog(settings_.own(), &panel_.panelWindow());
     dialog.exec();
   };
   connect(settingsEntry_, &QAction::triggered, this, [this] { runDialog_(); });
@@ -77,12 +78,12 @@ bool StopRequestFeature::eventFilter(QObject *watched, QEvent *event) {
   return false;
 }
 
-StopRequestFeature *addStopRequest(Form1 &board, frmCtl &panel, Settings &settings) {
+StopRequestFeature *addStopRequest(Form1 &board, PanelFeatureHost &panel, Settings &settings) {
   return new StopRequestFeature(board, panel, settings);
 }
 
-StopRequestFeature *stopRequestOf(const frmCtl &panel) {
-  return panel.findChild<StopRequestFeature *>(QStringLiteral("stopRequest"), Qt::FindDirectChildrenOnly);
+StopRequestFeature *stopRequestOf(PanelFeatureHost &panel) {
+  return panel.panelWindow().findChild<StopRequestFeature *>(QStringLiteral("stopRequest"), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace dez4

@@ -20,7 +20,7 @@ class QAction;
 namespace dez4 {
 
 class Form1;
-class frmCtl;
+class PanelFeatureHost;
 class Settings;
 class StopLampView;
 
@@ -33,7 +33,7 @@ class StopRequestFeature : public QObject {
   static constexpr QPoint kLampAt{134, 90};
   static constexpr char kChimeChannel[] = "S5";
 
-  StopRequestFeature(Form1 &board, frmCtl &panel, Settings &settings);
+  StopRequestFeature(Form1 &board, PanelFeatureHost &panel, Settings &settings);
 
   StopRequest &request() { return request_; }
   StopRequestVoice &voice() { return voice_; }
@@ -52,7 +52,7 @@ class StopRequestFeature : public QObject {
   void playChime();
 
   Form1 &board_;
-  frmCtl &panel_;
+  PanelFeatureHost &panel_;
   Settings &settings_;
   StopRequest request_;
   StopRequestVoice voice_;
@@ -63,8 +63,8 @@ class StopRequestFeature : public QObject {
 };
 
 // Adds the stop request to the program's windows; it lives as long as the panel.
-StopRequestFeature *addStopRequest(Form1 &board, frmCtl &panel, Settings &settings);
+StopRequestFeature *addStopRequest(Form1 &board, PanelFeatureHost &panel, Settings &settings);
 // The panel's stop request, or null.
-StopRequestFeature *stopRequestOf(const frmCtl &panel);
+StopRequestFeature *stopRequestOf(PanelFeatureHost &panel);
 
 }  // namespace dez4

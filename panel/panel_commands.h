@@ -66,6 +66,7 @@ class PanelCommands : public QObject {
   void setKeypad(const QString &route, const QString &section, bool onRoute);
   // The panel tells each press of its buttons, after the button's handler.
   void notePressed(PanelAction action) { emit pressed(action); }
+  void noteStopAdvanced() { emit stopAdvanced(); }
 
   // --- what callers use ----------------------------------------------------
   // Presses the action's button: false, and nothing done, while unavailable.
@@ -86,6 +87,9 @@ class PanelCommands : public QObject {
  signals:
   // A button of the panel was pressed (by hand, key, page or reader).
   void pressed(PanelAction action);
+  // The bus moved on to the next stop: "データ送り", a linked "送り" or the
+  // automatic ride's press of it.
+  void stopAdvanced();
   // Any of the state above changed.
   void stateChanged();
 
