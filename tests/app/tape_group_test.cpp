@@ -94,6 +94,27 @@ TEST_F(TapeGroupTest, route115_forwardSpeaksTheFirstLineAndItsLinkStepsTheBoard)
   EXPECT_EQ(engineLog, QStringList({"stop"}));
 }
 
+// Callers outside the panel read the group's caption and its buttons from
+// the panel's commands, as the group shows them at every change.
+TEST_F(TapeGroupTest, thePanelsCommandsFollowTheGroupsCaptionAndButtons) {
+  PanelCommands &commands = panel.commands();
+  EXPECT_EQ(commands.tapeCaption(), QStringLiteral("音合使用可"));
+  EXPECT_FALSE(commands.available(PanelAction::TapeNext));
+  writeNumberedRoute(QStringLiteral("115.hy3"), 5);
+  writeBroadcast(QStringLiteral("115"), QStringLiteral("次は停留所2です,0,0\r\n"));
+  setRoute(QStringLiteral("115"), QStringLiteral("1"));
+  EXPECT_TRUE(commands.available(PanelAction::TapeNext));
+  EXPECT_TRUE(commands.press(PanelAction::TapeNext));
+  EXPECT_TRUE(commands.press(PanelAction::TapeNext));
+  EXPECT_EQ(spoken(), QStringList({"次は停留所2です"}));
+  EXPECT_EQ(commands.tapeCaption(), QStringLiteral("放送終了"));
+  EXPECT_EQ(commands.tapeCaption(), panel.grpM_Tape()->title());
+  click(panel.Check1());
+  EXPECT_FALSE(commands.available(PanelAction::TapeBack));
+  EXPECT_FALSE(commands.press(PanelAction::TapeBack));
+  EXPECT_EQ(spoken().size(), 1);
+}
+
 TEST_F(TapeGroupTest, forwardPastTheLastLine_showsTheAnnouncementsAreUsedUp) {
   writeNumberedRoute(QStringLiteral("115.hy3"), 5);
   writeBroadcast(QStringLiteral("115"), QStringLiteral("次は停留所2です,0,0\r\n次は停留所3です,0,0\r\n"));
