@@ -17,7 +17,7 @@ namespace dez4 {
 RideFeature::RideFeature(Program &program, QObject *parent)
     : QObject(parent),
       program_(program),
-      host_(std::make_unique<PanelRideHost>(program.controlPanel())),
+      host_(std::make_unique<PanelRideHost>(program.controlPanel().commands(), program.controlPanel().tapeGroup())),
       runner_(std::make_unique<RideRunner>(*host_, program.settings())) {
   QAction *open = program_.controlPanel().ownFeaturesMenu()->addAction(QStringLiteral("運行..."));
   open->setObjectName(QStringLiteral("rideMenuEntry"));

@@ -170,7 +170,7 @@ int main(int argc, char **argv) {
 
   // The live ride: the board set again by the ride, stepped to the vehicle's
   // stop (the long name), then polled every second.
-  dez4::PanelRideHost host(panel);
+  dez4::PanelRideHost host(panel.commands(), panel.tapeGroup());
   dez4::RideRunner runner(host, program.settings());
   if (!runner.loadRoute(QStringLiteral("305"))) {
     std::fprintf(stderr, "%s\n", qPrintable(runner.message()));

@@ -101,7 +101,7 @@ void measureLive(dez4::frmCtl &panel, dez4::Settings &settings, dez4::test::Fake
     t.start();
     while (t.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   };
-  dez4::PanelRideHost host(panel);
+  dez4::PanelRideHost host(panel.commands(), panel.tapeGroup());
   dez4::RideRunner runner(host, settings);
   if (!runner.loadRoute(QStringLiteral("1"))) {
     std::printf("live ride: the route did not load (%s)\n", qPrintable(runner.message()));
@@ -187,7 +187,7 @@ void measureLargeRoute(dez4::frmCtl &panel, dez4::Settings &settings, const QStr
   file.open(QIODevice::WriteOnly);
   file.write(bytes);
   file.close();
-  dez4::PanelRideHost host(panel);
+  dez4::PanelRideHost host(panel.commands(), panel.tapeGroup());
   dez4::RideRunner runner(host, settings);
   QElapsedTimer t;
   t.start();

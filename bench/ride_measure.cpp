@@ -118,7 +118,7 @@ void writeRoute(const QString &folder, int stops, bool withTape) {
 
 // `what` names the announcements the trip is played with, for the figures.
 void measureTimetable(dez4::frmCtl &panel, dez4::Settings &settings, const char *what) {
-  dez4::PanelRideHost host(panel);
+  dez4::PanelRideHost host(panel.commands(), panel.tapeGroup());
   dez4::RideRunner runner(host, settings);
   runner.loadRoute(QStringLiteral("1"));
   std::vector<Clock::time_point> steps;

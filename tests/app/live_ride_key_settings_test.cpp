@@ -35,7 +35,7 @@ class LiveKeySettingsTest : public ControlPanelTest {
   }
 
   LoopbackServer server;
-  PanelRideHost rideHost{panel};
+  PanelRideHost rideHost{panel.commands(), panel.tapeGroup()};
   RideRunner runner{rideHost, settings};
 };
 

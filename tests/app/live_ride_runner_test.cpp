@@ -147,7 +147,7 @@ class LiveRideRunnerTest : public ControlPanelTest {
 
   LoopbackServer server;
   Answer served;
-  PanelRideHost rideHost{panel};
+  PanelRideHost rideHost{panel.commands(), panel.tapeGroup()};
   RideRunner runner{rideHost, settings};
   QList<int> rows;
 };

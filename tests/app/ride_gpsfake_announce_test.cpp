@@ -160,7 +160,7 @@ void RideGpsfakeAnnounceTest::replay() {
     GTEST_SKIP() << "gpsfake could not run gpsd here: " << gps.readAll().toStdString();
   }
 
-  PanelRideHost host(panel);
+  PanelRideHost host(panel.commands(), panel.tapeGroup());
   RideRunner runner(host, settings);
   ASSERT_TRUE(runner.loadRoute(QStringLiteral("7"))) << runner.message().toStdString();
   ASSERT_TRUE(runner.followGps(QStringLiteral("127.0.0.1:%1").arg(port))) << runner.message().toStdString();

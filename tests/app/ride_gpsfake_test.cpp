@@ -158,7 +158,7 @@ void RideGpsfakeTest::replayDrive(QList<int> &rows, RideState &end) {
     GTEST_SKIP() << "gpsfake could not run gpsd here: " << replay.readAll().toStdString();
   }
 
-  PanelRideHost rideHost(panel);
+  PanelRideHost rideHost(panel.commands(), panel.tapeGroup());
   RideRunner runner(rideHost, settings);
   ASSERT_TRUE(runner.loadRoute(QStringLiteral("6"))) << runner.message().toStdString();
   ASSERT_TRUE(runner.followGps(QStringLiteral("127.0.0.1:%1").arg(port))) << runner.message().toStdString();

@@ -69,7 +69,7 @@ class RideRunnerTest : public ControlPanelTest {
     }
   }
 
-  PanelRideHost rideHost{panel};
+  PanelRideHost rideHost{panel.commands(), panel.tapeGroup()};
   RideRunner runner{rideHost, settings};
   QList<int> rows;
 

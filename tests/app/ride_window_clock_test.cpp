@@ -60,7 +60,7 @@ class RideWindowClockTest : public ControlPanelTest {
     return out;
   }
 
-  PanelRideHost rideHost{panel};
+  PanelRideHost rideHost{panel.commands(), panel.tapeGroup()};
   RideRunner runner{rideHost, settings};
   RideWindow window{runner};
 };
