@@ -16,10 +16,8 @@ struct ServerLimits {
   // that half-sent requests cannot take the places of the pages.
   int maxPlainConnections = 16;
   // The share of those one client address may hold, loopback as much as any:
-  // one client cannot take every place of the pages being fetched. Half of
-  // them: a browser keeps several connections open to a site, and the board
-  // and the operator's page may well be two browsers of one machine.
-  int maxPlainPerAddress = 8;
+  // one client cannot take every place of the pages being fetched.
+  int maxPlainPerAddress = 4;
   // Plain places beyond those, kept for the connections that bring a key
   // (the operator's page or the stop page): a request without one that
   // comes in such a place is refused, so that clients of several addresses
