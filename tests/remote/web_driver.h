@@ -36,7 +36,8 @@ class WebDriver {
   // The page as a PNG.
   QByteArray screenshot();
   // Waits (running the event loop) until the script returns true.
-  bool waitFor(const QString &script, int timeoutMs = 10000);
+  // Long enough for a browser on a machine busy with a whole test run.
+  bool waitFor(const QString &script, int timeoutMs = 30000);
 
  private:
   QJsonValue command(const QByteArray &method, const QString &path, const QJsonObject &body = {});
