@@ -97,6 +97,7 @@ bool RideRunner::refuseWithoutData() {
 }
 
 void RideRunner::ride(std::unique_ptr<RideSource> source) {
+  retired_.reset();
   source_ = std::move(source);
   driver_.setSource(source_.get());
   setMessage(QString());
@@ -296,8 +297,10 @@ void RideRunner::stop() {
   timer_.stop();
   const bool wasRiding = mode() != Mode::None;
   // The source hears the ride end from the driver, but its mode is over:
-  // the driver's change during the stop asks nothing more of it.
-  const std::unique_ptr<RideSource> ending = std::move(source_);
+  // the driver's change during the stop asks nothing more of it. It is kept
+  // until the next ride, as the stop may come from inside one of its own
+  // calls (a route setting that fails as it begins).
+  retired_ = std::move(source_);
   driver_.stop();
   dropSources();
   if (wasRiding) setMessage(QString());

@@ -139,6 +139,7 @@ class RideRunner : public QObject {
   int speed_ = 1;
   // The source of the mode ridden (the driver's source too); null when none.
   std::unique_ptr<RideSource> source_;
+  std::unique_ptr<RideSource> retired_;  // the source a stop ended, freed at the next ride
   // The feed a live ride follows, also polled for the window's list: the
   // network, the feed's poller, what the feed last showed on the route.
   std::unique_ptr<QNetworkAccessManager> network_;
